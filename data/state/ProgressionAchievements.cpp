@@ -1,0 +1,29 @@
+#include "data/state/ProgressionAchievements.h"
+
+const char* const g_pAchievementIDs[kNumAchievements] = {
+    "201306051", "201306052", "201306053", "201306054", "201306055",
+    "201306056", "201306057", "201306058", "201306059",
+};
+
+bool CheckAchievement(eAchievements a)
+{
+    if (a < 0)
+        return false;
+    if (a >= kNumAchievements)
+        return true;
+    return g_bAchievementUnlocked[a];
+}
+
+void UnlockAchievement(eAchievements a)
+{
+    if (a >= 0 && a < kNumAchievements)
+        g_bAchievementUnlocked[a] = true;
+}
+
+bool CheckUnlockedAllAchievements()
+{
+    for (bool unlocked : g_bAchievementUnlocked)
+        if (!unlocked)
+            return false;
+    return true;
+}

@@ -1,0 +1,15 @@
+// The lobby's time-based coin bonus and the per-bet progressive jackpots.
+#pragma once
+
+// Seconds over which the coin bonus grows to its cap.
+constexpr unsigned long long kBonusCoinsFillSeconds = 7200;
+
+// The coin bonus available at `now`: grows linearly from g_dwBonusCreditTime
+// to g_nMaxBonusCredits over two hours; 0 when now is not after the start.
+unsigned long long CalculateBonusCoinsAt(unsigned long long now);
+
+// The same at GetTimeInSeconds().
+unsigned long long CalculateBonusCoins();
+
+// Clears the jackpot piece counter and the jackpot amount of bet index i (0..12).
+void InitBigWin(int i);

@@ -1,0 +1,13 @@
+// The purchase log: one entry per product, in first-purchase order.
+#pragma once
+
+// Counts a purchase of productId on `day` and returns its new count; 0 when
+// the log is full of other products (nothing is recorded then).
+int LogPurchaseOnDay(const char* productId, unsigned long long day);
+
+// The same for today (GetCurrentDay).
+int LogPurchase(const char* productId);
+
+// Puts an entry read from the state file in the first empty slot; false when
+// all slots are in use (or out of memory).
+bool AppendPurchaseLogEntry(const char* productId, int count, unsigned long long day);
