@@ -1,0 +1,79 @@
+#include "slot/Paytable.h"
+
+#include <cstdlib>
+#include <cstring>
+
+bool MobIsSymbolWild(const sMobPaytableData& pt, int nSymbol)
+{
+    if (nSymbol < 0)
+        return false;
+    for (int w : pt.nWildSymbol)
+        if (w == nSymbol)
+            return true;
+    return false;
+}
+
+bool MobIsSymbolAnyBar(const sMobPaytableData& pt, int nSymbol)
+{
+    if (nSymbol < 0)
+        return false;
+    for (int b : pt.nAnyBarSymbol)
+        if (b == nSymbol)
+            return true;
+    return false;
+}
+
+bool MobIsWildValid(const sMobPaytableData& pt, int nSymbol)
+{
+    int n = pt.nNumWildExceptions;
+    if (n < 0)
+        n = 0;
+    if (n > 32)
+        n = 32;
+    for (int i = 0; i < n; ++i)
+        if (pt.nWildException[i] == nSymbol)
+            return false;
+    return true;
+}
+
+CMobPaytable::CMobPaytable(sMobPaytableData* pData, bool bOwned)
+    : m_bOwned(bOwned ? 1 : 0), m_pData(pData)
+{
+}
+
+CMobPaytable::~CMobPaytable()
+{
+    if (m_bOwned && m_pData) {
+        for (char* name : m_pData->pSymbolName)
+            std::free(name);
+        delete m_pData;
+    }
+    m_pData = nullptr;
+}
+
+int CMobPaytable::SymbolNameToNumber(const char* szName) const
+{
+    if (!m_pData || !szName)
+        return 0;
+    for (int i = 0; i < 32; ++i) {
+        const char* name = m_pData->pSymbolName[i];
+        if (name && std::strcmp(name, szName) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+bool CMobPaytable::IsSymbolWild(int nSymbol) const
+{
+    return m_pData && MobIsSymbolWild(*m_pData, nSymbol);
+}
+
+bool CMobPaytable::IsSymbolAnyBar(int nSymbol) const
+{
+    return m_pData && MobIsSymbolAnyBar(*m_pData, nSymbol);
+}
+
+bool CMobPaytable::IsWildValid(int nSymbol) const
+{
+    return !m_pData || MobIsWildValid(*m_pData, nSymbol);
+}
