@@ -1,0 +1,220 @@
+#include "moblib/services/MobFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "moblib/services/MobSettings.h"
+
+#ifndef TORVANE_ASSET_ROOT
+#define TORVANE_ASSET_ROOT "assets"
+#endif
+
+int CMobFile::g_nSizeOfLong = 8;
+
+namespace {
+
+MobSettings::Default g_docDirDefault(MobSettingKeys::kDocDir, "");
+MobSettings::Default g_cacheDirDefault(MobSettingKeys::kCacheDir, "");
+MobSettings::Default g_assetRootDefault("paths.asset_root", TORVANE_ASSET_ROOT);
+
+constexpr size_t kMaxPath = 255;
+
+char g_szDocPath[kMaxPath + 1] = "";
+char g_szDownloadPath[kMaxPath + 1] = "";
+char g_szCachePath[kMaxPath + 1] = "";
+
+void Store(char* slot, std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (path.size() > kMaxPath) path.resize(kMaxPath);
+    std::memcpy(slot, path.c_str(), path.size() + 1);
+}
+
+std::string XdgDir(const char* var, const char* homeRelative) {
+    const char* base = std::getenv(var);
+    if (base && *base == '/') return base;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + homeRelative;
+}
+
+void FetchDocPath() {
+    std::string dir = MobSettings::GetString(MobSettingKeys::kDocDir);
+    if (dir.empty()) dir = XdgDir("XDG_DATA_HOME", "/.local/share") + "/torvane-tokens/";
+    Store(g_szDocPath, dir);
+    Store(g_szDownloadPath, g_szDocPath);
+    CMobFile::CreatePath(g_szDocPath);
+}
+
+uint64_t ReadLE(const unsigned char* pos, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | pos[i];
+    return v;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+const char* CMobFile::GetDocPath() {
+    if (!g_szDocPath[0]) FetchDocPath();
+    return g_szDocPath;
+}
+
+char* CMobFile::GetFileWithDocPath(char* out, const char* name) {
+    std::snprintf(out, kMaxPath + 1, "%s%s", GetDocPath(), name ? name : "");
+    return out;
+}
+
+const char* CMobFile::GetDownloadContentPath() {
+    if (!g_szDocPath[0]) FetchDocPath();
+    return g_szDownloadPath;
+}
+
+const char* CMobFile::GetCachePath() {
+    if (!g_szCachePath[0]) {
+        std::string dir = MobSettings::GetString(MobSettingKeys::kCacheDir);
+        if (dir.empty()) dir = XdgDir("XDG_CACHE_HOME", "/.cache") + "/torvane-tokens/tmpfile/";
+        Store(g_szCachePath, dir);
+    }
+    return g_szCachePath;
+}
+
+void CMobFile::SetDocPath(const char* dir) {
+    if (!dir || !*dir) {
+        g_szDocPath[0] = '\0';
+        g_szDownloadPath[0] = '\0';
+        return;
+    }
+    Store(g_szDocPath, dir);
+    Store(g_szDownloadPath, g_szDocPath);
+    CreatePath(g_szDocPath);
+}
+
+char* CMobFile::GetFileWithResPath(char* out, const char* name) {
+    std::string n = name ? name : "";
+    std::string found = n;
+    if (!n.empty() && n[0] != '/' && !IsFile(n)) {
+        std::string root = MobSettings::GetString("paths.asset_root", TORVANE_ASSET_ROOT);
+        std::string candidates[] = {root + "/" + n,
+                                    n.rfind("assets/", 0) == 0 ? root + "/" + n.substr(7) : std::string()};
+        for (const std::string& c : candidates)
+            if (!c.empty() && IsFile(c)) {
+                found = c;
+                break;
+            }
+    }
+    std::snprintf(out, kMaxPath + 1, "%s", found.c_str());
+    return out;
+}
+
+bool CMobFile::Exists(const char* path) {
+    if (!path || !*path) return false;
+    char full[kMaxPath + 1];
+    GetFileWithResPath(full, path);
+    return IsFile(full);
+}
+
+bool CMobFile::CreateDir(const char* path) {
+    if (!path || !*path) return false;
+    struct stat st {};
+    if (stat(path, &st) == 0) return S_ISDIR(st.st_mode);
+    if (mkdir(path, 0777) == 0) return true;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CMobFile::CreatePath(const char* path) {
+    if (!path) return false;
+    char buf[kMaxPath + 1];
+    std::snprintf(buf, sizeof buf, "%s", path);
+    size_t n = std::strlen(buf);
+    for (size_t i = 0; i < n; ++i) {
+        if (buf[i] != '/' || i == 0 || buf[i - 1] == '/') continue;
+        buf[i] = '\0';
+        bool ok = CreateDir(buf);
+        buf[i] = '/';
+        if (!ok) return false;
+    }
+    return CreateDir(buf);
+}
+
+bool CMobFile::CopyFile(const char* source, const char* target) {
+    if (!source || !target) return false;
+    FILE* in = std::fopen(source, "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(target, "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    constexpr size_t kChunk = 8192;
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[kChunk]);
+    bool ok = chunk != nullptr;
+    while (ok) {
+        size_t got = std::fread(chunk.get(), 1, kChunk, in);
+        if (got > 0 && std::fwrite(chunk.get(), 1, got, out) != got) ok = false;
+        if (got < kChunk) {
+            if (std::ferror(in)) ok = false;
+            break;
+        }
+    }
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;  // a write that only fails on flush is a short write too
+    if (!ok) std::remove(target);
+    return ok;
+}
+
+const char* CMobFile::GetExt(const char* name) {
+    if (!name) return "";
+    const char* dot = std::strrchr(name, '.');
+    return dot ? dot + 1 : "";
+}
+
+const unsigned char* CMobFile::ReadBool(const unsigned char* pos, bool& out) {
+    out = pos[0] != 0;
+    return pos + 1;
+}
+
+const unsigned char* CMobFile::ReadInt(const unsigned char* pos, int32_t& out) {
+    out = static_cast<int32_t>(static_cast<uint32_t>(ReadLE(pos, 4)));
+    return pos + 4;
+}
+
+const unsigned char* CMobFile::ReadDWord(const unsigned char* pos, uint64_t& out) {
+    const int w = g_nSizeOfLong == 4 ? 4 : 8;
+    out = ReadLE(pos, w);
+    return pos + w;
+}
+
+const unsigned char* CMobFile::ReadUnsignedLong(const unsigned char* pos, uint64_t& out) { return ReadDWord(pos, out); }
+
+const unsigned char* CMobFile::ReadLong(const unsigned char* pos, int64_t& out) {
+    if (g_nSizeOfLong == 4) {
+        out = static_cast<int32_t>(static_cast<uint32_t>(ReadLE(pos, 4)));
+        return pos + 4;
+    }
+    out = static_cast<int64_t>(ReadLE(pos, 8));
+    return pos + 8;
+}
+
+const unsigned char* CMobFile::ConvertDWordToCredit(int fileVersion, const unsigned char* pos, uint64_t& out) {
+    if (fileVersion > 12) {
+        out = ReadLE(pos, 8);
+        return pos + 8;
+    }
+    int64_t v = 0;
+    const unsigned char* next = ReadLong(pos, v);
+    out = static_cast<uint64_t>(v);
+    return next;
+}
+
+const unsigned char* CMobFile::ConvertDWordToExperience(int fileVersion, const unsigned char* pos, uint64_t& out) {
+    return ConvertDWordToCredit(fileVersion, pos, out);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Directories and file utilities, and the little-endian field readers of the
+// binary settings file.
+
+#include <cstdint>
+
+class CMobFile {
+public:
+    // Width in bytes of the long-width fields (8, or 4 for older files).
+    static int g_nSizeOfLong;
+
+    // The document directory (ends with '/'): the paths.doc_dir setting, else
+    // $XDG_DATA_HOME/torvane-tokens/ (default ~/.local/share/torvane-tokens/).
+    // Fetched and created on first use, then kept.
+    static const char* GetDocPath();
+    static char* GetFileWithDocPath(char* out, const char* name);  // out: 256 bytes
+    static const char* GetDownloadContentPath();
+    static const char* GetCachePath();
+    static char* GetFileWithResPath(char* out, const char* name);  // out: 256 bytes
+    static bool Exists(const char* path);
+    static bool CreateDir(const char* path);
+    static bool CreatePath(const char* path);
+    // Never leaves a partial target behind: a failed copy removes it.
+    static bool CopyFile(const char* source, const char* target);
+    // The text after the last '.', or "" (a pointer into name).
+    static const char* GetExt(const char* name);
+
+    // Fixes the document (and download) directory, e.g. to a private folder of
+    // a test or of the headless driver; null forgets it so the next use fetches again.
+    static void SetDocPath(const char* dir);
+
+    // Each reader stores one field and answers the position just after it.
+    static const unsigned char* ReadBool(const unsigned char* pos, bool& out);
+    static const unsigned char* ReadInt(const unsigned char* pos, int32_t& out);
+    static const unsigned char* ReadDWord(const unsigned char* pos, uint64_t& out);
+    static const unsigned char* ReadUnsignedLong(const unsigned char* pos, uint64_t& out);
+    static const unsigned char* ReadLong(const unsigned char* pos, int64_t& out);
+    static const unsigned char* ConvertDWordToCredit(int fileVersion, const unsigned char* pos, uint64_t& out);
+    static const unsigned char* ConvertDWordToExperience(int fileVersion, const unsigned char* pos, uint64_t& out);
+};

@@ -1,0 +1,37 @@
+#include "moblib/services/MobHost.h"
+
+#include <memory>
+
+#include "moblib/services/MobFile.h"
+#include "moblib/services/MobSettings.h"
+#include "platform/host/DesktopHost.h"
+
+namespace {
+
+MobSettings::Default g_probeHost(MobSettingKeys::kProbeHost, "www.google.com");
+MobSettings::Default g_probePort(MobSettingKeys::kProbePort, "80");
+MobSettings::Default g_probeTimeout(MobSettingKeys::kProbeTimeoutMs, "1500");
+MobSettings::Default g_openExternal(MobSettingKeys::kOpenExternal, "1");
+
+std::unique_ptr<host::DesktopHost> g_desktop;
+
+}  // namespace
+
+host::DesktopHost* MobInstallDesktopHost() {
+    if (g_desktop) return g_desktop.get();
+    host::DesktopConfig config;
+    config.docDir = CMobFile::GetDocPath();
+    config.probeHost = MobSettings::GetString(MobSettingKeys::kProbeHost);
+    config.probePort = MobSettings::GetInt(MobSettingKeys::kProbePort, 80);
+    config.probeTimeoutMs = MobSettings::GetInt(MobSettingKeys::kProbeTimeoutMs, 1500);
+    config.openExternal = MobSettings::GetBool(MobSettingKeys::kOpenExternal, true);
+    g_desktop = std::make_unique<host::DesktopHost>(config);
+    host::Bridge::SetHost(g_desktop.get());
+    return g_desktop.get();
+}
+
+void MobRemoveDesktopHost() {
+    if (!g_desktop) return;
+    if (host::Bridge::GetHost() == g_desktop.get()) host::Bridge::SetHost(nullptr);
+    g_desktop.reset();
+}
