@@ -140,7 +140,6 @@ bool g_bExternalAudioPlaying = false;
 bool g_bSafeToSaveData = false;
 bool g_bAppEnteredForeground = false;
 bool g_bServerTimeValid = false;
-CMobAnalytics* g_pAnalytics = nullptr;
 CAppceleratorWrapper* g_pAppcelerator = nullptr;
 eGameScene g_eNextScene = SCENE_NONE;
 bool g_bAllowBackNav = true;

@@ -13,8 +13,9 @@
 
 #include <cstdint>
 
+#include "moblib/services/MobAnalytics.h"  // g_pAnalytics, the analytics object
+
 class CMobMathModel;
-class CMobAnalytics;
 class CAppceleratorWrapper;
 class CMobSound;
 
@@ -207,7 +208,6 @@ extern bool g_bExternalAudioPlaying;  // false
 extern bool g_bSafeToSaveData;        // false until the start-up load is done
 extern bool g_bAppEnteredForeground;  // false
 extern bool g_bServerTimeValid;       // false
-extern CMobAnalytics* g_pAnalytics;          // null
 extern CAppceleratorWrapper* g_pAppcelerator;  // null
 extern eGameScene g_eNextScene;       // SCENE_NONE
 extern bool g_bAllowBackNav;          // true

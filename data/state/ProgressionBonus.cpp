@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/state/Globals.h"
+#include "data/state/StateClock.h"
 
 unsigned long long CalculateBonusCoinsAt(unsigned long long now)
 {
@@ -20,4 +21,9 @@ void InitBigWin(int i)
         return;
     g_nBigWinCount[i] = 0;
     g_nBigWins[i] = 0;
+}
+
+unsigned long long CalculateBonusCoins()
+{
+    return CalculateBonusCoinsAt(StateTimeNow());
 }

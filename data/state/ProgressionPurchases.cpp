@@ -1,23 +1,10 @@
 #include "data/state/ProgressionPurchases.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "data/state/Globals.h"
 #include "data/state/ProgressionDays.h"
-
-namespace {
-
-char* CopyText(const char* text)
-{
-    const std::size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    if (copy)
-        std::memcpy(copy, text, n);
-    return copy;
-}
-
-}  // namespace
+#include "moblib/services/MobStrings.h"
 
 int LogPurchaseOnDay(const char* productId, unsigned long long day)
 {
@@ -25,7 +12,7 @@ int LogPurchaseOnDay(const char* productId, unsigned long long day)
         return 0;
     for (sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
         if (!e.szProductId) {
-            e.szProductId = CopyText(productId);
+            e.szProductId = MobStrDup(productId);
             if (!e.szProductId)
                 return 0;
             e.nCount = 1;
@@ -49,24 +36,7 @@ int LogPurchase(const char* productId)
 void ClearPurchaseLog()
 {
     for (sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
-        std::free(e.szProductId);
+        MobStrFree(e.szProductId);
         e = sPurchaseLogInfo{};
     }
-}
-
-bool AppendPurchaseLogEntry(const char* productId, int count, unsigned long long day)
-{
-    if (!productId)
-        return false;
-    for (sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
-        if (e.szProductId)
-            continue;
-        e.szProductId = CopyText(productId);
-        if (!e.szProductId)
-            return false;
-        e.nCount = count;
-        e.dwLastDay = day;
-        return true;
-    }
-    return false;
 }

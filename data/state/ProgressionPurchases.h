@@ -8,6 +8,3 @@ int LogPurchaseOnDay(const char* productId, unsigned long long day);
 // The same for today (GetCurrentDay).
 int LogPurchase(const char* productId);
 
-// Puts an entry read from the state file in the first empty slot; false when
-// all slots are in use (or out of memory).
-bool AppendPurchaseLogEntry(const char* productId, int count, unsigned long long day);
