@@ -1,0 +1,99 @@
+#pragma once
+// The machine's PAR sheet: returns per unit of total bet, feature
+// probabilities, hit frequency, standard deviation and the per-record table,
+// computed exactly over every stop combination or by simulation.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/math/par/Enumerate.h"
+#include "tools/math/par/LineTable.h"
+#include "tools/math/par/Machine.h"
+
+namespace par {
+
+// Long-run share of paid bets returned by the progressive jackpot.
+constexpr double kJackpotShare = 0.01;
+
+enum FigureId {
+    kLineReturn,
+    kScatterReturn,
+    kPFreeSpins,
+    kPBonus3,
+    kPBonus4,
+    kPBonus5,
+    kBonusReturn,
+    kFreeSpinsReturn,
+    kJackpotReturn,
+    kTotalReturn,
+    kHitFrequency,
+    kSd,
+    kNumFigures
+};
+extern const char* const kFigureNames[kNumFigures];
+
+struct Figure {
+    double value = 0;
+    double se = -1;  // standard error of a simulated figure; -1 when exact
+};
+
+enum class RecordUnit { Line, Spin };
+
+struct RecordRow {
+    int record = -1;
+    int type = 0;
+    RecordUnit unit = RecordUnit::Line;  // hits counted per played line or per spin
+    double pay = 0;           // line pay per line, scatter pay per total bet, or mean pick award per line
+    double hits = 0;          // (combination, line) pairs or combinations; spins when simulated
+    double probability = 0;   // per played line per spin, or per spin
+    double contribution = 0;  // return per unit of total bet
+    double probabilitySe = -1;
+};
+
+struct Sheet {
+    int rtp = 0;
+    int lines = 0;
+    bool simulated = false;
+    double combinations = 0;  // stop combinations, or paid spins simulated
+    Figure fig[kNumFigures];
+    double freeSpinsPerRun = 0;     // expected free spins of a run
+    double runReturn = 0;           // expected return of a run, in total bets
+    double pDeckSpin = 0;           // chance that a run plays a deck spin
+    int deckEntries = 0;
+    double seconds = 0;             // wall time spent on this sheet (simulation) or on all (exact)
+    int threads = 0;
+    std::vector<RecordRow> records;
+};
+
+// Scatter outcome by scatter symbols in view, for one pay column.
+struct ScatterRule {
+    bool win[kMaxScatter] = {};
+    uint32_t pay[kMaxScatter] = {};
+    int32_t code[kMaxScatter] = {};
+    int record[kMaxScatter] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool Build(const sMobPaytableData& pt, bool freeSpin, std::string* err);
+};
+
+// Mean and second moment of the pick-bonus award (credits per line) after a
+// bonus run of length c, with the second round's chance.
+void AwardMoments(const Machine& m, int c, long double* mean, long double* second);
+
+// Everything the sheet needs besides the stops: the line tables and
+// scatter rules of both pay columns.
+struct Rules {
+    SymbolMask symbols;
+    LineTable base, free;
+    bool sameTables = false;
+    ScatterRule baseScatter, freeScatter;
+    bool Build(const std::vector<const Machine*>& machines, std::string* err);
+};
+
+// Exact sheets of machines sharing one paytable; `threads` workers.
+bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std::vector<Sheet>* out,
+                  std::string* err);
+
+// The sheet of one machine from its enumeration (base game and free spins).
+Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, const EnumStats& free);
+
+}  // namespace par
