@@ -20,6 +20,43 @@ inline bool IsWildAt(const sMobPaytableData& pt, const int32_t* s, int j, uint32
     return ((wildMask >> j) & 1u) != 0 || MobIsSymbolWild(pt, s[j]);
 }
 
+// One position of a line record: true when symbol sj on reel j satisfies the
+// record's reel code g (the position may still be uncounted, for PAY_ANY).
+inline bool PositionMatches(const sMobPaytableData& pt, int g, int sj, int j, uint32_t wildMask)
+{
+    if (g == PAY_ANY)
+        return true;
+    const bool sWild = MobIsSymbolWild(pt, sj);
+    return ((wildMask >> j) & 1u) != 0
+        || (g == PAY_ANY_BAR && MobIsSymbolAnyBar(pt, sj))
+        || (g == PAY_ANY_WILD && sWild && MobIsWildValid(pt, PAY_ANY_WILD))
+        || sj == g
+        || (sWild && !MobIsSymbolWild(pt, g) && MobIsWildValid(pt, g));
+}
+
+// True when some line or bonus-run record can still match a line that starts
+// with s[0..nPrefix-1]; when none can, the rest of the line does not matter.
+bool AnyRecordSurvives(const sMobPaytableData& pt, const int32_t* s, int nPrefix)
+{
+    const int nRecords = pt.nNumRecords < MOB_MAX_PAY_RECORDS ? pt.nNumRecords : MOB_MAX_PAY_RECORDS;
+    for (int i = 0; i < nRecords; ++i) {
+        const sMobPayRecord& rec = pt.sRecord[i];
+        bool ok = true;
+        if (rec.nType == PAY_TYPE_LINE || rec.nType == PAY_TYPE_LINE_NEEDS_WILD) {
+            for (int j = 0; ok && j < nPrefix; ++j)
+                ok = PositionMatches(pt, rec.nReelSymbol[j], s[j], j, 0);
+        } else if (rec.nType == PAY_TYPE_BONUS_RUN) {
+            for (int j = 0; ok && j < nPrefix && j < rec.nCount; ++j)
+                ok = s[j] == rec.nSymbol;
+        } else {
+            continue;
+        }
+        if (ok)
+            return true;
+    }
+    return false;
+}
+
 inline uint64_t PayOf(int32_t pay)
 {
     return pay > 0 ? static_cast<uint64_t>(pay) : 0;
@@ -49,14 +86,7 @@ int MobEvaluateLine(const sMobPaytableData& pt, const int32_t* s, int nNumReels,
                 const int g = rec.nReelSymbol[j];
                 if (g == PAY_ANY)
                     continue;
-                const int sj = s[j];
-                const bool sWild = MobIsSymbolWild(pt, sj);
-                const bool match = ((nWildReelMask >> j) & 1u) != 0
-                    || (g == PAY_ANY_BAR && MobIsSymbolAnyBar(pt, sj))
-                    || (g == PAY_ANY_WILD && sWild && MobIsWildValid(pt, PAY_ANY_WILD))
-                    || sj == g
-                    || (sWild && !MobIsSymbolWild(pt, g) && MobIsWildValid(pt, g));
-                if (!match) {
+                if (!PositionMatches(pt, g, s[j], j, nWildReelMask)) {
                     ok = false;
                     break;
                 }
@@ -189,6 +219,10 @@ bool CMobWinEvaluator::Init(sMobPaytableData* pPaytable, int nNumReels, int nNum
     for (int pk = 0; pk < nPrefix; ++pk) {
         for (int j = 0; j < m_nPrefixReels; ++j)
             s[j] = (pk >> (kSymbolBits * (m_nPrefixReels - 1 - j))) & kSymbolMask;
+        if (m_nSuffixReels > 0 && !AnyRecordSurvives(*pPaytable, s, m_nPrefixReels)) {
+            m_nPrefix[static_cast<size_t>(pk)] = 0;
+            continue;
+        }
         bool same = true;
         for (int sk = 0; sk < nSuffix; ++sk) {
             for (int j = 0; j < m_nSuffixReels; ++j)
