@@ -36,6 +36,16 @@ struct CMobHttpClient::Shared {
 namespace {
 
 CMobHttpClient* s_pHttpClient = nullptr;
+constexpr const char* kDispatchKey = "CMobHttpClient.dispatch";
+
+// Registers the dispatch step (every frame) unless it is registered already;
+// the engine's shutdown clears the scheduler, so a send may have to do it again.
+void EnsureDispatchScheduled(CMobHttpClient* client, bool paused) {
+    eng::Scheduler& scheduler = CMobHttpClient::frameScheduler();
+    if (scheduler.isScheduled(client, kDispatchKey)) return;
+    scheduler.schedule([client](float dt) { client->dispatchResponseCallbacks(dt); }, client, kDispatchKey,
+                       0.0f, eng::Scheduler::kRepeatForever, 0.0f, paused);
+}
 
 size_t WriteToBuffer(char* data, size_t size, size_t count, void* user) {
     auto* buffer = static_cast<std::vector<char>*>(user);
@@ -171,9 +181,7 @@ CMobHttpClient* CMobHttpClient::getInstance() {
     if (!s_pHttpClient) {
         MobNetInitHttpLibrary();
         s_pHttpClient = new CMobHttpClient();
-        CMobHttpClient* client = s_pHttpClient;
-        frameScheduler().scheduleUpdate([client](float dt) { client->dispatchResponseCallbacks(dt); },
-                                        client, true);
+        EnsureDispatchScheduled(s_pHttpClient, true);
     }
     return s_pHttpClient;
 }
@@ -192,7 +200,7 @@ void CMobHttpClient::setTimeoutForRead(int seconds) { m_pShared->readTimeout = s
 int CMobHttpClient::getTimeoutForRead() const { return m_pShared->readTimeout; }
 
 bool CMobHttpClient::isDispatchActive() const {
-    return !frameScheduler().isTargetPaused(this);
+    return frameScheduler().isScheduled(this, kDispatchKey) && !frameScheduler().isTargetPaused(this);
 }
 
 void CMobHttpClient::send(CMobHttpRequest* request) {
@@ -215,6 +223,7 @@ void CMobHttpClient::send(CMobHttpRequest* request) {
         std::lock_guard<std::mutex> sleep(m_pShared->sleepLock);
     }
     m_pShared->sleepCondition.notify_one();
+    EnsureDispatchScheduled(this, false);
     frameScheduler().resumeTarget(this);
 }
 

@@ -13,6 +13,9 @@
 
 #include "ServeRules.h"
 
+// The game's compiled-in service settings, so both agree by default.
+#include "../../data/server/ServerSettings.h"
+
 #include <CLI/CLI.hpp>
 #include <httplib.h>
 
@@ -39,10 +42,10 @@ namespace {
 
 struct Options {
     std::string root = ".";
-    std::string host = "127.0.0.1";
-    int port = 8080;
-    std::string key;
-    std::string guid;
+    std::string host = ServerSettingDefaults::kHost;
+    int port = ServerSettingDefaults::kPort;
+    std::string key = ServerSettingDefaults::kAppKey;
+    std::string guid = ServerSettingDefaults::kTimeGuid;
     int delayMs = 0;
     std::set<std::string> fail;
 };
@@ -116,8 +119,8 @@ int main(int argc, char** argv) {
     app.add_option("--port", opt.port, "Port to listen on; 0 picks a free one and prints it")
         ->capture_default_str()
         ->check(CLI::Range(0, 65535));
-    app.add_option("--key", opt.key, "Application key the file query must carry")->required();
-    app.add_option("--guid", opt.guid, "GUID the time service request must carry")->required();
+    app.add_option("--key", opt.key, "Application key the file query must carry (default: the game's)");
+    app.add_option("--guid", opt.guid, "GUID the time service request must carry (default: the game's)");
     app.add_option("--delay-ms", opt.delayMs, "Wait this long before every reply")
         ->check(CLI::Range(0, 600000));
     app.add_option("--fail", opt.fail,
