@@ -5,12 +5,16 @@
 #include <string>
 
 #include "moblib/MobLibGlobals.h"
+#include "moblib/services/MobSettings.h"
 #include "platform/host/Bridge.h"
 #include "platform/host/HostClasses.h"
 
 CMobAnalytics* g_pAnalytics = nullptr;
 
 namespace {
+
+// The analytics service's application key (secret).
+MobSettings::Default g_analyticsKey(MobSettingKeys::kAnalyticsKey, "TV7Q2K9M4X8B1C5N3R6P", true);
 
 host::Value Text(const char* s) { return host::Value{std::string(s ? s : "")}; }
 

@@ -1,0 +1,205 @@
+// The desktop host: outbox files, analytics lines, the reachability probe and
+// the device answers.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <rapidjson/document.h>
+#include <sys/socket.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/Bridge.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HostClasses.h"
+#include "services_testutil.h"
+
+using host::Bridge;
+using host::DesktopHost;
+using host::kHelperClass;
+using host::Value;
+
+namespace {
+
+std::vector<std::string> ListDir(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+host::DesktopConfig Config(const moblibtest::TempDir& tmp) {
+    host::DesktopConfig c;
+    c.docDir = tmp.path();
+    c.openExternal = false;  // never start a browser from a test
+    c.probeHost = "127.0.0.1";
+    c.probeTimeoutMs = 500;
+    return c;
+}
+
+// A listening loopback socket on an ephemeral port.
+struct Listener {
+    int fd = -1;
+    int port = 0;
+    Listener() {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd, 4);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~Listener() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+}  // namespace
+
+TEST(DesktopHost, EmailGoesToTheOutboxAsAnEmlWithOneLineHeaders) {
+    moblibtest::TempDir tmp;
+    DesktopHost desktop(Config(tmp));
+    host::ScopedHost scope(&desktop);
+    ASSERT_TRUE(Bridge::CallVoid(kHelperClass, "SendEmail", host::kSigVoidString3,
+                                 {Value{std::string("Help\r\nBcc: evil@example.com")},
+                                  Value{std::string("Line one\nLine two")}, Value{std::string("support@example.com")}}));
+    auto files = ListDir(tmp / "outbox");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{8}-\d{6}-\d{3}-email\.eml)"))) << files[0];
+    std::string eml = moblibtest::ReadFile(tmp / ("outbox/" + files[0]));
+    EXPECT_NE(eml.find("To: support@example.com\r\n"), std::string::npos);
+    EXPECT_NE(eml.find("Subject: Help  Bcc: evil@example.com\r\n"), std::string::npos);
+    EXPECT_EQ(eml.find("\r\nBcc:"), std::string::npos);
+    EXPECT_NE(eml.find("\r\n\r\nLine one\nLine two"), std::string::npos);
+
+    for (const char* m : {"SendFacebook", "SendTwitter", "ComposeMessage"})
+        EXPECT_TRUE(Bridge::CallVoid(kHelperClass, m, host::kSigVoidString, {Value{std::string("text of ") + m}}));
+    EXPECT_EQ(ListDir(tmp / "outbox").size(), 4u);
+}
+
+TEST(DesktopHost, AnalyticsAreJsonLinesAndTheKeyIsNeverWritten) {
+    moblibtest::TempDir tmp;
+    DesktopHost desktop(Config(tmp));
+    host::ScopedHost scope(&desktop);
+    Bridge::CallVoid(kHelperClass, "InitAnalytics", host::kSigVoidString, {Value{std::string("SECRETKEY123")}});
+    Bridge::CallVoid(kHelperClass, "LogEvent", host::kSigVoidString, {Value{std::string("Quote\"d")}});
+    Bridge::CallVoid(kHelperClass, "LogEventWithParam", host::kSigVoidString3,
+                     {Value{std::string("Entered")}, Value{std::string("Entered")}, Value{std::string("Options")}});
+    std::string log = moblibtest::ReadFile(tmp / "analytics.log");
+    EXPECT_EQ(log.find("SECRETKEY123"), std::string::npos);
+    std::istringstream lines(log);
+    std::string line;
+    std::vector<std::string> events;
+    while (std::getline(lines, line)) {
+        rapidjson::Document d;
+        ASSERT_FALSE(d.Parse(line.c_str()).HasParseError()) << line;
+        ASSERT_TRUE(d.HasMember("event") && d.HasMember("time"));
+        events.push_back(d["event"].GetString());
+        if (events.back() == "Entered") {
+            EXPECT_STREQ(d["params"]["Entered"].GetString(), "Options");
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"Quote\"d", "Entered"}));
+}
+
+TEST(DesktopHost, ReachabilityIsARealConnection) {
+    moblibtest::TempDir tmp;
+    Listener open;
+    auto config = Config(tmp);
+    config.probePort = open.port;
+    DesktopHost up(config);
+    host::ScopedHost scope(&up);
+    EXPECT_EQ(Bridge::CallInt(kHelperClass, "CheckReachability", host::kSigInt, {}, -1), 1);
+
+    int closedPort = 0;
+    {
+        Listener gone;
+        closedPort = gone.port;
+    }
+    EXPECT_EQ(DesktopHost::Probe("127.0.0.1", closedPort, 500), 0);
+    EXPECT_EQ(DesktopHost::Probe("", 80, 500), 0);
+    EXPECT_EQ(DesktopHost::Probe("host.invalid", 80, 500), 0);
+}
+
+TEST(DesktopHost, DeviceAndVersionAnswers) {
+    moblibtest::TempDir tmp;
+    DesktopHost desktop(Config(tmp));
+    host::ScopedHost scope(&desktop);
+    auto ask = [](const char* m) { return Bridge::CallString(kHelperClass, m, host::kSigString).value_or("(none)"); };
+
+    struct utsname u {};
+    uname(&u);
+    EXPECT_EQ(ask("GetOSVersionString"), u.release);
+    EXPECT_TRUE(std::regex_match(ask("GetVersionString"), std::regex(R"(\d+\.\d+\.\d+)")));
+    EXPECT_TRUE(std::regex_match(ask("GetBuildString"), std::regex(R"(\d{8})")));
+    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::string a = ask("GenerateGUID"), b = ask("GenerateGUID");
+    EXPECT_TRUE(std::regex_match(a, uuid)) << a;
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(Bridge::CallBool(kHelperClass, "IsAppInstalled", host::kSigBoolString, {Value{std::string("p")}}, true));
+    EXPECT_FALSE(Bridge::CallBool(kHelperClass, "IsAudioAlreadyPlaying", host::kSigBool, {}, true));
+    EXPECT_FALSE(Bridge::CallBool(kHelperClass, "CanSendMessage", host::kSigBool, {}, true));
+    EXPECT_TRUE(Bridge::GetStaticStringField(host::kBuildClass, "MODEL").has_value());
+}
+
+TEST(DesktopHost, CountryComesFromTheLocale) {
+    struct Case {
+        const char* lcAll;
+        const char* lang;
+        const char* country;
+    } cases[] = {
+        {"", "en_IE.UTF-8", "IE"}, {"de_AT@euro", "en_US", "AT"}, {"", "C", ""},
+        {"", "pt_br", "BR"},       {"", "", ""},                  {"", "en_1X.UTF-8", ""},
+    };
+    std::string savedAll = getenv("LC_ALL") ? getenv("LC_ALL") : "";
+    std::string savedMsg = getenv("LC_MESSAGES") ? getenv("LC_MESSAGES") : "";
+    std::string savedLang = getenv("LANG") ? getenv("LANG") : "";
+    unsetenv("LC_MESSAGES");
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.lcAll, 1);
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(DesktopHost::CountryFromLocale(), c.country) << c.lcAll << " / " << c.lang;
+    }
+    setenv("LC_ALL", savedAll.c_str(), 1);
+    setenv("LC_MESSAGES", savedMsg.c_str(), 1);
+    setenv("LANG", savedLang.c_str(), 1);
+}
+
+TEST(DesktopHost, ModelFromTheProductNameWithAFallback) {
+    moblibtest::TempDir tmp;
+    moblibtest::WriteFile(tmp / "product_name", "  ThinkPad X1 Carbon\n");
+    EXPECT_EQ(DesktopHost::DeviceModel(tmp / "product_name"), "ThinkPad X1 Carbon");
+    moblibtest::WriteFile(tmp / "blank", "\n");
+    EXPECT_EQ(DesktopHost::DeviceModel(tmp / "blank"), "Linux Desktop");
+    EXPECT_EQ(DesktopHost::DeviceModel(tmp / "missing"), "Linux Desktop");
+}
+
+TEST(DesktopHost, AdClassRecordsItsCallsAndReportsNothing) {
+    moblibtest::TempDir tmp;
+    DesktopHost desktop(Config(tmp));
+    host::ScopedHost scope(&desktop);
+    EXPECT_TRUE(Bridge::CallVoid(host::kAdsClass, "InterstitialCache", host::kSigVoid));
+    EXPECT_TRUE(Bridge::CallVoid(host::kAdsClass, "IncentivizedVideoCache", host::kSigVoid));
+    EXPECT_EQ(desktop.AdCalls(), (std::vector<std::string>{"InterstitialCache", "IncentivizedVideoCache"}));
+    EXPECT_FALSE(Bridge::CallVoid(host::kStoreClass, "InitStore", host::kSigVoidString, {Value{std::string("k")}}));
+}
+
+TEST(DesktopHost, OpenWithoutABrowserPrintsTheAddress) {
+    moblibtest::TempDir tmp;
+    DesktopHost desktop(Config(tmp));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(desktop.Open("https://example.org/page?x=1"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Open: https://example.org/page?x=1\n");
+}
