@@ -103,19 +103,7 @@ bool Rules::Build(const std::vector<const Machine*>& machines, std::string* err)
     return baseScatter.Build(pt, false, err) && freeScatter.Build(pt, true, err);
 }
 
-namespace {
-
-// One spin's outcome classes, values in credits per line after the
-// free-spin multiplier: a = E[V; class], b = E[V^2; class].
-struct Spin {
-    ld pLose = 0;
-    ld pWin = 0, aWin = 0, bWin = 0;  // won something, no free spins awarded
-    std::map<int, std::array<ld, 3>> award;  // free spins awarded: p, a, b
-};
-
-struct Moments {
-    ld m1 = 0, m2 = 0, spins = 0;
-};
+namespace chain {
 
 // The free-spin outcome classes of a random spin.
 Spin FreeSpinDist(const Machine& m, const Rules& rules, const EnumStats& st)
@@ -211,7 +199,9 @@ Spin DeckSpinDist(const Machine& m, const Rules& rules, const EnumStats& st, con
     return d;
 }
 
-// Solves A x = b in place (partial pivoting).
+namespace {
+
+// Solves A x = b (partial pivoting).
 std::vector<ld> Solve(std::vector<std::vector<ld>> A, std::vector<ld> b)
 {
     const size_t n = b.size();
@@ -240,6 +230,8 @@ std::vector<ld> Solve(std::vector<std::vector<ld>> A, std::vector<ld> b)
     }
     return x;
 }
+
+}  // namespace
 
 // The return of a run of free spins, by free spins pending, once the deck
 // rule can no longer apply: G(R) for R = 0 .. cap.
@@ -283,6 +275,8 @@ std::vector<Moments> RunMoments(const Spin& d, int cap)
     return G;
 }
 
+namespace {
+
 // One spin from a state, then the state that follows each class.
 Moments Step(const Spin& d, const Moments& afterLose, const Moments& afterWin, const std::vector<Moments>& G,
              int after, int cap)
@@ -299,6 +293,8 @@ Moments Step(const Spin& d, const Moments& afterLose, const Moments& afterWin, c
     }
     return r;
 }
+
+}  // namespace
 
 // A run that starts with k0 free spins; spins 1 and 2 lose into the next
 // early state, spin 3 is the deck spin when a deck exists.
@@ -320,7 +316,7 @@ Moments RunFromAward(const Spin& normal, const Spin* deck, const std::vector<Mom
     return W[1];
 }
 
-}  // namespace
+}  // namespace chain
 
 Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, const EnumStats& free)
 {
@@ -332,6 +328,7 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
     const ld N = m.lines;
     const int cap = m.maxFreeSpins;
 
+    using namespace chain;
     const Spin fsNormal = FreeSpinDist(m, rules, free);
     const bool hasDeck = !m.freeSpinDeck.empty();
     Spin fsDeck;

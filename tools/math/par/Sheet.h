@@ -3,7 +3,9 @@
 // probabilities, hit frequency, standard deviation and the per-record table,
 // computed exactly over every stop combination or by simulation.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,36 @@ struct Rules {
     ScatterRule baseScatter, freeScatter;
     bool Build(const std::vector<const Machine*>& machines, std::string* err);
 };
+
+// The chain of a free-spin run. Values are credits per line after the
+// free-spin multiplier; a = E[V; class], b = E[V^2; class].
+namespace chain {
+
+using ld = long double;
+
+struct Spin {
+    ld pLose = 0;
+    ld pWin = 0, aWin = 0, bWin = 0;          // won something, no free spins awarded
+    std::map<int, std::array<ld, 3>> award;  // free spins awarded: p, a, b by count
+};
+
+struct Moments {
+    ld m1 = 0, m2 = 0, spins = 0;  // return, its square, free spins played
+};
+
+// A random free spin, from the free-spin enumeration.
+Spin FreeSpinDist(const Machine& m, const Rules& rules, const EnumStats& st);
+// The third free spin of a run that has won nothing: a losing random spin
+// replays reels 1 to 4 from a deck entry, reel 5 keeping its stop; every
+// entry counts equally.
+Spin DeckSpinDist(const Machine& m, const Rules& rules, const EnumStats& st, const Spin& normal);
+// G[R]: the rest of a run with R free spins pending once the deck rule can
+// no longer apply, R = 0 .. cap.
+std::vector<Moments> RunMoments(const Spin& d, int cap);
+// A run that starts with k0 free spins (deck null: no deck rule).
+Moments RunFromAward(const Spin& normal, const Spin* deck, const std::vector<Moments>& G, int k0, int cap);
+
+}  // namespace chain
 
 // Exact sheets of machines sharing one paytable; `threads` workers.
 bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std::vector<Sheet>* out,
