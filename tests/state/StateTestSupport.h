@@ -1,0 +1,149 @@
+// Shared helpers of the state tests: a private document directory, the
+// globals put back to their built-in values, and hand-made state files.
+#pragma once
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/net/CMobServerTime.h"
+#include "data/state/Globals.h"
+#include "data/state/ProgressionPurchases.h"
+#include "data/state/Settings.h"
+#include "data/state/SettingsDurable.h"
+#include "moblib/MobLibGlobals.h"
+#include "moblib/services/MobFile.h"
+
+namespace statetest {
+
+inline void PutLE(std::vector<unsigned char>& out, unsigned long long v, int width)
+{
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// Records written by hand, in either layout; the CRC comes from zlib.
+class FileBuilder {
+public:
+    explicit FileBuilder(int longWidth = 8) : m_long(longWidth) {}
+    FileBuilder& Int(int tag, int v) { Tag(tag); PutLE(m_body, static_cast<unsigned int>(v), 4); return *this; }
+    FileBuilder& Bool(int tag, bool v) { Tag(tag); m_body.push_back(v ? 1 : 0); return *this; }
+    FileBuilder& Long(int tag, unsigned long long v) { Tag(tag); PutLE(m_body, v, m_long); return *this; }
+    FileBuilder& Credit(int tag, unsigned long long v, int width = 8) { Tag(tag); PutLE(m_body, v, width); return *this; }
+    FileBuilder& Indexed(int tag, int index, unsigned long long v, int width)
+    {
+        Tag(tag);
+        PutLE(m_body, static_cast<unsigned int>(index), 4);
+        PutLE(m_body, v, width);
+        return *this;
+    }
+    FileBuilder& Text(int tag, int n, const std::string& bytes)
+    {
+        Tag(tag);
+        PutLE(m_body, static_cast<unsigned int>(n), 4);
+        m_body.insert(m_body.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    FileBuilder& Purchase(const std::string& id, int count, unsigned long long day)
+    {
+        Text(59, static_cast<int>(id.size() + 1), id + std::string(1, '\0'));
+        PutLE(m_body, static_cast<unsigned int>(count), 4);
+        PutLE(m_body, day, m_long);
+        return *this;
+    }
+    FileBuilder& Raw(std::vector<unsigned char> bytes) { m_body.insert(m_body.end(), bytes.begin(), bytes.end()); return *this; }
+    FileBuilder& Integrity() { return Long(38, GetStateIntegrityValue()); }
+
+    std::vector<unsigned char> Bytes() const
+    {
+        std::vector<unsigned char> out;
+        PutLE(out, crc32(0L, m_body.data(), static_cast<uInt>(m_body.size())), m_long);
+        out.insert(out.end(), m_body.begin(), m_body.end());
+        return out;
+    }
+
+private:
+    void Tag(int tag) { PutLE(m_body, static_cast<unsigned int>(tag), 4); }
+    int m_long;
+    std::vector<unsigned char> m_body;
+};
+
+inline std::vector<unsigned char> ReadFile(const std::string& path)
+{
+    std::vector<unsigned char> out;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        unsigned char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.insert(out.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+inline void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    if (!bytes.empty()) {
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    }
+    std::fclose(f);
+}
+
+// The built-in values of every global the state file touches.
+inline void RestoreBuiltInState()
+{
+    ResetGlobalData(false);
+    g_nDenomIndex = 0;
+    g_dwBonusCreditTime = 0;
+    g_dwRatePopupTime = g_dwSharePopupTime = g_dwStorePopupTime = 0;
+    g_dwTimedSaleTimer = 0;
+    g_dwLastDailySpinTime = 0;
+    g_bEnableDoubleUp = g_bEnableFeatures = true;
+    g_nNoWinCount = 0;
+    g_dwTimedSaleDuration = 14400;
+    g_dwFreePlayTimeStart = g_dwFreePlayTimeRemaining = 0;
+    g_nLastNewsNum = 0;
+    g_bAllowNotifications = true;
+    g_szSupportGUID[0] = '\0';
+    MobLib::g_nOfferwallRewardEarned = 0;
+    MobLib::g_nOfferwallRewardTotal = 0;
+    MobLib::g_bDisableKeychain = false;
+    MobLib::g_bDisableAnalytics = false;
+    ClearPurchaseLog();
+}
+
+// Each test gets its own document directory and built-in globals.
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/torvane-state-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        CMobFile::SetDocPath((m_dir + "/").c_str());
+        CMobServerTime::getInstance()->setTime(1700000000, 0, 0.0f);
+        RestoreBuiltInState();
+    }
+    void TearDown() override
+    {
+        RestoreBuiltInState();
+        CMobFile::SetDocPath(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string Doc(const std::string& name) const { return m_dir + "/" + name; }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(Doc(name)); }
+
+    std::string m_dir;
+};
+
+}  // namespace statetest
