@@ -1,0 +1,239 @@
+#include "platform/engine/Director.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/BMFont.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SpriteFrame.h"
+#include "platform/engine/Texture.h"
+#include "platform/engine/Transition.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace eng {
+
+Director& Director::instance() {
+    static Director* d = new Director();  // never destroyed: nodes may outlive static teardown
+    return *d;
+}
+
+Director::Director() = default;
+Director::~Director() = default;
+
+void Director::commonInit(int w, int h, float scale) {
+    m_pixelWidth = w;
+    m_pixelHeight = h;
+    m_contentScale = scale > 0 ? scale : 1.0f;
+    m_endRequested = false;
+    m_animating = true;
+    m_paused = false;
+    m_totalFrames = 0;
+    m_lastTicks = 0;
+    m_initialized = true;
+}
+
+void Director::initWithoutRenderer(int pixelWidth, int pixelHeight, float contentScale) {
+    commonInit(pixelWidth, pixelHeight, contentScale);
+}
+
+bool Director::initHeadless(int pixelWidth, int pixelHeight, float contentScale) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return false;
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!m_surface) return false;
+    m_ownedRenderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_ownedRenderer) {
+        SDL_FreeSurface(m_surface);
+        m_surface = nullptr;
+        return false;
+    }
+    commonInit(pixelWidth, pixelHeight, contentScale);
+    m_renderer = std::make_unique<Renderer>(m_ownedRenderer, pixelWidth, pixelHeight, m_contentScale);
+    m_renderer->clear(m_clearColor);
+    return true;
+}
+
+bool Director::initWithRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, float contentScale) {
+    if (!renderer) return false;
+    commonInit(pixelWidth, pixelHeight, contentScale);
+    m_renderer = std::make_unique<Renderer>(renderer, pixelWidth, pixelHeight, m_contentScale);
+    return true;
+}
+
+void Director::shutdown() {
+    m_touches.cancelAll();
+    if (m_running) {
+        m_running->onExitTransitionDidStart();
+        m_running->onExit();
+        m_running->cleanup();
+        m_running->release();
+        m_running = nullptr;
+    }
+    if (m_next) {
+        m_next->release();
+        m_next = nullptr;
+    }
+    if (m_notification) {
+        m_notification->onExit();
+        m_notification->cleanup();
+        m_notification->release();
+        m_notification = nullptr;
+    }
+    AutoreleasePool::instance().drain();
+    purgeCachedData();
+    AutoreleasePool::instance().drain();
+    m_actions.clear();
+    m_scheduler.clear();
+    m_touches.removeAll();
+    m_backKeys.removeAll();
+    m_renderer.reset();
+    if (m_ownedRenderer) SDL_DestroyRenderer(m_ownedRenderer);
+    m_ownedRenderer = nullptr;
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    m_initialized = false;
+    m_endRequested = false;
+    m_forcedFrameTime = 0.0f;
+}
+
+Size Director::getWinSize() const {
+    return Size(static_cast<float>(m_pixelWidth) / m_contentScale, static_cast<float>(m_pixelHeight) / m_contentScale);
+}
+
+Size Director::getWinSizeInPixels() const {
+    return Size(static_cast<float>(m_pixelWidth), static_cast<float>(m_pixelHeight));
+}
+
+void Director::setContentScaleFactor(float s) {
+    if (s > 0) m_contentScale = s;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (m_running) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    m_running = scene;
+    m_running->onEnter();
+    m_running->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!m_running) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (m_next) m_next->release();
+    m_next = scene;
+}
+
+void Director::setNextScene() {
+    Scene* next = m_next;
+    m_next = nullptr;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(m_running);
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next);
+    m_touches.cancelAll();
+    Scene* old = m_running;
+    m_running = next;  // the reference moves from m_next
+    // A transition takes over the outgoing scene and ends it itself.
+    if (old && !nextTransition) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    bool alreadyEntered = runningTransition && runningTransition->getInScene() == next;
+    if (!alreadyEntered) {
+        next->onEnter();
+        if (!nextTransition) next->onEnterTransitionDidFinish();
+    }
+    if (old) old->release();
+    m_touches.setEnabled(!nextTransition);
+}
+
+void Director::startAnimation() {
+    m_animating = true;
+    m_lastTicks = 0;  // the first frame after a stop does not count the stopped time
+}
+
+void Director::mainLoop() {
+    float dt = m_forcedFrameTime;
+    if (dt <= 0.0f) {
+        unsigned long long now = SDL_GetPerformanceCounter();
+        if (m_lastTicks == 0) {
+            dt = static_cast<float>(m_animationInterval);
+        } else {
+            dt = static_cast<float>(static_cast<double>(now - m_lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            if (dt > 0.25f) dt = 0.25f;  // a stall (debugger, suspend) must not flood the game with time
+        }
+        m_lastTicks = now;
+    }
+    drawFrame(dt);
+}
+
+void Director::drawFrame(float dt) {
+    if (!m_animating) {
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    m_deltaTime = dt;
+    if (!m_paused) {
+        m_actions.update(dt);
+        m_scheduler.update(dt);
+    }
+    if (m_next) setNextScene();
+    if (m_renderer) {
+        m_renderer->clear(m_clearColor);
+        if (m_running) m_running->visit(*m_renderer, Affine::identity());
+        if (m_notification) m_notification->visit(*m_renderer, Affine::identity());
+        if (!m_pendingScreenshot.empty()) {
+            m_screenshotWritten = m_surface ? IMG_SavePNG(m_surface, m_pendingScreenshot.c_str()) == 0
+                                            : m_renderer->saveScreenshot(m_pendingScreenshot);
+            m_pendingScreenshot.clear();
+        }
+        m_renderer->present();
+    }
+    ++m_totalFrames;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == m_notification) return;
+    if (node) {
+        node->retain();
+        node->onEnter();
+    }
+    if (m_notification) {
+        m_notification->onExit();
+        m_notification->release();
+    }
+    m_notification = node;
+}
+
+void Director::handleBackKey() {
+    if (m_backKeys.dispatchBack()) return;
+    if (Application* app = Application::instance()) app->BackButtonPressed();
+}
+
+bool Director::saveScreenshot(const std::string& path) {
+    if (m_surface) return IMG_SavePNG(m_surface, path.c_str()) == 0;
+    if (m_renderer) return m_renderer->saveScreenshot(path);
+    return false;
+}
+
+void Director::purgeCachedData() {
+    FontCache::instance().removeAll();
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    TextureCache::instance().removeAllTextures();
+}
+
+Vec2 Director::convertWindowToEngine(const Vec2& p) const {
+    return Vec2(p.x / m_contentScale, (static_cast<float>(m_pixelHeight) - p.y) / m_contentScale);
+}
+
+} // namespace eng

@@ -1,0 +1,133 @@
+// The director owns the frame: input has been delivered, then the scheduler runs (actions
+// first, then per-node updates and timers), a pending scene change is made, the running scene
+// and the notification node are drawn, the picture is presented and the autorelease pool drained.
+#pragma once
+
+#include "platform/engine/ActionManager.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Touch.h"
+#include "platform/engine/Types.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+class Node;
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    static Director& instance();
+
+    // Off-screen software drawing into a surface of width x height pixels (no display needed).
+    bool initHeadless(int pixelWidth, int pixelHeight, float contentScale = 1.0f);
+    // Drawing through an existing SDL renderer (a window); the renderer is not owned.
+    bool initWithRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, float contentScale = 1.0f);
+    // Without any drawing: logic, actions and input still run (tests of pure behaviour).
+    void initWithoutRenderer(int pixelWidth, int pixelHeight, float contentScale = 1.0f);
+    // Ends the scenes, clears the scheduler, actions, input, caches and the renderer.
+    void shutdown();
+    bool isInitialized() const { return m_initialized; }
+
+    // Window size in points and pixels, and points-to-pixels factor.
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    float getContentScaleFactor() const { return m_contentScale; }
+    void setContentScaleFactor(float s);
+
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+
+    Scene* getRunningScene() const { return m_running; }
+    // The scene that becomes the running one at the next frame, if any.
+    Scene* getNextScene() const { return m_next; }
+    void runWithScene(Scene* scene);
+    // Takes effect at the next frame; the old scene is left and cleaned up.
+    void replaceScene(Scene* scene);
+    // Asks the run loop to stop; the scenes are ended at shutdown.
+    void end() { m_endRequested = true; }
+    bool isEndRequested() const { return m_endRequested; }
+    // No frames are drawn or updated while stopped (the run loop keeps handling input).
+    void stopAnimation() { m_animating = false; }
+    void startAnimation();
+    bool isAnimating() const { return m_animating; }
+    void pause() { m_paused = true; }
+    void resume() { m_paused = false; }
+    bool isPaused() const { return m_paused; }
+
+    // Forces the time of every following frame (0 = measure the clock).
+    void setForcedFrameTime(float seconds) { m_forcedFrameTime = seconds; }
+    float getForcedFrameTime() const { return m_forcedFrameTime; }
+    // Time of the current frame, seconds.
+    float getDeltaTime() const { return m_deltaTime; }
+    unsigned getTotalFrames() const { return m_totalFrames; }
+    // Runs one frame with the forced frame time or the measured one.
+    void mainLoop();
+    // Runs one frame of `dt` seconds.
+    void drawFrame(float dt);
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    ActionManager& getActionManager() { return m_actions; }
+    TouchDispatcher& getTouchDispatcher() { return m_touches; }
+    BackKeyDispatcher& getBackKeyDispatcher() { return m_backKeys; }
+    Renderer* getRenderer() const { return m_renderer.get(); }
+    // Pixels of the headless surface (null when drawing to a window or not at all).
+    SDL_Surface* getHeadlessSurface() const { return m_surface; }
+
+    // A node drawn after the scene every frame, outside any scene (not retained twice).
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return m_notification; }
+    void setClearColor(const Color4B& c) { m_clearColor = c; }
+
+    // Delivers the back key to the running scene's back-key delegates; when there is none,
+    // the application's BackButtonPressed is called.
+    void handleBackKey();
+    // Writes the latest frame as PNG (headless: at once; window: see requestScreenshot).
+    bool saveScreenshot(const std::string& path);
+    // Writes the next frame as PNG just before it is presented (works for every renderer).
+    void requestScreenshot(const std::string& path) { m_pendingScreenshot = path; }
+    // Whether the latest requested screenshot was written.
+    bool lastScreenshotWritten() const { return m_screenshotWritten; }
+    // Empties the texture, sprite-frame and font caches.
+    void purgeCachedData();
+    // A point of the window (pixels, top-left origin, y down) to engine points.
+    Vec2 convertWindowToEngine(const Vec2& windowPixel) const;
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void commonInit(int w, int h, float scale);
+
+    bool m_initialized = false;
+    int m_pixelWidth = 1024, m_pixelHeight = 768;
+    float m_contentScale = 1.0f;
+    double m_animationInterval = 1.0 / 60.0;
+    Scene* m_running = nullptr;   // retained
+    Scene* m_next = nullptr;      // retained
+    Node* m_notification = nullptr;  // retained
+    bool m_endRequested = false;
+    bool m_animating = true;
+    bool m_paused = false;
+    float m_forcedFrameTime = 0.0f;
+    float m_deltaTime = 0.0f;
+    unsigned m_totalFrames = 0;
+    unsigned long long m_lastTicks = 0;
+    Color4B m_clearColor{0, 0, 0, 255};
+    std::string m_pendingScreenshot;
+    bool m_screenshotWritten = false;
+    Scheduler m_scheduler;
+    ActionManager m_actions;
+    TouchDispatcher m_touches;
+    BackKeyDispatcher m_backKeys;
+    std::unique_ptr<Renderer> m_renderer;
+    SDL_Surface* m_surface = nullptr;       // headless target, owned
+    SDL_Renderer* m_ownedRenderer = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,324 @@
+#include "platform/engine/Renderer.h"
+
+#include "platform/engine/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+unsigned g_generations = 0;
+
+SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+} // namespace
+
+RenderTarget::~RenderTarget() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+}
+
+Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale)
+    : m_sdl(sdl), m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight), m_scale(contentScale > 0 ? contentScale : 1.0f),
+      m_generation(++g_generations) {
+    Texture::setLiveRendererGeneration(m_generation);
+    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() { Texture::setLiveRendererGeneration(0); }
+
+void Renderer::clear(const Color4B& color) {
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+    SDL_SetRenderDrawColor(m_sdl, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(m_sdl);
+    m_scissors.clear();
+    m_clipEmpty = false;
+}
+
+void Renderer::present() { SDL_RenderPresent(m_sdl); }
+
+void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    if (m_clipEmpty || vertices.empty()) return;
+    static thread_local std::vector<SDL_Vertex> out;
+    out.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position = SDL_FPoint{toPixelX(v.position.x), toPixelY(v.position.y)};
+        out[i].color = sdlColor(v.color);
+        out[i].tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
+    }
+    SDL_RenderGeometry(m_sdl, texture, out.data(), static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rotated, const Affine& world,
+                                const Vec2& o, const Size& size, const Color4B& color, bool flipX, bool flipY) {
+    if (!texture || m_clipEmpty || color.a == 0) return;
+    if (texture->isSolidWhite()) {
+        drawSolidQuad(world, o, size, color);
+        return;
+    }
+    SDL_Texture* st = texture->sdlTexture(m_sdl, m_generation);
+    if (!st) return;
+    const float tw = static_cast<float>(texture->getPixelsWide());
+    const float th = static_cast<float>(texture->getPixelsHigh());
+    const float rw = rotated ? texRect.size.height : texRect.size.width;
+    const float rh = rotated ? texRect.size.width : texRect.size.height;
+    const bool inside = texRect.origin.x >= 0 && texRect.origin.y >= 0 && texRect.origin.x + rw <= tw &&
+                        texRect.origin.y + rh <= th;
+
+    SDL_SetTextureColorMod(st, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(st, color.a);
+
+    if (world.isAxisAligned() && !rotated && inside) {
+        // Fast path: a plain (possibly scaled or mirrored) blit.
+        Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
+        float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
+        bool fx = flipX != (x1 < x0);
+        bool fy = flipY != (y1 > y0);  // engine y up maps to pixel y down
+        SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        if (dst.w <= 0.0f || dst.h <= 0.0f) return;
+        SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y),
+                     static_cast<int>(texRect.size.width), static_cast<int>(texRect.size.height)};
+        if (fx || fy) {
+            int flags = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(m_sdl, st, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flags));
+        } else {
+            SDL_RenderCopyF(m_sdl, st, &src, &dst);
+        }
+        return;
+    }
+
+    // Corners of the upright picture: bottom-left, bottom-right, top-right, top-left.
+    Vec2 uv[4];
+    auto U = [&](float x) { return std::clamp(x / tw, 0.0f, 1.0f); };
+    auto V = [&](float y) { return std::clamp(y / th, 0.0f, 1.0f); };
+    const float x = texRect.origin.x, y = texRect.origin.y;
+    if (!rotated) {
+        float u0 = U(x), u1 = U(x + rw), v0 = V(y), v1 = V(y + rh);
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u0, v0};
+    } else {
+        // Stored turned 90 degrees clockwise: upright bottom-left sits at the stored top-left.
+        float u0 = U(x), u1 = U(x + rw), v0 = V(y), v1 = V(y + rh);
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v1};
+        uv[3] = {u1, v0};
+    }
+    if (flipX) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[3], uv[2]);
+    }
+    if (flipY) {
+        std::swap(uv[0], uv[3]);
+        std::swap(uv[1], uv[2]);
+    }
+    Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
+                 world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+    SDL_Vertex v[4];
+    SDL_Color c = sdlColor(color);
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = SDL_FPoint{toPixelX(p[i].x), toPixelY(p[i].y)};
+        v[i].color = c;
+        v[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(st, 255, 255, 255);
+    SDL_SetTextureAlphaMod(st, 255);
+    SDL_RenderGeometry(m_sdl, st, v, 4, idx, 6);
+}
+
+void Renderer::drawSolidQuad(const Affine& world, const Vec2& o, const Size& size, const Color4B& color) {
+    if (m_clipEmpty || color.a == 0) return;
+    if (world.isAxisAligned()) {
+        Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
+        float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
+        SDL_FRect r{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        if (r.w <= 0.0f || r.h <= 0.0f) return;
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_sdl, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_sdl, &r);
+        return;
+    }
+    Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
+                 world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = SDL_FPoint{toPixelX(p[i].x), toPixelY(p[i].y)};
+        v[i].color = sdlColor(color);
+        v[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_sdl, nullptr, v, 4, idx, 6);
+}
+
+void Renderer::appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const Vec2& a, const Vec2& b, float width,
+                          const Color4B& color, bool capStart, bool capEnd) {
+    // Work in pixels so the width is exact, then store engine points.
+    const float s = m_scale;
+    Vec2 pa(a.x * s, a.y * s), pb(b.x * s, b.y * s);
+    Vec2 d = pb - pa;
+    float len = d.length();
+    float hw = std::max(width, 1.0f) * 0.5f;
+    auto push = [&](const Vec2& px) {
+        v.push_back(Vertex{Vec2(px.x / s, px.y / s), color, {0, 0}});
+        return static_cast<int>(v.size() - 1);
+    };
+    if (len > 0.0f) {
+        Vec2 n(-d.y / len * hw, d.x / len * hw);
+        int i0 = push(pa + n), i1 = push(pb + n), i2 = push(pb - n), i3 = push(pa - n);
+        idx.insert(idx.end(), {i0, i1, i2, i0, i2, i3});
+    }
+    // Round ends (and joints of polylines) for lines thicker than a couple of pixels.
+    if (hw > 1.0f) {
+        const int seg = hw > 6.0f ? 12 : 8;
+        auto disc = [&](const Vec2& c) {
+            int center = push(c);
+            int first = -1, prev = -1;
+            for (int k = 0; k < seg; ++k) {
+                float ang = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(seg);
+                int cur = push(c + Vec2(std::cos(ang) * hw, std::sin(ang) * hw));
+                if (prev >= 0) idx.insert(idx.end(), {center, prev, cur});
+                else first = cur;
+                prev = cur;
+            }
+            idx.insert(idx.end(), {center, prev, first});
+        };
+        if (capStart) disc(pa);
+        if (capEnd) disc(pb);
+    }
+}
+
+void Renderer::drawLine(const Vec2& from, const Vec2& to, float width, const Color4B& color) {
+    if (m_clipEmpty || color.a == 0) return;
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    appendLine(v, idx, from, to, width, color, true, true);
+    fillGeometry(nullptr, v, idx);
+}
+
+void Renderer::drawPolyline(const std::vector<Vec2>& points, float width, const Color4B& color) {
+    if (m_clipEmpty || color.a == 0 || points.empty()) return;
+    static thread_local std::vector<Vertex> v;
+    static thread_local std::vector<int> idx;
+    v.clear();
+    idx.clear();
+    if (points.size() == 1) {
+        appendLine(v, idx, points[0], points[0], width, color, true, false);
+    }
+    for (size_t i = 1; i < points.size(); ++i) appendLine(v, idx, points[i - 1], points[i], width, color, i == 1, true);
+    fillGeometry(nullptr, v, idx);
+}
+
+void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    SDL_Texture* st = nullptr;
+    if (texture && !texture->isSolidWhite()) {
+        st = texture->sdlTexture(m_sdl, m_generation);
+        if (!st) return;
+        SDL_SetTextureColorMod(st, 255, 255, 255);
+        SDL_SetTextureAlphaMod(st, 255);
+    }
+    fillGeometry(st, vertices, indices);
+}
+
+void Renderer::drawTriangles(RenderTarget* target, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    if (!target || !target->m_texture) return;
+    SDL_SetTextureColorMod(target->m_texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(target->m_texture, 255);
+    fillGeometry(target->m_texture, vertices, indices);
+}
+
+void Renderer::applyScissor() {
+    if (m_scissors.empty()) {
+        SDL_RenderSetClipRect(m_sdl, nullptr);
+        m_clipEmpty = false;
+        return;
+    }
+    const Rect& r = m_scissors.back();
+    int x0 = static_cast<int>(std::lround(r.minX())), y0 = static_cast<int>(std::lround(r.minY()));
+    int x1 = static_cast<int>(std::lround(r.maxX())), y1 = static_cast<int>(std::lround(r.maxY()));
+    if (x1 <= x0 || y1 <= y0) {
+        m_clipEmpty = true;
+        return;
+    }
+    m_clipEmpty = false;
+    SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(m_sdl, &clip);
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    // Engine points (bottom-left origin) to pixels (top-left origin).
+    Rect px(worldRect.origin.x * m_scale, static_cast<float>(m_pixelHeight) - worldRect.maxY() * m_scale,
+            worldRect.size.width * m_scale, worldRect.size.height * m_scale);
+    if (!m_scissors.empty()) px = px.intersection(m_scissors.back());
+    m_scissors.push_back(px);
+    applyScissor();
+}
+
+void Renderer::popScissor() {
+    if (!m_scissors.empty()) m_scissors.pop_back();
+    applyScissor();
+}
+
+RenderTarget* Renderer::createTarget() {
+    auto* t = new RenderTarget();
+    t->m_texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelWidth, m_pixelHeight);
+    if (!t->m_texture) {
+        delete t;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t->m_texture, SDL_BLENDMODE_BLEND);
+    t->m_width = m_pixelWidth;
+    t->m_height = m_pixelHeight;
+    return t;
+}
+
+void Renderer::beginTarget(RenderTarget* target, const Color4B& clearColor) {
+    if (!target) return;
+    m_savedScissors = m_scissors;
+    m_savedClipEmpty = m_clipEmpty;
+    m_currentTarget = target;
+    SDL_SetRenderTarget(m_sdl, target->m_texture);
+    m_scissors.clear();
+    applyScissor();
+    SDL_SetRenderDrawColor(m_sdl, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(m_sdl);
+}
+
+void Renderer::endTarget() {
+    if (!m_currentTarget) return;
+    SDL_SetRenderTarget(m_sdl, nullptr);
+    m_currentTarget = nullptr;
+    m_scissors = m_savedScissors;
+    applyScissor();
+    m_clipEmpty = m_clipEmpty || m_savedClipEmpty;
+}
+
+SDL_Surface* Renderer::readPixels() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+    int rc = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+    applyScissor();
+    if (rc != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    SDL_Surface* s = readPixels();
+    if (!s) return false;
+    // The picture is opaque; drop any alpha left by the clear colour.
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace eng

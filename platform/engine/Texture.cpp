@@ -1,0 +1,176 @@
+#include "platform/engine/Texture.h"
+
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+unsigned g_liveGeneration = 0;
+} // namespace
+
+void Texture::setLiveRendererGeneration(unsigned generation) { g_liveGeneration = generation; }
+
+Texture* Texture::createWithFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    Texture* t = new Texture();
+    if (!t->initWithSurface(loaded)) {
+        delete t;
+        return nullptr;
+    }
+    t->m_path = path;
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createWithRGBA(int width, int height, const uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, rgba + y * width * 4,
+                    static_cast<size_t>(width) * 4);
+    Texture* t = new Texture();
+    if (!t->initWithSurface(s)) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+bool Texture::initWithSurface(SDL_Surface* surface) {
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) return false;
+    }
+    m_surface = rgba;
+    m_width = rgba->w;
+    m_height = rgba->h;
+    return true;
+}
+
+Texture::~Texture() {
+    if (m_sdlTexture && m_generation == g_liveGeneration) SDL_DestroyTexture(m_sdlTexture);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+Size Texture::getContentSize() const {
+    float s = Director::instance().getContentScaleFactor();
+    if (s <= 0.0f) s = 1.0f;
+    return Size(static_cast<float>(m_width) / s, static_cast<float>(m_height) / s);
+}
+
+Color4B Texture::pixelAt(int x, int y) const {
+    if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
+    const uint8_t* p = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, unsigned generation) {
+    if (m_sdlTexture && m_generation == generation) return m_sdlTexture;
+    if (m_sdlTexture && m_generation == g_liveGeneration) SDL_DestroyTexture(m_sdlTexture);
+    m_sdlTexture = nullptr;
+    if (!renderer || !m_surface) return nullptr;
+    m_sdlTexture = SDL_CreateTextureFromSurface(renderer, m_surface);
+    if (m_sdlTexture) SDL_SetTextureBlendMode(m_sdlTexture, SDL_BLENDMODE_BLEND);
+    m_generation = generation;
+    return m_sdlTexture;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    std::string path = FileUtils::instance().fullPathForFilename(file);
+    auto it = m_textures.find(path);
+    if (it != m_textures.end()) return it->second;
+    Texture* t = Texture::createWithFile(path);
+    if (!t) return nullptr;
+    t->retain();
+    m_textures[path] = t;
+    return t;
+}
+
+Texture* TextureCache::textureForKey(const std::string& file) const {
+    auto it = m_textures.find(FileUtils::instance().fullPathForFilename(file));
+    if (it == m_textures.end()) it = m_textures.find(file);
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
+    if (!texture) return;
+    texture->retain();
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) it->second->release();
+    m_textures[key] = texture;
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            m_textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    auto it = m_textures.find(FileUtils::instance().fullPathForFilename(file));
+    if (it == m_textures.end()) it = m_textures.find(file);
+    if (it == m_textures.end()) return;
+    it->second->release();
+    m_textures.erase(it);
+}
+
+void TextureCache::removeAllTextures() {
+    auto all = std::move(m_textures);
+    m_textures.clear();
+    for (auto& kv : all) kv.second->release();
+}
+
+Texture* TextureCache::whiteTexture() {
+    if (!m_white) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        Texture* t = Texture::createWithRGBA(1, 1, px);
+        t->m_solidWhite = true;
+        m_white = t;
+    }
+    return m_white.get();
+}
+
+Texture* TextureCache::dotTexture() {
+    if (!m_dot) {
+        constexpr int n = 32;
+        std::vector<uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = d >= 1 ? 0 : (d < 0.5f ? 1 : (1 - d) * 2);
+                uint8_t* p = &px[(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * 255);
+            }
+        }
+        m_dot = Texture::createWithRGBA(n, n, px.data());
+    }
+    return m_dot.get();
+}
+
+} // namespace eng

@@ -1,0 +1,82 @@
+// Decoded images. A texture keeps its pixels in memory (RGBA, 8 bits a channel) so it can be
+// inspected without a renderer; the renderer makes its own GPU/software copy on first draw.
+#pragma once
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/Types.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace eng {
+
+class Texture : public Ref {
+public:
+    // Decodes an image file (PNG, JPEG, ... through SDL_image); nullptr when it cannot be read.
+    static Texture* createWithFile(const std::string& path);
+    // A texture over a copy of tightly packed RGBA pixels (width * height * 4 bytes).
+    static Texture* createWithRGBA(int width, int height, const uint8_t* rgba);
+    ~Texture() override;
+
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    // Size in points (pixels divided by the director's content scale factor).
+    Size getContentSize() const;
+    // The colour of one pixel, row 0 at the top of the image.
+    Color4B pixelAt(int x, int y) const;
+    const std::string& getPath() const { return m_path; }
+    // True for the 1x1 white texture; the renderer fills such quads without sampling.
+    bool isSolidWhite() const { return m_solidWhite; }
+
+    // Renderer side: the SDL texture for `renderer`, created on first use.
+    SDL_Texture* sdlTexture(SDL_Renderer* renderer, unsigned rendererGeneration);
+    SDL_Surface* surface() const { return m_surface; }
+    // The renderer generation whose SDL textures are alive (0: none); set by the renderer.
+    static void setLiveRendererGeneration(unsigned generation);
+
+private:
+    friend class TextureCache;
+    Texture() = default;
+    bool initWithSurface(SDL_Surface* surface);
+
+    SDL_Surface* m_surface = nullptr;   // RGBA32, owned
+    SDL_Texture* m_sdlTexture = nullptr;
+    unsigned m_generation = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::string m_path;
+    bool m_solidWhite = false;
+};
+
+// Shared textures by full path. The cache holds one reference to each; purging drops them, and
+// textures still in use by nodes stay alive through those nodes.
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Loads (or finds) the image of `file` (resolved through FileUtils); nullptr on failure.
+    Texture* addImage(const std::string& file);
+    // Finds an already loaded texture; nullptr when not loaded.
+    Texture* textureForKey(const std::string& file) const;
+    // Registers a texture built in memory under a key of the caller's choice.
+    void addTexture(const std::string& key, Texture* texture);
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& file);
+    void removeAllTextures();
+    size_t count() const { return m_textures.size(); }
+    // The shared one-pixel white texture, stretched for solid rectangles (never purged).
+    Texture* whiteTexture();
+    // A soft white dot used by particle systems that have no texture of their own.
+    Texture* dotTexture();
+
+private:
+    std::map<std::string, Texture*> m_textures;
+    RefPtr<Texture> m_white;
+    RefPtr<Texture> m_dot;
+};
+
+} // namespace eng
