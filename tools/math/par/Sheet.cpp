@@ -300,8 +300,9 @@ Moments Step(const Spin& d, const Moments& afterLose, const Moments& afterWin, c
 // early state, spin 3 is the deck spin when a deck exists.
 Moments RunFromAward(const Spin& normal, const Spin* deck, const std::vector<Moments>& G, int k0, int cap)
 {
+    k0 = std::min(k0, cap);  // an award never lifts the pending count above the cap
     if (!deck)
-        return G[static_cast<size_t>(std::min(k0, cap))];
+        return G[static_cast<size_t>(k0)];
     std::vector<Moments> W(5);  // W[j]: before free spin j, nothing won yet
     for (int j = 3; j >= 1; --j) {
         const int pending = k0 - j + 1;
