@@ -1,0 +1,126 @@
+// torvane-assetgen: writes the whole packaged asset tree (images, sprite sheets,
+// bitmap fonts, the menu font and sounds) for every entry of the asset manifest.
+// The output is the same bytes on every run.
+#include "app/assets/AssetManifest.h"
+#include "tools/assetgen/Generator.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string After(const std::string& path, const std::string& marker) {
+    const size_t at = path.find(marker);
+    return at == std::string::npos ? path : path.substr(at + marker.size());
+}
+
+std::string Stem(const std::string& path) {
+    std::string file = path.substr(path.rfind('/') + 1);
+    return file.substr(0, file.rfind('.'));
+}
+
+bool Generate(const assets::AssetEntry& e, const std::string& root, std::string& error) {
+    const std::string request = e.path;
+    const std::string out = assets::AssetFilePath(root, request);
+    std::error_code ec;
+    fs::create_directories(fs::path(out).parent_path(), ec);
+    switch (e.kind) {
+    case assets::AssetKind::Image: {
+        gen::Canvas c(e.width, e.height);
+        const std::string name = request.find("/images/co/") != std::string::npos ? After(request, "/images/co/") : After(request, "/images/hi/");
+        if (!gen::PaintImage(name, c)) { error = "no recipe"; return false; }
+        const bool jpg = request.size() > 4 && request.compare(request.size() - 4, 4, ".jpg") == 0;
+        if (!(jpg ? c.SaveJpg(out, 88) : c.SavePng(out))) { error = "cannot write"; return false; }
+        return true;
+    }
+    case assets::AssetKind::SpriteSheet: {
+        const std::vector<std::string> names = assets::SheetFrameNames(e);
+        std::vector<gen::Canvas> frames;
+        if (!gen::PaintFrames(Stem(request), names, e.width, e.height, frames) || frames.size() != names.size()) {
+            error = "no recipe";
+            return false;
+        }
+        if (!gen::WriteSheet(names, frames, out, assets::AssetFilePath(root, assets::CompanionImagePath(e)))) { error = "cannot write"; return false; }
+        return true;
+    }
+    case assets::AssetKind::BitmapFont:
+        if (!gen::WriteBitmapFont(Stem(request), assets::FontPointSize(request), out, assets::AssetFilePath(root, assets::CompanionImagePath(e)))) {
+            error = "cannot write";
+            return false;
+        }
+        return true;
+    case assets::AssetKind::TrueTypeFont:
+        fs::copy_file(gen::FontFile(gen::FontFace::Regular), out, fs::copy_options::overwrite_existing, ec);
+        if (ec) { error = ec.message(); return false; }
+        return true;
+    case assets::AssetKind::Sound:
+        if (!gen::WriteSound(After(request, "/sounds/"), e.loops, out)) { error = "cannot write"; return false; }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes the packaged asset tree of Torvane Tokens"};
+    std::string out = TORVANE_ASSET_ROOT;
+    std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+    std::string only;
+    unsigned jobs = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    bool quiet = false;
+    app.add_option("-o,--out", out, "Asset root to write (holds ui/ and ls/)");
+    app.add_option("--fonts", fontDir, "Folder of the DejaVu TrueType fonts");
+    app.add_option("--only", only, "Write only the entries whose path contains this text");
+    app.add_option("-j,--jobs", jobs, "Worker threads")->check(CLI::Range(1u, 64u));
+    app.add_flag("-q,--quiet", quiet, "Print only errors and the summary");
+    CLI11_PARSE(app, argc, argv);
+
+    const auto started = std::chrono::steady_clock::now();
+    if (SDL_Init(0) != 0 || IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) == 0 || !gen::InitText(fontDir)) {
+        std::fprintf(stderr, "torvane-assetgen: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::error_code ec;
+    for (const char* folder : assets::AssetFolders()) fs::create_directories(fs::path(out) / folder, ec);
+
+    std::vector<const assets::AssetEntry*> work;
+    for (const assets::AssetEntry& e : assets::AllAssets())
+        if (only.empty() || std::string(e.path).find(only) != std::string::npos) work.push_back(&e);
+
+    std::atomic<size_t> next{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < jobs; ++t)
+        pool.emplace_back([&] {
+            for (size_t i = next++; i < work.size(); i = next++) {
+                std::string error;
+                if (!Generate(*work[i], out, error)) {
+                    std::fprintf(stderr, "torvane-assetgen: %s: %s\n", work[i]->path, error.c_str());
+                    ++failures;
+                } else if (!quiet) {
+                    std::printf("%s\n", work[i]->path);
+                }
+            }
+        });
+    for (std::thread& t : pool) t.join();
+
+    gen::ShutdownText();
+    IMG_Quit();
+    SDL_Quit();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("torvane-assetgen: %zu assets into %s in %.2f s with %u threads, %d failed\n", work.size(), out.c_str(), secs, jobs,
+                failures.load());
+    return failures == 0 ? 0 : 1;
+}
