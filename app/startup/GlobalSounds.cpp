@@ -1,0 +1,47 @@
+#include <cstdio>
+
+#include "app/startup/Startup.h"
+#include "moblib/services/MobFile.h"
+#include "moblib/sound/MobSoundManager.h"
+
+void InitGlobalSounds()
+{
+    CMobSoundManager* manager = CMobSoundManager::SharedSoundManager();
+    manager->Init();
+    for (int i = 0; i < kNumCommonSounds; ++i) {
+        char name[512];
+        char path[256];
+        std::snprintf(name, sizeof name, "%s/%s", g_szAppSoundDir, g_szCommonSoundFiles[i]);
+        CMobFile::GetFileWithResPath(path, name);
+        g_pSoundList[i] = manager->Create(path, false);
+    }
+    const float effects = g_bMute ? 0.0f : static_cast<float>(g_nVolumeSfx) / 100.0f;
+    manager->SetMixerVolume(CMobSoundManager::MIXER_MASTER, 1.0f);
+    manager->SetMixerVolume(CMobSoundManager::MIXER_MUSIC, effects);
+    manager->SetMixerVolume(CMobSoundManager::MIXER_SFX, effects);
+}
+
+void LoadMenuMusic()
+{
+    g_bMainMenuMusicLoaded = true;
+}
+
+void PlayMenuMusic()
+{
+    LoadMenuMusic();
+    if (g_pSoundList[0])
+        g_pSoundList[0]->Play(true);
+}
+
+void StopMenuMusic()
+{
+    if (g_pSoundList[0])
+        g_pSoundList[0]->Stop();
+}
+
+void UnloadMenuMusic()
+{
+    StopMenuMusic();
+    if (g_pSoundList[0])
+        g_bMainMenuMusicLoaded = false;
+}

@@ -1,0 +1,126 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/startup/Startup.h"
+#include "data/state/ProgressionBonus.h"
+#include "data/state/Settings.h"
+#include "moblib/MobLibGlobals.h"
+#include "moblib/services/MobAnalytics.h"
+#include "moblib/services/MobDevice.h"
+#include "moblib/services/MobFile.h"
+#include "moblib/services/MobSettings.h"
+#include "platform/engine/Menu.h"
+#include "slot/MathModel.h"
+#include "slot/Random.h"
+
+namespace {
+
+constexpr const char* kMenuFontFile = "coolvetica rg.ttf";
+
+void SetAdProviderDefaults()
+{
+    for (int i = 0; i < kNumInterstitialAdProviders; ++i) {
+        g_nInterstitialAdPriorities[i] = i == 0 ? 1 : -1;
+        g_bInterstitialAdProviders[i] = i == 1;
+    }
+    g_nInterstitialAdPriorityCount = 1;
+    for (int i = 0; i < kNumIncentivizedAdProviders; ++i) {
+        g_nIncentivizedAdPriorities[i] = i == 0 ? 0 : -1;
+        g_bIncentivizedAdProviders[i] = i == 0;
+    }
+    g_nIncentivizedAdPriorityCount = 1;
+    for (bool& b : g_bBannerAdProviders)
+        b = false;
+    for (bool& a : g_bAchievementUnlocked)
+        a = false;
+}
+
+void RaiseTo(unsigned long long credits, unsigned long long experience, int boosters)
+{
+    if (g_nCreditsAvailable < credits)
+        g_nCreditsAvailable = credits;
+    if (g_nExperience < experience)
+        g_nExperience = experience;
+    if (g_nNumWandsOwned < boosters)
+        g_nNumWandsOwned = boosters;
+}
+
+// The saved state: the file, else its backup, else a fresh start written out.
+void LoadSavedState()
+{
+    CSettings::LoadDataFromKeychain();
+    // Without a readable keychain these are the built-in values, so a balance
+    // below 100000 comes back as 100000 at every start.
+    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long experience = g_nExperience;
+    const int boosters = g_nNumWandsOwned;
+
+    CSettings settings;
+    if (!settings.LoadBinary(kStateFileName)) {
+        char path[256];
+        char errorPath[256];
+        CMobFile::GetFileWithDocPath(path, kStateFileName);
+        CMobFile::GetFileWithDocPath(errorPath, kErrorFileName);
+        if (CMobFile::Exists(path))
+            CMobFile::CopyFile(path, errorPath);
+        if (!settings.LoadBackup(kStateFileName)) {
+            if (g_pAnalytics)
+                g_pAnalytics->logEvent("ErrorSplash_LoadSettingsFailed");
+            ResetGlobalData(true);
+            RaiseTo(credits, experience, boosters);
+            if (settings.SaveBinary(kStateFileName))
+                settings.SaveBackup(kStateFileName);
+        }
+    }
+    RaiseTo(credits, experience, boosters);
+}
+
+}  // namespace
+
+void InitGlobals()
+{
+    MobLoadGlobalData(kMobDataFileName);
+
+    g_pAnalytics = new CMobAnalytics();
+    g_pAnalytics->init(MobSettings::GetString(MobSettingKeys::kAnalyticsKey).c_str());
+
+    GetVersionString(g_szVersion, sizeof g_szVersion);
+    GetBuildString(g_szBuildVersion, sizeof g_szBuildVersion);
+
+    BuildAssetDirectories();
+
+    eng::MenuItemFont::setFontSize(static_cast<int>(MobLib::g_fPosScaleY * 24.0f + 0.5f));
+    char font[512];
+    std::snprintf(font, sizeof font, "%s/%s", g_szAppFontDir, kMenuFontFile);
+    eng::MenuItemFont::setFontName(font);
+
+    for (int i = 0; i < kNumSelfPromoAds; ++i) {
+        g_nSelfPromoAdIndex[i] = i;
+        g_bSelfPromoAdShown[i] = false;
+    }
+    MobShuffleArray(kNumSelfPromoAds, g_nSelfPromoAdIndex);
+    g_nSelfPromoAdShownCount = 0;
+
+    g_sScoreCardStats = sScoreCardStats{};
+    g_bExternalAudioPlaying = IsAudioAlreadyPlaying();
+    g_nLevelXPSwitch = 0;
+
+    SetAdProviderDefaults();
+    MobGetOSVersion(&g_nOSMajor, &g_nOSMinor, &g_nOSRevision);
+    for (int i = 0; i < kNumDenoms; ++i)
+        InitBigWin(i);
+    ClearPurchaseLog();
+
+    LoadSavedState();
+
+    g_bFiveDayLoyaltyBonus = false;
+    g_bSafeToSaveData = true;
+}
+
+void UnloadGlobals()
+{
+    delete g_pAnalytics;
+    g_pAnalytics = nullptr;
+    g_pCurrentMathModel = nullptr;
+}

@@ -1,0 +1,237 @@
+#include <cstring>
+
+#include "app/startup/Startup.h"
+#include "platform/engine/Director.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/HostClasses.h"
+#include "slot/MathModel.h"
+#include "tests/state/StateTestSupport.h"
+
+namespace {
+
+using statetest::ReadFile;
+using statetest::StateTest;
+using statetest::WriteFile;
+
+// Start-up against a fake host that records analytics events.
+class StartupTest : public StateTest {
+protected:
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        m_host.Answer(host::kHelperClass, "InitAnalytics", host::kSigVoidString);
+        m_host.Answer(host::kHelperClass, "LogEvent", host::kSigVoidString);
+        host::Bridge::SetHost(&m_host);
+        eng::Director::instance().initWithoutRenderer(1024, 768);
+        g_bSafeToSaveData = false;
+    }
+    void TearDown() override
+    {
+        UnloadGlobals();
+        host::Bridge::SetHost(nullptr);
+        g_bSafeToSaveData = false;
+        StateTest::TearDown();
+    }
+    std::vector<std::string> Events() const
+    {
+        std::vector<std::string> names;
+        for (const host::RecordedCall& c : m_host.CallsTo("LogEvent"))
+            names.push_back(std::get<std::string>(c.args.at(0)));
+        return names;
+    }
+    void SaveBalance(unsigned long long credits)
+    {
+        g_nCreditsAvailable = credits;
+        CSettings settings;
+        ASSERT_TRUE(settings.SaveBinary(kStateFileName));
+        ASSERT_TRUE(settings.SaveBackup(kStateFileName));
+        statetest::RestoreBuiltInState();
+    }
+
+    host::FakeHost m_host;
+};
+
+TEST_F(StartupTest, FirstStartWithNoFilesWritesAFreshState)
+{
+    InitGlobals();
+    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(g_nNumLines, 15);
+    EXPECT_EQ(g_nDenomIndex, 1);
+    EXPECT_EQ(g_nCreditsPerLine, 10u);
+    EXPECT_EQ(g_dwLastDailySpinTime, 14400u);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"ErrorLoadBinary_OpeningFile", "ErrorSplash_LoadSettingsFailed"}));
+    EXPECT_TRUE(Exists(kStateFileName));
+    EXPECT_TRUE(Exists(std::string(kBackupPrefix) + kStateFileName));
+    EXPECT_FALSE(Exists(kErrorFileName));  // nothing damaged to keep
+    EXPECT_TRUE(g_bSafeToSaveData);
+    EXPECT_FALSE(g_bFiveDayLoyaltyBonus);
+}
+
+TEST_F(StartupTest, SavedBalanceBelowTheStartingBalanceIsRaised)
+{
+    struct Case {
+        unsigned long long saved, loaded;
+    };
+    for (const Case& c : {Case{5000, 100000}, Case{250000, 250000}, Case{100000, 100000}}) {
+        SaveBalance(c.saved);
+        m_host.ClearRecords();
+        InitGlobals();
+        EXPECT_EQ(g_nCreditsAvailable, c.loaded) << "saved " << c.saved;
+        EXPECT_TRUE(Events().empty()) << "saved " << c.saved;
+        UnloadGlobals();
+    }
+}
+
+TEST_F(StartupTest, DamagedFileIsKeptAndTheBackupLoads)
+{
+    g_nNumWandsOwned = 6;
+    SaveBalance(333333);
+    auto damaged = ReadFile(Doc(kStateFileName));
+    damaged[20] ^= 0xFF;
+    WriteFile(Doc(kStateFileName), damaged);
+
+    InitGlobals();
+    EXPECT_EQ(g_nCreditsAvailable, 333333u);
+    EXPECT_EQ(g_nNumWandsOwned, 6);
+    EXPECT_EQ(ReadFile(Doc(kErrorFileName)), damaged);
+    EXPECT_EQ(ReadFile(Doc(kStateFileName)), ReadFile(Doc(std::string(kBackupPrefix) + kStateFileName)));
+    EXPECT_EQ(Events(), std::vector<std::string>{"ErrorLoadBinary_CRC_Invalid"});
+}
+
+TEST_F(StartupTest, BothFilesDamagedStartsFresh)
+{
+    SaveBalance(900000);
+    for (const std::string& name : {std::string(kStateFileName), std::string(kBackupPrefix) + kStateFileName}) {
+        auto bytes = ReadFile(Doc(name));
+        bytes[12] ^= 0x01;
+        WriteFile(Doc(name), bytes);
+    }
+    InitGlobals();
+    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"ErrorLoadBinary_CRC_Invalid", "ErrorLoadBinary_CRC_Invalid",
+                                                   "ErrorSplash_LoadSettingsFailed"}));
+    CSettings settings;
+    EXPECT_TRUE(settings.LoadBinary(kStateFileName));  // a fresh, whole file again
+    EXPECT_TRUE(settings.LoadBackup(kStateFileName));
+}
+
+TEST_F(StartupTest, StartUpPreparesServicesAndTables)
+{
+    InitGlobals();
+    ASSERT_NE(g_pAnalytics, nullptr);
+    EXPECT_TRUE(g_pAnalytics->IsInitialised());
+    EXPECT_STREQ(g_szAppImageResDir, "assets/ui/images/hi");
+    bool seen[kNumSelfPromoAds] = {};
+    for (int v : g_nSelfPromoAdIndex) {
+        ASSERT_TRUE(v >= 0 && v < kNumSelfPromoAds);
+        EXPECT_FALSE(seen[v]) << v;
+        seen[v] = true;
+    }
+    EXPECT_EQ(g_nInterstitialAdPriorities[0], 1);
+    EXPECT_EQ(g_nInterstitialAdPriorities[7], -1);
+    EXPECT_TRUE(g_bInterstitialAdProviders[1]);
+    EXPECT_FALSE(g_bInterstitialAdProviders[0]);
+    EXPECT_EQ(g_nIncentivizedAdPriorities[0], 0);
+    EXPECT_TRUE(g_bIncentivizedAdProviders[0]);
+    EXPECT_EQ(g_nOSMajor, 4);  // no host answer: 4.0.0
+    UnloadGlobals();
+    EXPECT_EQ(g_pAnalytics, nullptr);
+}
+
+TEST_F(StartupTest, AssetDirectories)
+{
+    BuildAssetDirectories();
+    const char* expected[] = {
+        nullptr,
+        "assets/ui/images/co", "assets/ui/images/hi", "assets/ui/sounds", "assets/ui/sheets/co",
+        "assets/ui/sheets/hi", "assets/ui/videos", "assets/ui/videos/hi", "assets/ls/images/co",
+        "assets/ls/images/hi", "assets/ls/sounds", "assets/ls/sheets/co", "assets/ls/sheets/hi",
+        "assets/ls/videos", "assets/ls/videos/hi",
+    };
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_STREQ(GetAssetPath(n), expected[n]) << n;
+    EXPECT_EQ(GetAssetPath(0), nullptr);
+    EXPECT_EQ(GetAssetPath(15), nullptr);
+    EXPECT_STREQ(g_szAppFontDir, "assets/ui/fonts");
+    EXPECT_STREQ(g_szGameFontDir, "assets/ls/fonts");
+    EXPECT_STREQ(g_szAppModelDir, "");
+}
+
+TEST_F(StartupTest, GameDataOwnsTheMathModel)
+{
+    InitGameData();
+    EXPECT_STREQ(g_szGameName, "Torvane Tokens");
+    ASSERT_NE(g_pCurrentMathModel, nullptr);
+    EXPECT_TRUE(g_pCurrentMathModel->SetRTP(92));
+    UnloadGame();
+    EXPECT_EQ(g_pCurrentMathModel, nullptr);
+}
+
+TEST_F(StartupTest, DeviceModelTable)
+{
+    struct Case {
+        const char* model;
+        unsigned int code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"KFOT", 43, "Kindle Fire 2nd Gen"},
+        {"KFGIWI", 59, "Kindle Fire HD 8 (2016)"},
+        {"NOOKcolor", 60, ""},
+        {"BNTV250A", 61, ""},
+        {"AFTS", 66, "Amazon Fire TV (Gen 2)"},
+        {"AFTM", 67, "Amazon Fire TV Stick (Gen 1)"},
+        {"AFTMM", 67, "Amazon Fire TV Stick (Gen 1)"},
+        {"AFTT", 68, "Amazon Fire TV Stick (Gen 2)"},
+        {"AFTB", 65, "Amazon Fire TV (Gen 1)"},
+        {"AFT", 65, "Amazon Fire TV (Gen 1)"},
+        {"AF", 69, "AF"},
+        {"KFOTX", 69, "KFOTX"},
+        {"Pixel 7", 69, "Pixel 7"},
+    };
+    for (const Case& c : cases) {
+        m_host.SetField(host::kBuildClass, "MODEL", "Ljava/lang/String;", host::Value{std::string(c.model)});
+        MobLibSetAndroidPlatform();
+        EXPECT_STREQ(MobLib::g_szDeviceModelName, c.model);
+        EXPECT_EQ(MobLib::g_uModelName, c.code) << c.model;
+        EXPECT_STREQ(MobLib::g_szModelName, c.name) << c.model;
+        EXPECT_EQ(MobLib::g_nContentHeight, 768) << c.model;
+        EXPECT_EQ(MobLib::g_nContentCenterY, 384) << c.model;
+    }
+}
+
+TEST_F(StartupTest, FirstKindleFireHeightFollowsOrientation)
+{
+    m_host.SetField(host::kBuildClass, "MODEL", "Ljava/lang/String;", host::Value{std::string("Kindle Fire")});
+    struct Case {
+        int width, height, contentHeight, centreY;
+    };
+    for (const Case& c : {Case{1024, 600, 580, 290}, Case{600, 1024, 1004, 502}}) {
+        eng::Director::instance().initWithoutRenderer(c.width, c.height);
+        MobLibSetAndroidPlatform();
+        EXPECT_EQ(MobLib::g_uModelName, 42u);
+        EXPECT_STREQ(MobLib::g_szModelName, "Kindle Fire 1st Gen");
+        EXPECT_EQ(MobLib::g_nContentHeight, c.contentHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(MobLib::g_nHeight, c.contentHeight);
+        EXPECT_EQ(MobLib::g_nContentCenterY, c.centreY);
+        EXPECT_EQ(MobLib::g_nContentCenterX, c.width / 2);
+    }
+}
+
+TEST_F(StartupTest, LibraryStartSetsScalesForTheDesignSize)
+{
+    eng::Director::instance().initWithoutRenderer(2048, 1152);
+    MobLibInit(1024, 768);
+    EXPECT_EQ(MobLib::g_nContentWidth, 2048);
+    EXPECT_EQ(MobLib::g_nContentHeight, 1152);
+    EXPECT_FLOAT_EQ(MobLib::g_fPosScaleX, 2.0f);
+    EXPECT_FLOAT_EQ(MobLib::g_fPosScaleY, 1.5f);
+    EXPECT_FLOAT_EQ(MobLib::g_fContentScaleX, 2.0f);
+    EXPECT_FLOAT_EQ(MobLib::g_fCommonScaleY, 1.5f);
+    EXPECT_STREQ(MobLib::g_szPlatformName, "Android");
+    EXPECT_EQ(MobLib::g_uModelName, 69u);  // the fake host reports no model
+    EXPECT_TRUE(MobLib::g_bCurlValid);
+    EXPECT_FALSE(MobLib::g_bIsLowRes);
+}
+
+}  // namespace
