@@ -199,6 +199,11 @@ int CMobHttpClient::getTimeoutForConnect() const { return m_pShared->connectTime
 void CMobHttpClient::setTimeoutForRead(int seconds) { m_pShared->readTimeout = seconds; }
 int CMobHttpClient::getTimeoutForRead() const { return m_pShared->readTimeout; }
 
+int CMobHttpClient::getQueuedResponseCount() const {
+    std::lock_guard<std::mutex> lock(m_pShared->responseLock);
+    return static_cast<int>(m_pShared->responses.size());
+}
+
 bool CMobHttpClient::isDispatchActive() const {
     return frameScheduler().isScheduled(this, kDispatchKey) && !frameScheduler().isTargetPaused(this);
 }

@@ -32,6 +32,8 @@ public:
 
     // Requests sent and not yet delivered.
     int getPendingCount() const { return m_nPending; }
+    // Responses done by the worker and waiting for the dispatch step.
+    int getQueuedResponseCount() const;
     // The dispatch step runs this frame (it pauses itself when nothing is pending).
     bool isDispatchActive() const;
 

@@ -1,0 +1,217 @@
+#pragma once
+// Shared pieces of the network tests: a torvane-server child process on a free
+// loopback port, a temporary folder, frame stepping, and waiting for a
+// condition while frames run.
+
+#include <gtest/gtest.h>
+
+#include "data/net/CMobHttpClient.h"
+#include "data/net/CMobNetDownload.h"
+#include "moblib/services/MobFile.h"
+#include "moblib/services/MobSettings.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Ref.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace nettest {
+
+namespace fs = std::filesystem;
+
+inline const char* kKey = "0123456789abcdef0123456789abcdef";
+inline const char* kGuid = "01234567-89AB-CDEF-0123-456789ABCDEF";
+
+// A fresh folder under the system's temporary directory, removed again.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "torvane-net-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        const char* made = mkdtemp(buf.data());
+        m_path = made ? made : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+    std::string str() const { return m_path.string() + "/"; }
+
+private:
+    fs::path m_path;
+};
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A port on which nothing listens (bound once and released).
+inline int ClosedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// torvane-server serving a folder on a free port; its log is collected.
+class ServerProcess {
+public:
+    explicit ServerProcess(const fs::path& root, std::vector<std::string> extra = {},
+                           std::vector<std::string> env = {}) {
+        std::vector<std::string> args = {TORVANE_BINARY_DIR "/bin/torvane-server", "--root", root.string(),
+                                         "--port", "0", "--key", kKey, "--guid", kGuid};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        std::vector<std::string> envStore;
+        for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+        envStore.insert(envStore.end(), env.begin(), env.end());
+        std::vector<char*> envp;
+        for (auto& e : envStore) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_fd = fds[0];
+
+        // The first line names the port; the rest of the log is drained by a thread.
+        std::string first;
+        char c;
+        while (read(m_fd, &c, 1) == 1 && c != '\n') first += c;
+        const size_t colon = first.rfind(':');
+        if (colon != std::string::npos) m_port = std::atoi(first.c_str() + colon + 1);
+        m_reader = std::thread([this] {
+            char buf[512];
+            ssize_t n;
+            while ((n = read(m_fd, buf, sizeof buf)) > 0) {
+                std::lock_guard<std::mutex> lock(m_logLock);
+                m_log.append(buf, static_cast<size_t>(n));
+            }
+        });
+    }
+    ~ServerProcess() { stop(); }
+    // Ends the server; afterwards log() holds everything it wrote.
+    void stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+        if (m_reader.joinable()) m_reader.join();
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool ok() const { return m_pid > 0 && m_port > 0; }
+    int port() const { return m_port; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string log() {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        return m_log;
+    }
+    // The log once it holds at least `lines` lines (the server writes a line
+    // before it answers, but the pipe is read by a thread of ours).
+    std::string waitLog(size_t lines) {
+        for (int i = 0; i < 1000; ++i) {
+            std::string text = log();
+            if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return log();
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    int m_port = 0;
+    std::thread m_reader;
+    std::mutex m_logLock;
+    std::string m_log;
+};
+
+// One engine frame of 1/60 s (scheduler, then the autorelease pool).
+inline void StepFrame() { eng::Director::instance().drawFrame(1.0f / 60.0f); }
+
+// Steps frames until the condition holds or the step budget is spent, with a
+// short sleep between frames so the transfer thread can work. Answers the frames run.
+inline int StepUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+    int frames = 0;
+    while (!done() && frames < maxFrames) {
+        StepFrame();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return frames;
+}
+
+// Runs the client's remaining deliveries so no response outlives a test's receivers.
+inline void DrainClient() {
+    StepUntil([] { return CMobHttpClient::getInstance()->getPendingCount() == 0; });
+}
+
+// The frame loop, the document folder and the settings of one test.
+class NetFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& director = eng::Director::instance();
+        if (!director.isInitialized()) director.initWithoutRenderer(1024, 768);
+        CMobFile::SetDocPath(m_doc.str().c_str());
+        CMobHttpClient::getInstance()->setTimeoutForConnect(30);
+        CMobHttpClient::getInstance()->setTimeoutForRead(180);
+    }
+    void TearDown() override {
+        DrainClient();
+        CMobNetDownload::SetDownloadCompleteCallBack(nullptr, nullptr);
+        CMobNetDownload::SetDownloadProgressCallBack(nullptr, nullptr);
+        CMobFile::SetDocPath(nullptr);
+        MobSettings::ClearOverrides();
+    }
+    TempDir m_doc;
+};
+
+}  // namespace nettest
