@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/startup/Startup.h"
+#include "data/server/CAppceleratorWrapper.h"
 #include "data/state/ProgressionBonus.h"
 #include "data/state/Settings.h"
 #include "moblib/MobLibGlobals.h"
@@ -106,6 +107,8 @@ void InitGlobals()
     g_bExternalAudioPlaying = IsAudioAlreadyPlaying();
     g_nLevelXPSwitch = 0;
 
+    g_pAppcelerator = new CAppceleratorWrapper();
+
     SetAdProviderDefaults();
     MobGetOSVersion(&g_nOSMajor, &g_nOSMinor, &g_nOSRevision);
     for (int i = 0; i < kNumDenoms; ++i)
@@ -122,5 +125,9 @@ void UnloadGlobals()
 {
     delete g_pAnalytics;
     g_pAnalytics = nullptr;
+    if (g_pAppcelerator) {
+        g_pAppcelerator->release();
+        g_pAppcelerator = nullptr;
+    }
     g_pCurrentMathModel = nullptr;
 }

@@ -1,6 +1,8 @@
 #include "data/state/ProgressionTimers.h"
 
+#include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Globals.h"
+#include "data/state/StateClock.h"
 
 void UpdateFreePlayTimerAt(unsigned long long now, unsigned long long& grant)
 {
@@ -19,4 +21,12 @@ void UpdateFreePlayTimerAt(unsigned long long now, unsigned long long& grant)
     g_dwFreePlayTimeRemaining = grant;
     if (g_dwFreePlayTimeRemaining != 0)
         g_dwFreePlayTimeStart = now;
+}
+
+void UpdateFreePlayTimer()
+{
+    unsigned long long grant = g_pAppcelerator ? g_pAppcelerator->m_dwFreePlayTime : 0;
+    UpdateFreePlayTimerAt(StateTimeNow(), grant);
+    if (g_pAppcelerator)
+        g_pAppcelerator->m_dwFreePlayTime = grant;
 }

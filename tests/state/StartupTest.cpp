@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "app/startup/Startup.h"
+#include "data/server/CAppceleratorWrapper.h"
+#include "data/state/Progression.h"
 #include "platform/engine/Director.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostClasses.h"
@@ -120,6 +122,7 @@ TEST_F(StartupTest, StartUpPreparesServicesAndTables)
     InitGlobals();
     ASSERT_NE(g_pAnalytics, nullptr);
     EXPECT_TRUE(g_pAnalytics->IsInitialised());
+    ASSERT_NE(g_pAppcelerator, nullptr);
     EXPECT_STREQ(g_szAppImageResDir, "assets/ui/images/hi");
     bool seen[kNumSelfPromoAds] = {};
     for (int v : g_nSelfPromoAdIndex) {
@@ -136,6 +139,7 @@ TEST_F(StartupTest, StartUpPreparesServicesAndTables)
     EXPECT_EQ(g_nOSMajor, 4);  // no host answer: 4.0.0
     UnloadGlobals();
     EXPECT_EQ(g_pAnalytics, nullptr);
+    EXPECT_EQ(g_pAppcelerator, nullptr);
 }
 
 TEST_F(StartupTest, AssetDirectories)
@@ -232,6 +236,32 @@ TEST_F(StartupTest, LibraryStartSetsScalesForTheDesignSize)
     EXPECT_EQ(MobLib::g_uModelName, 69u);  // the fake host reports no model
     EXPECT_TRUE(MobLib::g_bCurlValid);
     EXPECT_FALSE(MobLib::g_bIsLowRes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, ClockRulesReadTheGameClockAndTheFetcher)
+{
+    InitGlobals();
+    ASSERT_NE(g_pAppcelerator, nullptr);
+    CMobServerTime* clock = CMobServerTime::getInstance();
+
+    clock->setTime(50000, 0, 0.0f);
+    g_dwBonusCreditTime = 50000 - 3600;
+    EXPECT_EQ(CalculateBonusCoins(), 12500u);
+
+    g_pAppcelerator->m_dwFreePlayTime = 600;
+    UpdateFreePlayTimer();
+    EXPECT_EQ(g_dwFreePlayTimeRemaining, 600u);
+    clock->setTime(50100, 0, 0.0f);
+    UpdateFreePlayTimer();
+    EXPECT_EQ(g_dwFreePlayTimeRemaining, 500u);
+    clock->setTime(50800, 0, 0.0f);
+    UpdateFreePlayTimer();
+    EXPECT_EQ(g_dwFreePlayTimeRemaining, 0u);
+    EXPECT_EQ(g_pAppcelerator->m_dwFreePlayTime, 0u);
 }
 
 }  // namespace
