@@ -1,5 +1,6 @@
 #include "slot/WinEvaluation.h"
 
+#include <bit>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int kSymbolBits = 4;
 constexpr int kSymbolMask = (1 << kSymbolBits) - 1;
-constexpr uint16_t kSuffixFlag = 0x8000;
+constexpr size_t kMaxTables = 0xFFFF;
 
 inline bool IsWildAt(const sMobPaytableData& pt, const int32_t* s, int j, uint32_t wildMask)
 {
@@ -152,6 +153,16 @@ void MobFillSymbolGrid(const int32_t (*pStrips)[MOB_MAX_REEL_LENGTH], const int3
     for (int r = 0; r < nNumReels; ++r) {
         const int len = pLengths[r];
         const int stop = pStops[r];
+        if (len > 0 && stop >= 0 && stop < len) {
+            // The usual case: wrap by subtraction, no division.
+            int p = stop;
+            for (int k = 0; k < nNumRows; ++k) {
+                grid[r][k] = pStrips[r][p];
+                if (++p == len)
+                    p = 0;
+            }
+            continue;
+        }
         for (int k = 0; k < nNumRows; ++k) {
             int p = len > 0 ? (stop + k) % len : stop + k;
             if (p < 0)
@@ -168,6 +179,9 @@ bool CMobWinEvaluator::Init(sMobPaytableData* pPaytable, int nNumReels, int nNum
     m_bFast = false;
     m_nPrefix.clear();
     m_nSuffix.clear();
+    m_nPrefix8.clear();
+    m_nSuffix8.clear();
+    std::memset(m_nComboStart, 0, sizeof(m_nComboStart));
     m_sOutcome.clear();
     if (!pPaytable || !pLines || nNumReels < 1 || nNumReels > MOB_MAX_REELS || nNumRows < 1
         || nNumRows > MOB_MAX_ROWS || nNumPaylines < 0 || nNumPaylines > MOB_MAX_LINE_WINS)
@@ -178,6 +192,11 @@ bool CMobWinEvaluator::Init(sMobPaytableData* pPaytable, int nNumReels, int nNum
                 return false;
 
     m_pPaytable = pPaytable;
+    m_nNumScatterRecords = 0;
+    const int nRecords = pPaytable->nNumRecords < MOB_MAX_PAY_RECORDS ? pPaytable->nNumRecords : MOB_MAX_PAY_RECORDS;
+    for (int i = 0; i < nRecords; ++i)
+        if (pPaytable->sRecord[i].nType == PAY_TYPE_SCATTER)
+            m_nScatterRecord[m_nNumScatterRecords++] = static_cast<uint8_t>(i);
     m_nNumReels = nNumReels;
     m_nNumRows = nNumRows;
     m_nNumPaylines = nNumPaylines;
@@ -185,6 +204,15 @@ bool CMobWinEvaluator::Init(sMobPaytableData* pPaytable, int nNumReels, int nNum
     for (int l = 0; l < nNumPaylines; ++l)
         for (int r = 0; r < nNumReels; ++r)
             m_nLineCell[l][r] = static_cast<uint8_t>(r * MOB_MAX_ROWS + pLines[l][r]);
+    for (int l = 0; l < nNumPaylines; ++l) {
+        int head = 0, tail = 0;
+        for (int r = 0; r < 3 && r < nNumReels; ++r)
+            head = head * nNumRows + pLines[l][r];
+        for (int r = 3; r < nNumReels; ++r)
+            tail = tail * nNumRows + pLines[l][r];
+        m_nLineHead[l] = static_cast<uint8_t>(head);
+        m_nLineTail[l] = static_cast<uint8_t>(tail);
+    }
 
     // Lookup tables: the first up to three reels index a prefix table whose
     // entry is either the outcome itself (it does not depend on the rest of
@@ -213,16 +241,18 @@ bool CMobWinEvaluator::Init(sMobPaytableData* pPaytable, int nNumReels, int nNum
         return id;
     };
 
+    // Table 0 answers "no win" for every suffix; prefixes whose outcome does
+    // not depend on the suffix share one constant table per outcome.
     m_nPrefix.assign(static_cast<size_t>(nPrefix), 0);
+    m_nSuffix.assign(static_cast<size_t>(nSuffix), 0);
+    std::map<uint16_t, uint16_t> constantTable = {{0, 0}};
     std::vector<uint16_t> column(static_cast<size_t>(nSuffix));
     int32_t s[MOB_MAX_REELS] = {};
     for (int pk = 0; pk < nPrefix; ++pk) {
         for (int j = 0; j < m_nPrefixReels; ++j)
             s[j] = (pk >> (kSymbolBits * (m_nPrefixReels - 1 - j))) & kSymbolMask;
-        if (m_nSuffixReels > 0 && !AnyRecordSurvives(*pPaytable, s, m_nPrefixReels)) {
-            m_nPrefix[static_cast<size_t>(pk)] = 0;
+        if (m_nSuffixReels > 0 && !AnyRecordSurvives(*pPaytable, s, m_nPrefixReels))
             continue;
-        }
         bool same = true;
         for (int sk = 0; sk < nSuffix; ++sk) {
             for (int j = 0; j < m_nSuffixReels; ++j)
@@ -233,17 +263,39 @@ bool CMobWinEvaluator::Init(sMobPaytableData* pPaytable, int nNumReels, int nNum
             if (column[static_cast<size_t>(sk)] != column[0])
                 same = false;
         }
-        if (m_sOutcome.size() >= kSuffixFlag)
+        if (m_sOutcome.size() > kMaxTables)
             return true; // too many outcomes for the tables: rule-by-rule evaluation
         if (same) {
-            m_nPrefix[static_cast<size_t>(pk)] = column[0];
-        } else {
-            const size_t index = m_nSuffix.size() / static_cast<size_t>(nSuffix);
-            if (index >= kSuffixFlag)
-                return true;
-            m_nSuffix.insert(m_nSuffix.end(), column.begin(), column.end());
-            m_nPrefix[static_cast<size_t>(pk)] = static_cast<uint16_t>(kSuffixFlag | index);
+            auto it = constantTable.find(column[0]);
+            if (it != constantTable.end()) {
+                m_nPrefix[static_cast<size_t>(pk)] = it->second;
+                continue;
+            }
         }
+        const size_t index = m_nSuffix.size() / static_cast<size_t>(nSuffix);
+        if (index > kMaxTables)
+            return true;
+        m_nSuffix.insert(m_nSuffix.end(), column.begin(), column.end());
+        m_nPrefix[static_cast<size_t>(pk)] = static_cast<uint16_t>(index);
+        if (same)
+            constantTable.emplace(column[0], static_cast<uint16_t>(index));
+    }
+    if (m_sOutcome.size() <= 256 && m_nSuffix.size() / static_cast<size_t>(nSuffix) <= 256) {
+        m_nPrefix8.assign(m_nPrefix.begin(), m_nPrefix.end());
+        m_nSuffix8.assign(m_nSuffix.begin(), m_nSuffix.end());
+    }
+    if (m_nPrefixReels == 3) {
+        // Lines grouped by their rows on reels 1 to 3, ascending within a group.
+        const int nCombos = nNumRows * nNumRows * nNumRows;
+        int fill[MOB_MAX_ROWS * MOB_MAX_ROWS * MOB_MAX_ROWS + 1] = {};
+        for (int l = 0; l < nNumPaylines; ++l)
+            ++fill[m_nLineHead[l] + 1];
+        for (int c = 0; c < nCombos; ++c)
+            fill[c + 1] += fill[c];
+        for (int c = 0; c <= nCombos; ++c)
+            m_nComboStart[c] = static_cast<uint16_t>(fill[c]);
+        for (int l = 0; l < nNumPaylines; ++l)
+            m_nComboLine[fill[m_nLineHead[l]]++] = static_cast<uint8_t>(l);
     }
     m_bFast = true;
     return true;
@@ -254,14 +306,11 @@ uint16_t CMobWinEvaluator::LookupId(const int32_t* s) const
     int pk = 0;
     for (int j = 0; j < m_nPrefixReels; ++j)
         pk = (pk << kSymbolBits) | s[j];
-    uint16_t v = m_nPrefix[static_cast<size_t>(pk)];
-    if (v & kSuffixFlag) {
-        int sk = 0;
-        for (int j = 0; j < m_nSuffixReels; ++j)
-            sk = (sk << kSymbolBits) | s[m_nPrefixReels + j];
-        v = m_nSuffix[(static_cast<size_t>(v & ~kSuffixFlag) << (kSymbolBits * m_nSuffixReels)) + static_cast<size_t>(sk)];
-    }
-    return v;
+    int sk = 0;
+    for (int j = 0; j < m_nSuffixReels; ++j)
+        sk = (sk << kSymbolBits) | s[m_nPrefixReels + j];
+    const size_t table = m_nPrefix[static_cast<size_t>(pk)];
+    return m_nSuffix[(table << (kSymbolBits * m_nSuffixReels)) + static_cast<size_t>(sk)];
 }
 
 int CMobWinEvaluator::LookupLine(const int32_t* pSymbols, sMobLineResult* pOut) const
@@ -324,17 +373,58 @@ sMobSpinResult CMobWinEvaluator::Evaluate(const MobSymbolGrid& grid, const sMobE
     int nWins = 0;
 
     if (fast && m_nPrefixReels == 3 && m_nSuffixReels == 2) {
-        const uint16_t* prefix = m_nPrefix.data();
-        const uint16_t* suffix = m_nSuffix.data();
-        for (int l = 0; l < nLines; ++l) {
-            const uint8_t* c = m_nLineCell[l];
-            uint16_t v = prefix[(cells[c[0]] << 8) | (cells[c[1]] << 4) | cells[c[2]]];
-            if (v & kSuffixFlag)
-                v = suffix[(static_cast<size_t>(v & ~kSuffixFlag) << 8) | static_cast<size_t>((cells[c[3]] << 4) | cells[c[4]])];
-            if (v == 0)
-                continue;
-            const sOutcome& o = m_sOutcome[v];
-            wins[nWins++] = Win{o.nRecord, o.nCount, o.nSymbol, static_cast<uint8_t>(l), o.bWildUsed, o.bAnyBar, o.bBonusRun};
+        // Most lines are decided by their first three reels: look up every row
+        // combination of reels 1 to 3 once, then only the lines through a
+        // combination that some record can start with look at reels 4 and 5.
+        auto walk = [&](const auto* prefix, const auto* suffix) {
+        const int32_t* g0 = grid[0];
+        const int32_t* g1 = grid[1];
+        const int32_t* g2 = grid[2];
+        uint16_t head[MOB_MAX_ROWS * MOB_MAX_ROWS * MOB_MAX_ROWS];
+        int n = 0;
+        for (int a = 0; a < rows; ++a)
+            for (int b = 0; b < rows; ++b) {
+                const int pair = ((g0[a] << 4) | g1[b]) << 4;
+                for (int c = 0; c < rows; ++c)
+                    head[n++] = prefix[pair | g2[c]];
+            }
+        for (int base = 0; base < n; base += 64) {
+            const int end = n - base < 64 ? n - base : 64;
+            uint64_t live = 0;
+            for (int k = 0; k < end; ++k)
+                live |= static_cast<uint64_t>(head[base + k] != 0) << k;
+            while (live) {
+                const int combo = base + std::countr_zero(live);
+                live &= live - 1;
+                const size_t table = head[combo];
+                for (int i = m_nComboStart[combo]; i < m_nComboStart[combo + 1]; ++i) {
+                    const int l = m_nComboLine[i];
+                    if (l >= nLines)
+                        break;
+                    const uint8_t* cl = m_nLineCell[l];
+                    const unsigned v = suffix[(table << 8) | static_cast<size_t>((cells[cl[3]] << 4) | cells[cl[4]])];
+                    if (v == 0)
+                        continue;
+                    const sOutcome& o = m_sOutcome[v];
+                    wins[nWins++] = Win{o.nRecord, o.nCount, o.nSymbol, static_cast<uint8_t>(l), o.bWildUsed, o.bAnyBar, o.bBonusRun};
+                }
+            }
+        }
+        };
+        // Narrow tables when the machine's outcomes fit in a byte: half the cache.
+        if (!m_nSuffix8.empty())
+            walk(m_nPrefix8.data(), m_nSuffix8.data());
+        else
+            walk(m_nPrefix.data(), m_nSuffix.data());
+        // Back to line order (the bonus rule keeps the first line on a tie).
+        for (int i = 1; i < nWins; ++i) {
+            const Win w = wins[i];
+            int j = i - 1;
+            while (j >= 0 && wins[j].nLine > w.nLine) {
+                wins[j + 1] = wins[j];
+                --j;
+            }
+            wins[j + 1] = w;
         }
     } else {
         int32_t s[MOB_MAX_REELS] = {};
@@ -423,8 +513,8 @@ sMobSpinResult CMobWinEvaluator::Evaluate(const MobSymbolGrid& grid, const sMobE
 
     // Scatter records, in table order.
     bool bonusWon = res.nBonusRecord >= 0;
-    int nRecords = pt.nNumRecords < MOB_MAX_PAY_RECORDS ? pt.nNumRecords : MOB_MAX_PAY_RECORDS;
-    for (int i = 0; i < nRecords; ++i) {
+    for (int si = 0; si < m_nNumScatterRecords; ++si) {
+        const int i = m_nScatterRecord[si];
         sMobPayRecord& rec = pt.sRecord[i];
         if (rec.nType != PAY_TYPE_SCATTER)
             continue;
@@ -434,13 +524,18 @@ sMobSpinResult CMobWinEvaluator::Evaluate(const MobSymbolGrid& grid, const sMobE
         if (sym == pt.nBonusSymbol && bonusWon)
             continue;
         int count = 0;
-        for (int r = 0; r < R; ++r) {
-            for (int k = 0; k < rows; ++k) {
-                const bool here = grid[r][k] == sym;
-                count += here ? 1 : 0;
-                if (pScatter)
+        if (pScatter) {
+            for (int r = 0; r < R; ++r) {
+                for (int k = 0; k < rows; ++k) {
+                    const int here = grid[r][k] == sym;
+                    count += here;
                     pScatter->nGrid[r][k] = here ? sym : 0;
+                }
             }
+        } else {
+            for (int r = 0; r < R; ++r)
+                for (int k = 0; k < rows; ++k)
+                    count += grid[r][k] == sym;
         }
         if (count != rec.nCount)
             continue;

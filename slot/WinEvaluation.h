@@ -101,7 +101,8 @@ public:
     // Prepares evaluation of a paytable for nNumReels reels of nNumRows visible
     // rows and a payline table pLines[nNumPaylines][7] (row per reel). Builds the
     // lookup tables; the paytable and payline table must outlive the evaluator.
-    // Returns false on bad arguments.
+    // Pays, codes and counters may change afterwards; a change of record types,
+    // reel codes or symbol classes needs Init again. Returns false on bad arguments.
     bool Init(sMobPaytableData* pPaytable, int nNumReels, int nNumRows,
               const int32_t (*pLines)[MOB_MAX_REELS], int nNumPaylines);
 
@@ -144,7 +145,15 @@ private:
     int m_nPrefixReels = 0;
     int m_nSuffixReels = 0;
     uint8_t m_nLineCell[MOB_MAX_LINE_WINS][MOB_MAX_REELS] = {}; // flat grid index per line and reel
-    std::vector<uint16_t> m_nPrefix;  // outcome id, or 0x8000 | suffix table index
-    std::vector<uint16_t> m_nSuffix;  // 256 outcome ids per suffix table
+    int m_nNumScatterRecords = 0;
+    uint8_t m_nScatterRecord[MOB_MAX_PAY_RECORDS] = {}; // scatter records in table order
+    uint8_t m_nLineHead[MOB_MAX_LINE_WINS] = {}; // row combination of reels 1-3 per line
+    uint8_t m_nLineTail[MOB_MAX_LINE_WINS] = {}; // row combination of reels 4-5 per line
+    uint16_t m_nComboStart[MOB_MAX_ROWS * MOB_MAX_ROWS * MOB_MAX_ROWS + 1] = {};
+    uint8_t m_nComboLine[MOB_MAX_LINE_WINS] = {}; // lines grouped by their rows on reels 1-3
+    std::vector<uint16_t> m_nPrefix;  // suffix table index per symbols of the first reels
+    std::vector<uint16_t> m_nSuffix;  // outcome ids per symbols of the last reels, table after table
+    std::vector<uint8_t> m_nPrefix8;  // the same two tables in bytes, when they fit
+    std::vector<uint8_t> m_nSuffix8;
     std::vector<sOutcome> m_sOutcome; // id 0 is "no win"
 };
