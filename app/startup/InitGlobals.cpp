@@ -11,6 +11,7 @@
 #include "moblib/services/MobDevice.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
+#include "moblib/sprites/MobSpriteAnimation.h"
 #include "platform/engine/Menu.h"
 #include "slot/MathModel.h"
 #include "slot/Random.h"
@@ -90,6 +91,8 @@ void InitGlobals()
     GetBuildString(g_szBuildVersion, sizeof g_szBuildVersion);
 
     BuildAssetDirectories();
+    // The library's own animation loader takes its names from the same folders.
+    MobSetAnimationDirs({g_szAppSheetResDir, g_szGameSheetResDir, g_szAppImageResDir, g_szGameImageResDir});
 
     eng::MenuItemFont::setFontSize(static_cast<int>(MobLib::g_fPosScaleY * 24.0f + 0.5f));
     char font[512];

@@ -275,6 +275,7 @@ TEST_F(ProgressionTest, AnimationPathRule)
             EXPECT_STREQ(path, c.path);
         } else {
             EXPECT_FALSE(ok) << c.name;
+            EXPECT_EQ(CreateAnimation(c.name, c.fromApp, false), nullptr);
         }
     }
 }
