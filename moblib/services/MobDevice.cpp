@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobLog.h"
+#include "platform/engine/Director.h"
 #include "platform/host/Bridge.h"
 #include "platform/host/HostClasses.h"
 
@@ -72,6 +74,12 @@ const char* MobGetCountryCode() {
     if (auto code = Bridge::CallString(kHelperClass, "GetCountryCode", host::kSigString))
         CopyCut(g_szCountryCode, sizeof g_szCountryCode, *code);
     return g_szCountryCode;
+}
+
+eng::Size MobGetWinSize() {
+    eng::Size size = eng::Director::instance().getWinSize();
+    if (MobLib::g_uModelName == 42) size.height = static_cast<float>(MobLib::g_nContentHeight);
+    return size;
 }
 
 int MobCompareVersions(int a1, int b1, int c1, int a2, int b2, int c2) {

@@ -2,6 +2,8 @@
 // Queries of the device and of the host application. When the host cannot
 // answer, each gives the fallback noted beside it.
 
+#include "platform/engine/Types.h"
+
 // Version and build texts, cut to size - 1 characters (host missing: buffer unchanged).
 void GetVersionString(char* buffer, int size);
 void GetBuildString(char* buffer, int size);
@@ -14,6 +16,9 @@ bool MobIsAppInstalled(const char* package);  // false
 char* MobGenerateGUID(char* buffer);
 // The host's country code in a buffer of the library's, emptied on every call.
 const char* MobGetCountryCode();
+// The engine's window size in points; on the first-generation Kindle Fire
+// (model code 42) the height is the content height.
+eng::Size MobGetWinSize();
 // -1, 0 or 1 as a1.b1.c1 is lower than, equal to or higher than a2.b2.c2.
 int MobCompareVersions(int a1, int b1, int c1, int a2, int b2, int c2);
 void SetIdleTimerState(bool on);               // a note in the log only

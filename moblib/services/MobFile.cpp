@@ -10,10 +10,7 @@
 #include <string>
 
 #include "moblib/services/MobSettings.h"
-
-#ifndef TORVANE_ASSET_ROOT
-#define TORVANE_ASSET_ROOT "assets"
-#endif
+#include "platform/engine/FileUtils.h"
 
 int CMobFile::g_nSizeOfLong = 8;
 
@@ -21,7 +18,6 @@ namespace {
 
 MobSettings::Default g_docDirDefault(MobSettingKeys::kDocDir, "");
 MobSettings::Default g_cacheDirDefault(MobSettingKeys::kCacheDir, "");
-MobSettings::Default g_assetRootDefault("paths.asset_root", TORVANE_ASSET_ROOT);
 
 constexpr size_t kMaxPath = 255;
 
@@ -42,23 +38,23 @@ std::string XdgDir(const char* var, const char* homeRelative) {
     return std::string(home && *home ? home : "/tmp") + homeRelative;
 }
 
+// The setting when given, else the engine's writable directory
+// ($XDG_DATA_HOME/torvane-tokens/, by default ~/.local/share/torvane-tokens/,
+// or the one a driver gave it). The engine is kept pointing at the same place.
 void FetchDocPath() {
     std::string dir = MobSettings::GetString(MobSettingKeys::kDocDir);
-    if (dir.empty()) dir = XdgDir("XDG_DATA_HOME", "/.local/share") + "/torvane-tokens/";
+    eng::FileUtils& files = eng::FileUtils::instance();
+    if (dir.empty()) dir = files.getWritablePath();
     Store(g_szDocPath, dir);
     Store(g_szDownloadPath, g_szDocPath);
     CMobFile::CreatePath(g_szDocPath);
+    files.setWritablePath(g_szDocPath);
 }
 
 uint64_t ReadLE(const unsigned char* pos, int bytes) {
     uint64_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | pos[i];
     return v;
-}
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -91,35 +87,24 @@ void CMobFile::SetDocPath(const char* dir) {
     if (!dir || !*dir) {
         g_szDocPath[0] = '\0';
         g_szDownloadPath[0] = '\0';
+        eng::FileUtils::instance().setWritablePath("");  // the engine's default again
         return;
     }
     Store(g_szDocPath, dir);
     Store(g_szDownloadPath, g_szDocPath);
     CreatePath(g_szDocPath);
+    eng::FileUtils::instance().setWritablePath(g_szDocPath);
 }
 
 char* CMobFile::GetFileWithResPath(char* out, const char* name) {
-    std::string n = name ? name : "";
-    std::string found = n;
-    if (!n.empty() && n[0] != '/' && !IsFile(n)) {
-        std::string root = MobSettings::GetString("paths.asset_root", TORVANE_ASSET_ROOT);
-        std::string candidates[] = {root + "/" + n,
-                                    n.rfind("assets/", 0) == 0 ? root + "/" + n.substr(7) : std::string()};
-        for (const std::string& c : candidates)
-            if (!c.empty() && IsFile(c)) {
-                found = c;
-                break;
-            }
-    }
-    std::snprintf(out, kMaxPath + 1, "%s", found.c_str());
+    std::string full = eng::FileUtils::instance().fullPathForFilename(name ? name : "");
+    std::snprintf(out, kMaxPath + 1, "%s", full.c_str());
     return out;
 }
 
 bool CMobFile::Exists(const char* path) {
     if (!path || !*path) return false;
-    char full[kMaxPath + 1];
-    GetFileWithResPath(full, path);
-    return IsFile(full);
+    return eng::FileUtils::instance().isFileExist(path);
 }
 
 bool CMobFile::CreateDir(const char* path) {

@@ -10,13 +10,16 @@ public:
     static int g_nSizeOfLong;
 
     // The document directory (ends with '/'): the paths.doc_dir setting, else
-    // $XDG_DATA_HOME/torvane-tokens/ (default ~/.local/share/torvane-tokens/).
-    // Fetched and created on first use, then kept.
+    // the engine's writable directory ($XDG_DATA_HOME/torvane-tokens/, default
+    // ~/.local/share/torvane-tokens/). Fetched and created on first use, then
+    // kept; the engine is pointed at the same directory.
     static const char* GetDocPath();
     static char* GetFileWithDocPath(char* out, const char* name);  // out: 256 bytes
     static const char* GetDownloadContentPath();
     static const char* GetCachePath();
+    // The engine's full path for a resource name (absolute paths as they are).
     static char* GetFileWithResPath(char* out, const char* name);  // out: 256 bytes
+    // The engine's test: resource names and absolute paths.
     static bool Exists(const char* path);
     static bool CreateDir(const char* path);
     static bool CreatePath(const char* path);
@@ -26,7 +29,7 @@ public:
     static const char* GetExt(const char* name);
 
     // Fixes the document (and download) directory, e.g. to a private folder of
-    // a test or of the headless driver; null forgets it so the next use fetches again.
+    // a test; null forgets it (and the engine's) so the next use fetches again.
     static void SetDocPath(const char* dir);
 
     // Each reader stores one field and answers the position just after it.

@@ -1,36 +1,36 @@
 #include "moblib/sound/MobSoundManager.h"
 
 #include <cstdio>
+#include <string>
 #include <cstring>
 #include <new>
 
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
 
 namespace {
 
 MobSettings::Default g_audioSilent(MobSettingKeys::kAudioSilent, "0");
 
-// The whole file at a resource path, or nothing.
+// The whole file at a resource path, read through the engine, copied into a
+// buffer of the sound's own.
 bool ReadWhole(const char* path, std::shared_ptr<unsigned char[]>& data, int& size) {
-    char full[256];
-    CMobFile::GetFileWithResPath(full, path);
-    FILE* f = std::fopen(full, "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long n = ok ? std::ftell(f) : -1;
-    ok = ok && n > 0 && n < (1L << 30) && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        data.reset(new (std::nothrow) unsigned char[static_cast<size_t>(n)]);
-        ok = data && std::fread(data.get(), 1, static_cast<size_t>(n), f) == static_cast<size_t>(n);
-    }
-    std::fclose(f);
-    if (!ok) {
-        data.reset();
-        return false;
-    }
-    size = static_cast<int>(n);
+    std::string bytes;
+    if (!eng::FileUtils::instance().getContents(path, bytes)) return false;
+    if (bytes.empty() || bytes.size() >= (1u << 30)) return false;
+    data.reset(new (std::nothrow) unsigned char[bytes.size()]);
+    if (!data) return false;
+    std::memcpy(data.get(), bytes.data(), bytes.size());
+    size = static_cast<int>(bytes.size());
     return true;
+}
+
+void Attach(CMobSoundManager* manager) {
+    eng::Director& director = eng::Director::instance();
+    if (director.getNotificationNode() != manager) director.setNotificationNode(manager);
+    if (!manager->isUpdateScheduled()) manager->scheduleUpdate();
 }
 
 }  // namespace
@@ -41,7 +41,10 @@ CMobSoundManager* CMobSoundManager::SharedSoundManager() {
 }
 
 bool CMobSoundManager::Init() {
-    if (m_bInitialised) return true;
+    if (m_bInitialised) {
+        Attach(this);  // a restarted director has forgotten its notification node
+        return true;
+    }
     audio::Config config;
     config.silent = MobSettings::GetBool(MobSettingKeys::kAudioSilent, false);
     audio::Engine::Start(config);
@@ -49,6 +52,7 @@ bool CMobSoundManager::Init() {
     m_pMixers[MIXER_MASTER]->SetVolume(0.0f);
     if (!m_pMixers[MIXER_MUSIC]) m_pMixers[MIXER_MUSIC] = audio::Engine::NewMixer("Music");
     if (!m_pMixers[MIXER_SFX]) m_pMixers[MIXER_SFX] = audio::Engine::NewMixer("Sfx");
+    Attach(this);
     m_bInitialised = true;
     return true;
 }
@@ -156,6 +160,9 @@ void CMobSoundManager::Resume() { audio::Engine::Resume(); }
 
 void CMobSoundManager::Shutdown() {
     if (!m_bInitialised) return;
+    unscheduleUpdate();
+    eng::Director& director = eng::Director::instance();
+    if (director.getNotificationNode() == this) director.setNotificationNode(nullptr);
     StopAll();
     audio::Engine::Shutdown();
     m_bInitialised = false;
@@ -164,6 +171,8 @@ void CMobSoundManager::Shutdown() {
 void CMobSoundManager::Update(float dt) {
     if (m_bInitialised) audio::Engine::Update(dt);
 }
+
+void CMobSoundManager::update(float dt) { Update(dt); }
 
 CMobSound* CMobSoundManager::GetSound(int index) const {
     return (index >= 0 && index < m_nNumSounds) ? m_pSounds[index] : nullptr;

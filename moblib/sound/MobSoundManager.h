@@ -4,8 +4,11 @@
 // mixers under the master mixer, and drives the sound engine every frame.
 
 #include "moblib/sound/MobSound.h"
+#include "platform/engine/Node.h"
 
-class CMobSoundManager {
+// A node of the engine so that the engine drives it every frame: it is the
+// director's notification node, which runs outside any scene.
+class CMobSoundManager : public eng::Node {
 public:
     enum eMixerType { MIXER_MASTER = 0, MIXER_MUSIC = 1, MIXER_SFX = 2 };
     static constexpr int kMaxSounds = 256;
@@ -13,7 +16,8 @@ public:
     // The single instance, made on first use and never released.
     static CMobSoundManager* SharedSoundManager();
 
-    // Starts the sound engine once; the master mixer starts silent (0.0).
+    // Starts the sound engine once; the master mixer starts silent (0.0). Also
+    // (re)attaches the manager as the director's notification node.
     bool Init();
     bool IsInitialised() const { return m_bInitialised; }
 
@@ -39,8 +43,9 @@ public:
     void Resume();
     void Shutdown();
 
-    // The per-frame hook (dt in seconds).
+    // The per-frame hook (dt in seconds): the sound engine's update.
     void Update(float dt);
+    void update(float dt) override;
 
     int GetSoundCount() const { return m_nNumSounds; }
     CMobSound* GetSound(int index) const;

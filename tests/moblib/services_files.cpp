@@ -88,10 +88,14 @@ TEST(MobFile, DocumentDirectoryComesFromTheSettingOrXdgDataHome) {
     CMobFile::SetDocPath(nullptr);
     MobSettings::ClearOverrides();
     std::string saved = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    std::string savedDoc = std::getenv("TORVANE_DOC_DIR") ? std::getenv("TORVANE_DOC_DIR") : "";
+    unsetenv("TORVANE_DOC_DIR");
     setenv("XDG_DATA_HOME", (tmp / "xdg").c_str(), 1);
     EXPECT_EQ(std::string(CMobFile::GetDocPath()), tmp / "xdg/torvane-tokens/");
+    EXPECT_TRUE(IsDir(tmp / "xdg/torvane-tokens"));
     if (saved.empty()) unsetenv("XDG_DATA_HOME");
     else setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    if (!savedDoc.empty()) setenv("TORVANE_DOC_DIR", savedDoc.c_str(), 1);
     CMobFile::SetDocPath(nullptr);
 }
 
