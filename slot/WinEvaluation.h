@@ -65,6 +65,16 @@ int MobEvaluateLine(const sMobPaytableData& pt, const int32_t* pSymbols, int nNu
 void MobFillSymbolGrid(const int32_t (*pStrips)[MOB_MAX_REEL_LENGTH], const int32_t* pLengths,
                        int nNumReels, int nNumRows, const int32_t* pStops, MobSymbolGrid& grid);
 
+// The wild-reel flags (one bool per reel, up to 7) as the mask sMobEvalParams takes.
+inline uint32_t MobWildReelMask(const bool* pWildReels, int nNumReels = MOB_MAX_REELS)
+{
+    uint32_t mask = 0;
+    for (int r = 0; pWildReels && r < nNumReels && r < MOB_MAX_REELS; ++r)
+        if (pWildReels[r])
+            mask |= 1u << r;
+    return mask;
+}
+
 // What one spin is evaluated with.
 struct sMobEvalParams {
     int32_t nNumLines = 1;          // played lines, 1 .. the evaluator's payline count

@@ -163,6 +163,9 @@ TEST_F(SlotEval, WildReels)
         {{10, 10, 4, 9, 9}, 1u << 2, -1, 0, 0, false}, // wild reels do not help a bonus run
         {{3, 4, 5, 6, 7}, 0, -1, 0, 0, false},
     };
+    const bool flags[7] = {false, true, false, false, true, false, false};
+    EXPECT_EQ(MobWildReelMask(flags), (1u << 1) | (1u << 4));
+    EXPECT_EQ(MobWildReelMask(flags, 3), 1u << 1);
     for (const Case& c : cases) {
         sMobLineResult r;
         EXPECT_EQ(MobEvaluateLine(m_sTable, c.s.data(), 5, c.mask, &r), c.record);
