@@ -1,6 +1,8 @@
 // CMobButton: the pulse, its stop and restart through the menu, and the labels.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "moblib/ui/MobButton.h"
 #include "moblib/ui/MobPosition.h"
 #include "platform/engine/Sprite.h"
@@ -148,6 +150,40 @@ TEST(UiButton, MissingImagesLeaveTheStateWithout) {
   ASSERT_TRUE(pButton->setFont(Fixture("ui_font.fnt").c_str()));
   EXPECT_NE(pButton->getNormalLabel(), nullptr);
   EXPECT_EQ(pButton->getSelectedLabel(), nullptr);
+}
+
+struct Receiver {
+  std::vector<eng::Ref*> senders;
+  void SpinButtonCallback(eng::Ref* pSender) { senders.push_back(pSender); }
+};
+
+TEST(UiButton, CreatesFromCachedFramesAndSheetsWithATarget) {
+  EngineScene engine;
+  Receiver receiver;
+  // The sheet's frames reach the cache first; the disabled frame is unknown,
+  // so that state has no image.
+  CMobButton* pButton = CMobButton::createWithSheet(Fixture("ui_frames.plist").c_str(), "spin_1.png",
+                                                    "spin_2.png", "no_such.png", &receiver,
+                                                    &Receiver::SpinButtonCallback);
+  ASSERT_NE(pButton, nullptr);
+  auto* pNormal = dynamic_cast<eng::Sprite*>(pButton->getNormalImage());
+  ASSERT_NE(pNormal, nullptr);
+  EXPECT_EQ(pNormal->getSpriteFrame()->getRect().origin.x, 16.0f);
+  EXPECT_NE(pButton->getSelectedImage(), nullptr);
+  EXPECT_EQ(pButton->getDisabledImage(), nullptr);
+  pButton->activate();
+  EXPECT_EQ(receiver.senders, (std::vector<eng::Ref*>{pButton}));
+
+  CMobButton* pSecond = CMobButton::create("spin_10.png", "spin_2.png", &receiver, &Receiver::SpinButtonCallback);
+  ASSERT_NE(pSecond, nullptr);
+  pSecond->activate();
+  EXPECT_EQ(receiver.senders.back(), pSecond);
+
+  CMobButton* pQuiet = CMobButton::create("spin_10.png", "spin_2.png", static_cast<Receiver*>(nullptr),
+                                          &Receiver::SpinButtonCallback);
+  ASSERT_NE(pQuiet, nullptr);
+  pQuiet->activate();
+  EXPECT_EQ(receiver.senders.size(), 2u);
 }
 
 }  // namespace

@@ -39,6 +39,18 @@ struct HoldFixture {
 // 1/64 s frames add up to exactly 1.0 s after 64 of them.
 constexpr float kFrame = 1.0f / 64.0f;
 
+TEST(UiMenu, ItemsTakeZOrderByArgumentUpToTheFirstNull) {
+  EngineScene engine;
+  CountedItem a{0}, b{200}, c{400};
+  CMobMenu* pMenu = CMobMenu::menuWithItems(a.pItem, b.pItem, nullptr, c.pItem);
+  ASSERT_NE(pMenu, nullptr);
+  ASSERT_EQ(pMenu->getChildrenCount(), 2u);
+  EXPECT_EQ(a.pItem->getZOrder(), 0);
+  EXPECT_EQ(b.pItem->getZOrder(), 1);
+  EXPECT_EQ(c.pItem->getParent(), nullptr);
+  EXPECT_EQ(CMobRadioMenu::create()->getChildrenCount(), 0u);
+}
+
 TEST(UiMenu, HoldFiresOnlyAfterMoreThanOneSecond) {
   HoldFixture f;
   f.engine.Press(50, 50);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "moblib/ui/MobDesignSpace.h"
+#include "moblib/ui/MobPosition.h"
+#include "platform/engine/Node.h"
+#include "ui_engine_support.h"
 
 namespace {
 
@@ -39,6 +42,36 @@ TEST(UiPosition, CornersMapToTheScreenCorners) {
   }
   EXPECT_EQ(MobDesignToScreenY(100, 1.0f, 768), 668);
   EXPECT_EQ(MobDesignToScreenY(-2, 1.0f, 768), 769);
+}
+
+TEST(UiPosition, HelpersSetAnchorPositionAndTheRightScale) {
+  uitest::EngineScene engine;
+  // Distinct factors show which one each helper uses.
+  MobLib::g_nHeight = 1536;
+  MobLib::g_fPosScaleX = 1.5f;
+  MobLib::g_fPosScaleY = 2.0f;
+  MobLib::g_fContentScaleX = 2.0f;
+  MobLib::g_fContentScaleY = 2.5f;
+  MobLib::g_fCommonScaleX = 3.0f;
+  MobLib::g_fCommonScaleY = 3.5f;
+
+  eng::Node* pNode = eng::Node::create();
+  pNode->setScale(7.0f);
+  MobSetNodePosAnchor(pNode, 100, 200, 0.25f, 0.75f);
+  EXPECT_EQ(pNode->getAnchorPoint(), eng::Vec2(0.25f, 0.75f));
+  EXPECT_EQ(pNode->getPosition(), eng::Vec2(150, 1136));
+  EXPECT_EQ(pNode->getScaleX(), 7.0f);
+
+  MobSetNodePosAnchorScaleCommon(pNode, -2, 0, 0.0f, 1.0f, 1.0f, 2.0f);
+  EXPECT_EQ(pNode->getPosition(), eng::Vec2(-2, 1536));  // -3 + 0.5 truncates to -2
+  EXPECT_EQ(pNode->getScaleX(), 3.0f);
+  EXPECT_EQ(pNode->getScaleY(), 7.0f);
+
+  MobSetNodePosAnchorScaleContent(pNode, 1024, 768, 1.0f, 0.0f, 0.5f, 1.0f);
+  EXPECT_EQ(pNode->getPosition(), eng::Vec2(1536, 0));
+  EXPECT_EQ(pNode->getAnchorPoint(), eng::Vec2(1.0f, 0.0f));
+  EXPECT_EQ(pNode->getScaleX(), 1.0f);
+  EXPECT_EQ(pNode->getScaleY(), 2.5f);
 }
 
 }  // namespace
