@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "moblib/services/MobDevice.h"
+#include "moblib/services/MobFile.h"
+#include "moblib/services/MobHost.h"
+#include "moblib/services/MobSettings.h"
 #include "platform/host/Bridge.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HostClasses.h"
@@ -202,4 +206,24 @@ TEST(DesktopHost, OpenWithoutABrowserPrintsTheAddress) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(desktop.Open("https://example.org/page?x=1"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Open: https://example.org/page?x=1\n");
+}
+
+TEST(DesktopHost, InstalledFromTheSettingsIntoTheDocumentDirectory) {
+    moblibtest::TempDir tmp;
+    Listener probe;
+    CMobFile::SetDocPath(tmp.path().c_str());
+    MobSettings::Set(MobSettingKeys::kProbeHost, "127.0.0.1");
+    MobSettings::Set(MobSettingKeys::kProbePort, std::to_string(probe.port).c_str());
+    MobSettings::Set(MobSettingKeys::kOpenExternal, "0");
+    host::DesktopHost* desktop = MobInstallDesktopHost();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_EQ(Bridge::GetHost(), desktop);
+    EXPECT_EQ(desktop->Config().docDir, tmp.path());
+    EXPECT_EQ(MobCheckReachability(), 1);
+    Bridge::CallVoid(kHelperClass, "LogEvent", host::kSigVoidString, {Value{std::string("Started")}});
+    EXPECT_NE(moblibtest::ReadFile(tmp / "analytics.log").find("\"event\":\"Started\""), std::string::npos);
+    MobRemoveDesktopHost();
+    EXPECT_EQ(Bridge::GetHost(), nullptr);
+    MobSettings::ClearOverrides();
+    CMobFile::SetDocPath(nullptr);
 }
