@@ -13,6 +13,7 @@
 #include "moblib/services/MobLog.h"
 #include "moblib/sound/MobSoundManager.h"
 #include "platform/engine/Director.h"
+#include "slot/Random.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void MobLibInit(int designWidth, int designHeight)
     using namespace MobLib;
     g_bIsLowRes = false;
     MobDebugInitialize();
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    MobSeedRandom(static_cast<unsigned int>(std::time(nullptr)));
 
     g_nWidth = g_nContentWidth = designWidth;
     g_nHeight = g_nContentHeight = designHeight;
