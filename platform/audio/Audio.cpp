@@ -146,7 +146,8 @@ void Refill(Sound::State& s, int bytes) {
             break;
         }
         if (frames == 0) {
-            if (s.loopsLeft != 0) {
+            // A sound with no frames at all would otherwise rewind for ever.
+            if (s.loopsLeft != 0 && s.length > 0) {
                 if (s.loopsLeft > 0) --s.loopsLeft;
                 ov_pcm_seek(&s.vf, 0);
                 continue;
