@@ -21,9 +21,12 @@ struct SymbolMask {
 
 class LineTable {
 public:
-    // Builds the outcomes for the pay column of the base game or of free
-    // spins. Fails on paytables whose bonus runs this tool cannot combine.
-    bool Build(const sMobPaytableData& pt, bool freeSpin, const SymbolMask& symbols, std::string* err);
+    // Builds the outcomes with the pay column of the base game (*base) and
+    // of free spins (*free) from one pass of the line rules, split over
+    // `threads` workers. Fails on paytables whose bonus runs this tool cannot
+    // combine.
+    static bool Build(const sMobPaytableData& pt, const SymbolMask& symbols, int threads, LineTable* base,
+                      LineTable* free, std::string* err);
 
     // Table index for the first three symbols, or -1 when the line cannot win.
     int Prefix(int x1, int x2, int x3) const { return m_prefix[static_cast<size_t>((x1 << 8) | (x2 << 4) | x3)]; }

@@ -86,7 +86,7 @@ void AwardMoments(const Machine& m, int c, long double* mean, long double* secon
     *second = m2[0] + 2 * m1[0] * q * m1[1] + q * m2[1];
 }
 
-bool Rules::Build(const std::vector<const Machine*>& machines, std::string* err)
+bool Rules::Build(const std::vector<const Machine*>& machines, std::string* err, int threads)
 {
     if (machines.empty()) {
         if (err)
@@ -97,7 +97,7 @@ bool Rules::Build(const std::vector<const Machine*>& machines, std::string* err)
     for (const Machine* m : machines)
         symbols.Add(*m);
     const sMobPaytableData& pt = *machines.front()->paytable;
-    if (!base.Build(pt, false, symbols, err) || !free.Build(pt, true, symbols, err))
+    if (!LineTable::Build(pt, symbols, threads, &base, &free, err))
         return false;
     sameTables = base.SameAs(free);
     return baseScatter.Build(pt, false, err) && freeScatter.Build(pt, true, err);
@@ -483,7 +483,7 @@ bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std:
     const auto t0 = std::chrono::steady_clock::now();
     out->clear();
     Rules rules;
-    if (!rules.Build(machines, err))
+    if (!rules.Build(machines, err, threads))
         return false;
     for (const Machine* m : machines) {
         if (m->paytable != machines.front()->paytable) {

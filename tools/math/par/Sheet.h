@@ -88,7 +88,7 @@ struct Rules {
     LineTable base, free;
     bool sameTables = false;
     ScatterRule baseScatter, freeScatter;
-    bool Build(const std::vector<const Machine*>& machines, std::string* err);
+    bool Build(const std::vector<const Machine*>& machines, std::string* err, int threads = 2);
 };
 
 // The chain of a free-spin run. Values are credits per line after the
