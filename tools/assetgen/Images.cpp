@@ -232,7 +232,7 @@ void Wheel(Canvas& c, bool withPrizes) {
             st.outline = pal::kBlack;
             DrawText(label, std::to_string(kPrizeAtPosition[p]), 70, 20, st);
             const float a = (p * 18 - 90) * float(M_PI) / 180, rr = r * 0.7f;
-            c.OverScaled(label, cx + rr * std::cos(a), cy + rr * std::sin(a), 1, 1, p * 18.f + 90.f);
+            c.OverScaled(label, cx + rr * std::cos(a), cy + rr * std::sin(a), 1, 1, p * 18.f - 90.f);
         }
     }
 }
@@ -292,7 +292,7 @@ void SpecialTemplate(Canvas& c) {
     struct Block { float cx; const char* title; const char* text; };
     const Block blocks[] = {
         {256, "WILD", "The LOGO is wild.\nFive LOGOs pay 10000 x the bet per line."},
-        {652.8f, "FREE SPINS", "Three FREE SPINS symbols anywhere\npay 2 x the total bet and award\n10 free spins; ALL PAYS 3X."},
+        {652.8f, "FREE SPINS", "3 scatters anywhere\npay 2 x the total bet\nand win 10 free spins.\nALL PAYS 3X!"},
         {883.2f, "BONUS", "Three, four or five pots\non a played line start\nthe pick bonus."},
     };
     for (const Block& b : blocks) {

@@ -162,7 +162,7 @@ void Pot(Canvas& c, float t, bool rainbow) {
     const float w = float(c.width());
     // Shake, burst open in a shower of gold, then fade away.
     Canvas pot(c.width(), c.height());
-    DrawPot(pot, w / 2, w / 2 + 6, w * 0.36f, rainbow && t > 0.3f);
+    DrawPot(pot, w / 2, w / 2 - 12, w * 0.46f, rainbow && t > 0.3f);
     const float shake = t < 0.35f ? std::sin(t * 60) * 6 * t : 0;
     const float opacity = t < 0.7f ? 1 : std::max(0.f, 1 - (t - 0.7f) / 0.3f);
     if (t > 0.3f) {
