@@ -131,6 +131,16 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
 
 Texture* BMFont::getPageTexture(size_t i) const { return i < m_pages.size() ? m_pages[i] : nullptr; }
 
+void BMFont::setPageTexture(size_t i, Texture* texture) {
+    if (i >= m_pages.size()) {
+        m_pages.resize(i + 1, nullptr);
+        m_pageFiles.resize(i + 1);
+    }
+    if (texture) texture->retain();
+    if (m_pages[i]) m_pages[i]->release();
+    m_pages[i] = texture;
+}
+
 const BMGlyph* BMFont::glyph(int id) const {
     auto it = m_glyphs.find(id);
     return it == m_glyphs.end() ? nullptr : &it->second;

@@ -36,6 +36,8 @@ public:
     size_t getPageCount() const { return m_pageFiles.size(); }
     const std::string& getPageFile(size_t i) const { return m_pageFiles[i]; }
     Texture* getPageTexture(size_t i) const;   // null when pages were not loaded
+    // Supplies a page picture made in memory (for fonts built by the program itself).
+    void setPageTexture(size_t i, Texture* texture);
     const BMGlyph* glyph(int id) const;
     size_t glyphCount() const { return m_glyphs.size(); }
     int kerning(int first, int second) const;

@@ -42,15 +42,70 @@ void Renderer::present() { SDL_RenderPresent(m_sdl); }
 void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
     if (m_clipEmpty || vertices.empty()) return;
     static thread_local std::vector<SDL_Vertex> out;
+    static thread_local std::vector<int> idx;
     out.resize(vertices.size());
+    idx.clear();
+    // SDL's software triangles read one texel past the edge at a coordinate of exactly 1:
+    // keep coordinates half a texel inside.
+    float maxU = 1.0f, maxV = 1.0f;
+    if (texture) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        maxU = (static_cast<float>(tw) - 0.5f) / static_cast<float>(tw);
+        maxV = (static_cast<float>(th) - 0.5f) / static_cast<float>(th);
+    }
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         out[i].position = SDL_FPoint{toPixelX(v.position.x), toPixelY(v.position.y)};
         out[i].color = sdlColor(v.color);
-        out[i].tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
+        out[i].tex_coord = SDL_FPoint{std::clamp(v.uv.x, 0.0f, maxU), std::clamp(v.uv.y, 0.0f, maxV)};
     }
-    SDL_RenderGeometry(m_sdl, texture, out.data(), static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    if (!texture) {
+        SDL_RenderGeometry(m_sdl, nullptr, out.data(), static_cast<int>(out.size()),
+                           indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+        return;
+    }
+    // Textured quads given as two triangles (a b c, a c d) are drawn as four triangles around
+    // their centre: SDL's software renderer takes a blitting shortcut for two-triangle quads
+    // that can write outside the target.
+    std::vector<int> plain;
+    const std::vector<int>* in = &indices;
+    if (indices.empty()) {
+        plain.resize(vertices.size());
+        for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<int>(i);
+        in = &plain;
+    }
+    const std::vector<int>& ix = *in;
+    size_t i = 0;
+    while (i + 2 < ix.size()) {
+        if (i + 5 < ix.size() && ix[i + 3] == ix[i] && ix[i + 4] == ix[i + 2]) {
+            const SDL_Vertex* q[4] = {&out[static_cast<size_t>(ix[i])], &out[static_cast<size_t>(ix[i + 1])],
+                                      &out[static_cast<size_t>(ix[i + 2])], &out[static_cast<size_t>(ix[i + 5])]};
+            SDL_Vertex c{};
+            int r = 0, g = 0, b = 0, a = 0;
+            for (const SDL_Vertex* v : q) {
+                c.position.x += v->position.x / 4;
+                c.position.y += v->position.y / 4;
+                c.tex_coord.x += v->tex_coord.x / 4;
+                c.tex_coord.y += v->tex_coord.y / 4;
+                r += v->color.r;
+                g += v->color.g;
+                b += v->color.b;
+                a += v->color.a;
+            }
+            c.color = SDL_Color{static_cast<Uint8>(r / 4), static_cast<Uint8>(g / 4), static_cast<Uint8>(b / 4),
+                                static_cast<Uint8>(a / 4)};
+            int center = static_cast<int>(out.size());
+            out.push_back(c);
+            int v0 = ix[i], v1 = ix[i + 1], v2 = ix[i + 2], v3 = ix[i + 5];
+            idx.insert(idx.end(), {center, v0, v1, center, v1, v2, center, v2, v3, center, v3, v0});
+            i += 6;
+        } else {
+            idx.insert(idx.end(), {ix[i], ix[i + 1], ix[i + 2]});
+            i += 3;
+        }
+    }
+    SDL_RenderGeometry(m_sdl, texture, out.data(), static_cast<int>(out.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rotated, const Affine& world,
@@ -72,22 +127,34 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
     SDL_SetTextureColorMod(st, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(st, color.a);
 
-    if (world.isAxisAligned() && !rotated && inside) {
-        // Fast path: a plain (possibly scaled or mirrored) blit.
-        Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
-        float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
-        bool fx = flipX != (x1 < x0);
-        bool fy = flipY != (y1 > y0);  // engine y up maps to pixel y down
-        SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
-        if (dst.w <= 0.0f || dst.h <= 0.0f) return;
-        SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y),
-                     static_cast<int>(texRect.size.width), static_cast<int>(texRect.size.height)};
-        if (fx || fy) {
-            int flags = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(m_sdl, st, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flags));
-        } else {
-            SDL_RenderCopyF(m_sdl, st, &src, &dst);
+    const bool rightAngled = (world.b == 0.0f && world.c == 0.0f) || (world.a == 0.0f && world.d == 0.0f);
+    if (rightAngled && inside) {
+        // Blits (scaled, mirrored, turned by right angles): exact and fast on every renderer.
+        // SDL's software triangles lose right-angle turns of the picture, so they go here too.
+        Vec2 ex(world.a * m_scale, -world.b * m_scale);   // picture x axis on screen (pixels per point)
+        Vec2 dn(-world.c * m_scale, world.d * m_scale);   // picture "down" axis on screen
+        float lx = ex.length(), ly = dn.length();
+        if (lx <= 0.0f || ly <= 0.0f) return;
+        bool mirrored = ex.x * dn.y - ex.y * dn.x < 0.0f;
+        double angle = std::atan2(ex.y, ex.x) * 180.0 / static_cast<double>(kPi);
+        Vec2 c = world.apply(Vec2(o.x + size.width / 2, o.y + size.height / 2));
+        float cx = toPixelX(c.x), cy = toPixelY(c.y);
+        float dw = size.width * lx, dh = size.height * ly;
+        bool fx = flipX, fy = flipY != mirrored;
+        SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y), static_cast<int>(rw),
+                     static_cast<int>(rh)};
+        if (rotated) {
+            // Stored turned clockwise: show it turned back, with the flips swapped over.
+            std::swap(dw, dh);
+            std::swap(fx, fy);
+            angle -= 90.0;
         }
+        SDL_FRect dst{cx - dw / 2, cy - dh / 2, dw, dh};
+        int flags = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+        if (flags == 0 && std::fabs(angle) < 1e-3)
+            SDL_RenderCopyF(m_sdl, st, &src, &dst);
+        else
+            SDL_RenderCopyExF(m_sdl, st, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flags));
         return;
     }
 
@@ -120,17 +187,12 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
     }
     Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
                  world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
-    SDL_Vertex v[4];
-    SDL_Color c = sdlColor(color);
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = SDL_FPoint{toPixelX(p[i].x), toPixelY(p[i].y)};
-        v[i].color = c;
-        v[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
-    }
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    static thread_local std::vector<Vertex> quad(4);
+    for (int i = 0; i < 4; ++i) quad[static_cast<size_t>(i)] = Vertex{p[i], color, uv[i]};
+    static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(st, 255, 255, 255);
     SDL_SetTextureAlphaMod(st, 255);
-    SDL_RenderGeometry(m_sdl, st, v, 4, idx, 6);
+    fillGeometry(st, quad, idx);
 }
 
 void Renderer::drawSolidQuad(const Affine& world, const Vec2& o, const Size& size, const Color4B& color) {

@@ -25,6 +25,14 @@ Affine Affine::rotation(float degrees) {
     // Clockwise on screen with y up: x' = x cos + y sin, y' = -x sin + y cos.
     float rad = degrees * kPi / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
+    // Right angles exactly, so turned pictures stay on whole pixels.
+    float quarter = degrees / 90.0f;
+    if (quarter == std::floor(quarter)) {
+        int q = static_cast<int>(std::fmod(std::fmod(quarter, 4.0f) + 4.0f, 4.0f));
+        const float cs[4] = {1, 0, -1, 0}, sn[4] = {0, 1, 0, -1};
+        c = cs[q];
+        s = sn[q];
+    }
     Affine t;
     t.a = c;
     t.b = -s;
