@@ -39,6 +39,9 @@ struct CMobDeckEntry {
     int32_t nReelStops[MOB_MAX_REELS];
 };
 
+static_assert(sizeof(SMobReelData) == (2 + 7 + 7 * 128 + 905) * sizeof(int32_t));
+static_assert(sizeof(CMobDeckEntry) == 32); // flag, three bytes of alignment, seven stops
+
 enum eMobSpecialDeckType {
     DECK_NONE = 0,
     DECK_FIRST_FIVE_OF_A_KIND = 1,

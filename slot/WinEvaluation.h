@@ -26,6 +26,8 @@ struct sMobLineWinInfo {
     uint8_t bAnyBar;    // the record's code on the last reel is PAY_ANY_BAR
 };
 
+static_assert(sizeof(sMobLineWinInfo) == 32);
+
 // The spin's scatter record.
 struct sMobScatterWinInfo {
     int32_t nGrid[MOB_MAX_REELS][MOB_MAX_ROWS]; // evaluated scatter symbol where it stands in view, else 0
