@@ -48,6 +48,14 @@ void CopyText(char* out, size_t size, const std::string& text) {
     std::snprintf(out, size, "%s", text.c_str());
 }
 
+// The game clock as the server date reader sees it: before the first server
+// reply there is no base yet, and the system clock stands in (a clock near 0
+// would give the reading the daylight-saving state of January 1970).
+std::time_t ServerDateClock() {
+    CMobServerTime* clock = CMobServerTime::getInstance();
+    return clock->getBaseTime() ? static_cast<std::time_t>(GetTimeInSeconds()) : std::time(nullptr);
+}
+
 // The same file, also when the two paths are spelt differently.
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -74,6 +82,7 @@ void CAppceleratorWrapper::Init(const char* appKey, int appVersion, int dataBuil
     m_nAppVersion = appVersion;
     m_nDataBuildNum = dataBuildNum;
     m_pDownload = new CMobNetDownload();
+    MobSetServerTimeClock(&ServerDateClock);
     EnsureStepScheduled();
 }
 
@@ -173,7 +182,7 @@ void CAppceleratorWrapper::DownloadComplete(bool success, CMobHttpResponse* resp
         m_bBusy = false;
         m_bOk = false;
         CMobHttpRequest* request = response->getHttpRequest();
-        if (request->getRequestType() == CMobHttpRequest::kHttpGetFile) DeleteFile(request->getFilePath());
+        DeleteFile(request->getFilePath());
         MobStrFree(static_cast<char*>(request->getUserData()));
         request->setUserData(nullptr);
         return;
@@ -261,12 +270,9 @@ void CAppceleratorWrapper::HandleUnzip(CMobHttpResponse* response) {
 void CAppceleratorWrapper::ParseServerTime(const std::string& body) {
     CopyText(m_szServerTime, sizeof m_szServerTime, body.substr(0, sizeof m_szServerTime - 1));
     if (m_szServerTime[0] != '2') return;
-    // The reply is read as local time at the game clock's daylight-saving
-    // state; before the clock has a server base, the system clock stands in.
+    // Read as local time with the daylight-saving state of the game clock.
     CMobServerTime* clock = CMobServerTime::getInstance();
-    const std::time_t clockNow =
-        clock->getBaseTime() ? static_cast<std::time_t>(GetTimeInSeconds()) : std::time(nullptr);
-    const int64_t local = MobConvertServerTime(m_szServerTime, clockNow);
+    const int64_t local = MobConvertServerTime(m_szServerTime, ServerDateClock());
     if (local < static_cast<int64_t>(kServerTimeOffset)) return;
     m_dwServerTime = static_cast<uint64_t>(local) - kServerTimeOffset;
     clock->setTime(m_dwServerTime, 0, 0.0f);

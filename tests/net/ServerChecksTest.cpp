@@ -246,28 +246,37 @@ TEST_F(ServerChecksTest, ServerNamedFoldersAndNamesStayInsideTheDownloadFolder) 
     EXPECT_FALSE(fs::exists(m_doc.path().parent_path() / "escape"));
 }
 
-TEST_F(ServerChecksTest, TimeServiceOnAUtcMachineGivesTheTrueTime) {
+// The server writes its local time plus six hours; the client reads the text
+// as local time and subtracts six hours. On one machine that is the true time,
+// also for the first reply of a run in a zone that keeps summer time now
+// (Sydney in December) while the game clock has no server base yet.
+TEST_F(ServerChecksTest, TimeServiceGivesTheTrueTimeOnOneMachine) {
     const char* oldTz = std::getenv("TZ");
     const std::string savedTz = oldTz ? oldTz : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
-    StartServer({}, {"TZ=UTC"});
-    W* w = Fetcher();
-    const uint64_t before = static_cast<uint64_t>(std::time(nullptr));
-    w->DownloadFile("time.txt", W::kFileServerTime);
-    RunCheck(w);
-    const uint64_t after = static_cast<uint64_t>(std::time(nullptr));
+    for (const char* zone : {"UTC", "Australia/Sydney"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        StartServer({}, {std::string("TZ=") + zone});
+        CMobServerTime::getInstance()->setTime(0, 0, 0.0f);
+        W* w = Fetcher();
+        const uint64_t before = static_cast<uint64_t>(std::time(nullptr));
+        w->DownloadFile("time.txt", W::kFileServerTime);
+        RunCheck(w);
+        const uint64_t after = static_cast<uint64_t>(std::time(nullptr));
+
+        EXPECT_TRUE(w->m_bOk);
+        EXPECT_TRUE(std::regex_match(w->m_szServerTime, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+            << w->m_szServerTime;
+        EXPECT_GE(w->m_dwServerTime, before);
+        EXPECT_LE(w->m_dwServerTime, after);
+        EXPECT_EQ(w->m_dwServerDay, w->m_dwServerTime / 86400);
+        EXPECT_EQ(CMobServerTime::getInstance()->getBaseTime(), w->m_dwServerTime);
+        DrainClient();
+    }
     if (oldTz) setenv("TZ", savedTz.c_str(), 1);
     else unsetenv("TZ");
     tzset();
-
-    EXPECT_TRUE(w->m_bOk);
-    EXPECT_TRUE(std::regex_match(w->m_szServerTime, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
-        << w->m_szServerTime;
-    EXPECT_GE(w->m_dwServerTime, before);
-    EXPECT_LE(w->m_dwServerTime, after);
-    EXPECT_EQ(w->m_dwServerDay, w->m_dwServerTime / 86400);
-    EXPECT_EQ(CMobServerTime::getInstance()->getBaseTime(), w->m_dwServerTime);
 }
 
 }  // namespace
