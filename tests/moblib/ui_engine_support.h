@@ -7,7 +7,6 @@
 
 #include "moblib/MobLibGlobals.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/FileUtils.h"
 #include "platform/engine/Scene.h"
 
 namespace uitest {
@@ -43,10 +42,7 @@ public:
     m_pScene = eng::Scene::create();
     d.runWithScene(m_pScene);
   }
-  ~EngineScene() {
-    eng::Director::instance().shutdown();
-    eng::FileUtils::instance().reset();
-  }
+  ~EngineScene() { eng::Director::instance().shutdown(); }
   EngineScene(const EngineScene&) = delete;
   EngineScene& operator=(const EngineScene&) = delete;
 
