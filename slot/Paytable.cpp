@@ -3,39 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-bool MobIsSymbolWild(const sMobPaytableData& pt, int nSymbol)
-{
-    if (nSymbol < 0)
-        return false;
-    for (int w : pt.nWildSymbol)
-        if (w == nSymbol)
-            return true;
-    return false;
-}
-
-bool MobIsSymbolAnyBar(const sMobPaytableData& pt, int nSymbol)
-{
-    if (nSymbol < 0)
-        return false;
-    for (int b : pt.nAnyBarSymbol)
-        if (b == nSymbol)
-            return true;
-    return false;
-}
-
-bool MobIsWildValid(const sMobPaytableData& pt, int nSymbol)
-{
-    int n = pt.nNumWildExceptions;
-    if (n < 0)
-        n = 0;
-    if (n > 32)
-        n = 32;
-    for (int i = 0; i < n; ++i)
-        if (pt.nWildException[i] == nSymbol)
-            return false;
-    return true;
-}
-
 CMobPaytable::CMobPaytable(sMobPaytableData* pData, bool bOwned)
     : m_bOwned(bOwned ? 1 : 0), m_pData(pData)
 {

@@ -83,6 +83,23 @@ public:
 };
 
 // Free-function forms of the class tests, on the table itself.
-bool MobIsSymbolWild(const sMobPaytableData& pt, int nSymbol);
-bool MobIsSymbolAnyBar(const sMobPaytableData& pt, int nSymbol);
-bool MobIsWildValid(const sMobPaytableData& pt, int nSymbol);
+inline bool MobIsSymbolWild(const sMobPaytableData& pt, int nSymbol)
+{
+    return nSymbol >= 0
+        && (pt.nWildSymbol[0] == nSymbol || pt.nWildSymbol[1] == nSymbol || pt.nWildSymbol[2] == nSymbol);
+}
+
+inline bool MobIsSymbolAnyBar(const sMobPaytableData& pt, int nSymbol)
+{
+    return nSymbol >= 0
+        && (pt.nAnyBarSymbol[0] == nSymbol || pt.nAnyBarSymbol[1] == nSymbol || pt.nAnyBarSymbol[2] == nSymbol);
+}
+
+inline bool MobIsWildValid(const sMobPaytableData& pt, int nSymbol)
+{
+    const int n = pt.nNumWildExceptions < 0 ? 0 : (pt.nNumWildExceptions > 32 ? 32 : pt.nNumWildExceptions);
+    for (int i = 0; i < n; ++i)
+        if (pt.nWildException[i] == nSymbol)
+            return false;
+    return true;
+}
