@@ -218,7 +218,9 @@ TEST_F(ServerChecksTest, DataLinesAreJudgedAgainstTheForcedVersionOfTheirPlace) 
 }
 
 TEST_F(ServerChecksTest, PackageListUnpacksTheZipAndCopiesTheTextFile) {
-    WriteFile(m_root.path() / "list.txt", "a.zip,ZIP,pkg\nb.txt,txt,pkg\nno second comma,x\n");
+    // c.txt has no folder: it already lies where it belongs and must survive.
+    WriteFile(m_root.path() / "list.txt", "a.zip,ZIP,pkg\nb.txt,txt,pkg\nno second comma,x\nc.txt,txt,\n");
+    WriteFile(m_root.path() / "c.txt", "plain c");
     MakeZip(m_root.path() / "a.zip", {{"inner/", ""}, {"inner/c.txt", "zipped c"}, {"deep/d.txt", "zipped d"}});
     WriteFile(m_root.path() / "b.txt", "plain b");
     StartServer();
@@ -226,8 +228,9 @@ TEST_F(ServerChecksTest, PackageListUnpacksTheZipAndCopiesTheTextFile) {
     w->DownloadFile("list.txt", W::kFilePackageList);
     RunCheck(w);
     EXPECT_TRUE(w->m_bOk);
-    EXPECT_EQ(w->m_nStarted, 3);
-    EXPECT_EQ(w->m_nFinished, 3);
+    EXPECT_EQ(w->m_nStarted, 4);
+    EXPECT_EQ(w->m_nFinished, 4);
+    EXPECT_EQ(ReadFile(m_doc.path() / "c.txt"), "plain c");
     EXPECT_EQ(ReadFile(m_doc.path() / "pkg/inner/c.txt"), "zipped c");
     EXPECT_EQ(ReadFile(m_doc.path() / "pkg/deep/d.txt"), "zipped d");
     EXPECT_EQ(ReadFile(m_doc.path() / "pkg/b.txt"), "plain b");

@@ -427,6 +427,10 @@ TEST(ServerQueryAddress, KeyAndNameAreEncodedSoNoNameChangesTheQuery) {
     EXPECT_EQ(w->FileQueryUrl("a\"&b c"),
               "http://files.test/v1/files/query.json?key=k%26y%3D1"
               "&where=%7B%22name%22%3A%22a%5C%22%26b%20c%22%7D");
+    // A second Init keeps the first values.
+    w->Init("other", 2, 5);
+    EXPECT_NE(w->FileQueryUrl("x").find("key=k%26y%3D1&"), std::string::npos);
+    EXPECT_EQ(w->m_nAppVersion, 1);
     w->release();
     MobSettings::ClearOverrides();
 }
