@@ -40,7 +40,7 @@ CMobButton::CMobButton()
 
 CMobButton::~CMobButton() {
   if (m_pPulseAction) {
-    stopAction(m_pPulseAction);
+    if (isBouncing()) stopAction(m_pPulseAction);
     m_pPulseAction->release();
     m_pPulseAction = nullptr;
   }
@@ -115,7 +115,12 @@ bool CMobButton::initWithNormalSheet(const char* pszSheet, const char* pszNormal
 // ---- pulse ------------------------------------------------------------------------------
 
 void CMobButton::startPulse() {
-  if (m_pPulseAction) return;
+  if (isBouncing()) return;
+  if (m_pPulseAction) {
+    // Stopped from outside (the button was cleaned up): start afresh.
+    m_pPulseAction->release();
+    m_pPulseAction = nullptr;
+  }
   eng::Sequence* pBreath = eng::Sequence::create(
       {eng::ScaleTo::create(m_fBounceTime, m_fLowScaleX * m_fNormalScaleX, m_fLowScaleY * m_fNormalScaleY),
        eng::ScaleTo::create(m_fBounceTime, m_fHighScaleX * m_fNormalScaleX,
@@ -128,7 +133,7 @@ void CMobButton::startPulse() {
 
 void CMobButton::stopPulse() {
   if (!m_pPulseAction) return;
-  stopAction(m_pPulseAction);
+  if (isBouncing()) stopAction(m_pPulseAction);
   m_pPulseAction->release();
   m_pPulseAction = nullptr;
   setScaleX(m_fNormalScaleX);

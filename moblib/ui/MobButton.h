@@ -79,8 +79,8 @@ public:
 
   // Stores the wish and starts or stops the pulse.
   void setBouncing(bool bOn);
-  // True while a pulse action runs.
-  bool isBouncing() const { return m_pPulseAction != nullptr; }
+  // True while a pulse action runs (a cleanup of the button ends it).
+  bool isBouncing() const { return m_pPulseAction && m_pPulseAction->getTarget(); }
   // Starts or stops the pulse, leaving the wish alone.
   void setBounce(bool bOn);
   // Starts or stops the pulse when it is wished, then enables or disables the item.
@@ -127,5 +127,5 @@ private:
   eng::LabelBMFont* m_pNormalLabel = nullptr;    // children of the images
   eng::LabelBMFont* m_pSelectedLabel = nullptr;
   eng::LabelBMFont* m_pDisabledLabel = nullptr;
-  eng::Action* m_pPulseAction = nullptr;         // retained while it runs
+  eng::Action* m_pPulseAction = nullptr;         // retained until the pulse is stopped
 };

@@ -65,6 +65,20 @@ TEST(UiButton, DisablingStopsThePulseAndEnablingRestartsIt) {
   EXPECT_FLOAT_EQ(f.pButton->getScaleX(), 0.95f);
 }
 
+TEST(UiButton, PulseEndedByACleanupStartsAgain) {
+  ButtonFixture f;
+  f.pButton->setBouncing(true);
+  f.pButton->retain();
+  f.pButton->removeFromParent();  // cleans up: its actions stop
+  EXPECT_FALSE(f.pButton->isBouncing());
+  f.pMenu->addChild(f.pButton);
+  f.pButton->release();
+  f.pButton->setEnabled(true);
+  EXPECT_TRUE(f.pButton->isBouncing());
+  f.engine.Step(kQuarter, 4);
+  EXPECT_FLOAT_EQ(f.pButton->getScaleX(), 0.95f);
+}
+
 TEST(UiButton, EnablingDoesNotStartAnUnwantedPulse) {
   ButtonFixture f;
   f.pButton->setEnabled(false);
