@@ -56,7 +56,7 @@ struct sMobPaytableData {
 // Thin owner of a paytable with the symbol class tests.
 class CMobPaytable {
 public:
-    // Points at pData; with bOwned set the destructor frees the names and the table.
+    // Points at pData; with bOwned set the destructor frees the names (malloc) and the table (new).
     explicit CMobPaytable(sMobPaytableData* pData = nullptr, bool bOwned = false);
     virtual ~CMobPaytable();
 
