@@ -119,7 +119,7 @@ void LabelBMFont::layout() {
             continue;
         }
         if (prev >= 0) pen += m_font->kerning(prev, cp);
-        raw.push_back({g, pen + g->xOffset, g->yOffset, line});
+        if (g->width > 0 && g->height > 0) raw.push_back({g, pen + g->xOffset, g->yOffset, line});
         int right = std::max(pen + g->xAdvance, pen + g->xOffset + g->width);
         widths[static_cast<size_t>(line)] = std::max(widths[static_cast<size_t>(line)], right);
         pen += g->xAdvance;
