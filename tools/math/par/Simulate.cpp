@@ -66,6 +66,19 @@ void FastEvaluator::Build(const Machine& m, const LineTable& table)
     const int L1 = m_w.len[0], L2 = m_w.len[1], L3 = m_w.len[2];
     m_info.assign(static_cast<size_t>(L1) * static_cast<size_t>(L2) * static_cast<size_t>(L3), PrefixInfo{});
     m_alive.clear();
+    m_win4.assign(static_cast<size_t>(m_w.len[3]), 0);
+    m_win5.assign(static_cast<size_t>(m_w.len[4]), 0);
+    for (int k = 0; k < kRows; ++k) {
+        for (int p = 0; p < m_w.len[3]; ++p)
+            m_win4[static_cast<size_t>(p)] |= static_cast<uint32_t>(m_w.sym[3][k][static_cast<size_t>(p)]) << (8 * k);
+        for (int p = 0; p < m_w.len[4]; ++p)
+            m_win5[static_cast<size_t>(p)] |= static_cast<uint32_t>(m_w.sym[4][k][static_cast<size_t>(p)]) << (8 * k);
+    }
+    m_scatter45.resize(static_cast<size_t>(m_w.len[3]) * static_cast<size_t>(m_w.len[4]));
+    for (int p4 = 0; p4 < m_w.len[3]; ++p4)
+        for (int p5 = 0; p5 < m_w.len[4]; ++p5)
+            m_scatter45[static_cast<size_t>(p4 * m_w.len[4] + p5)] =
+                static_cast<uint8_t>(m_w.scatter[3][static_cast<size_t>(p4)] + m_w.scatter[4][static_cast<size_t>(p5)]);
     std::vector<AliveLine> alive(m.rows.size());
     size_t i = 0;
     for (int p1 = 0; p1 < L1; ++p1) {
@@ -97,12 +110,14 @@ FastResult FastEvaluator::Eval(const int32_t* stops, uint16_t* recordHits) const
                                    + static_cast<size_t>(stops[1])) * static_cast<size_t>(m_w.len[2])
                                   + static_cast<size_t>(stops[2])];
     FastResult r;
-    r.scatter = pi.scatter + m_w.scatter[3][p4] + m_w.scatter[4][p5];
+    r.scatter = pi.scatter + m_scatter45[p4 * static_cast<size_t>(m_w.len[4]) + p5];
+    const uint32_t w4 = m_win4[p4], w5 = m_win5[p5];
     const AliveLine* a = m_alive.data() + pi.first;
+    const uint32_t* pay = m_table->Pay(0);
     for (int i = 0; i < pi.count; ++i) {
         const size_t idx = (static_cast<size_t>(a[i].table) << 8)
-            | static_cast<size_t>((m_w.sym[3][a[i].row4][p4] << 4) | m_w.sym[4][a[i].row5][p5]);
-        r.lineCredits += m_table->Pay(0)[idx];
+            | static_cast<size_t>((((w4 >> (8 * a[i].row4)) & 0xff) << 4) | ((w5 >> (8 * a[i].row5)) & 0xff));
+        r.lineCredits += pay[idx];
         if (a[i].hasRun) {
             const int c = m_table->Run(0)[idx];
             if (c > r.run)
@@ -127,7 +142,7 @@ struct Acc {
     uint64_t spins = 0;
     uint64_t sum[kParts] = {};
     u128 sum2[kParts] = {};
-    ld x1 = 0, x2 = 0, x3 = 0, x4 = 0;  // the spin's return without the jackpot
+    double x1 = 0, x2 = 0, x3 = 0, x4 = 0;  // the spin's return without the jackpot
     ld j1 = 0, j2 = 0, xj = 0;          // jackpot (credits per line) and its product with the rest
     uint64_t freeSpins = 0, hits = 0, run[kMaxRun] = {};
     ld runAward[kMaxRun] = {};
@@ -289,7 +304,6 @@ struct Worker {
     {
         prog.pool += static_cast<uint64_t>(m.lines) * opt.creditsPerLine;
         Draw();
-        std::fill(spinHits.begin(), spinHits.end(), uint16_t{0});
         const FastResult r = base.Eval(stops, spinHits.data());
         const ScatterRule& sr = rules.baseScatter;
         const bool sw = sr.win[r.scatter];
@@ -314,12 +328,14 @@ struct Worker {
         ++acc.spins;
         uint64_t x = 0;
         for (int k = 0; k < kParts; ++k) {
+            if (!part[k])
+                continue;
             acc.sum[k] += part[k];
             acc.sum2[k] += static_cast<u128>(part[k]) * part[k];
             x += part[k];
         }
         if (x) {
-            const ld xl = static_cast<ld>(x), xx = xl * xl;
+            const double xl = static_cast<double>(x), xx = xl * xl;
             acc.x1 += xl;
             acc.x2 += xx;
             acc.x3 += xx * xl;
@@ -336,6 +352,7 @@ struct Worker {
                 if (spinHits[i]) {
                     acc.recHits[i] += spinHits[i];
                     acc.recHits2[i] += static_cast<uint64_t>(spinHits[i]) * spinHits[i];
+                    spinHits[i] = 0;
                 }
             }
         }
@@ -438,7 +455,7 @@ bool Simulate(const Machine& m, const Rules& rules, const SimOptions& opt, Sheet
     meanSe(static_cast<ld>(a.sum[kBonus]), static_cast<ld>(a.sum2[kBonus]), N, sh.fig[kBonusReturn]);
     meanSe(static_cast<ld>(a.sum[kFree]), static_cast<ld>(a.sum2[kFree]), N, sh.fig[kFreeSpinsReturn]);
     meanSe(a.j1, a.j2, N, sh.fig[kJackpotReturn]);
-    meanSe(a.x1 + a.j1, a.x2 + 2 * a.xj + a.j2, N, sh.fig[kTotalReturn]);
+    meanSe(static_cast<ld>(a.x1) + a.j1, static_cast<ld>(a.x2) + 2 * a.xj + a.j2, N, sh.fig[kTotalReturn]);
     prob(static_cast<ld>(a.freeSpins), sh.fig[kPFreeSpins]);
     prob(static_cast<ld>(a.run[3]), sh.fig[kPBonus3]);
     prob(static_cast<ld>(a.run[4]), sh.fig[kPBonus4]);
@@ -447,7 +464,8 @@ bool Simulate(const Machine& m, const Rules& rules, const SimOptions& opt, Sheet
     {
         // Standard deviation of a paid spin's return without the jackpot; its
         // standard error from the fourth central moment.
-        const ld mu = a.x1 / n, e2 = a.x2 / n, e3 = a.x3 / n, e4 = a.x4 / n;
+        const ld mu = static_cast<ld>(a.x1) / n, e2 = static_cast<ld>(a.x2) / n, e3 = static_cast<ld>(a.x3) / n,
+                 e4 = static_cast<ld>(a.x4) / n;
         const ld var = e2 - mu * mu;
         const ld m4 = e4 - 4 * mu * e3 + 6 * mu * mu * e2 - 3 * mu * mu * mu * mu;
         const ld sd = var > 0 ? std::sqrt(var) : 0;
