@@ -1,10 +1,12 @@
 // CMobClippingNode: the scissor rectangle and what drawing keeps.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include <filesystem>
+#include <string>
 
 #include "moblib/ui/MobClippingNode.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Texture.h"
 #include "ui_engine_support.h"
 
 namespace {
@@ -38,8 +40,7 @@ TEST(UiClippingNode, ScissorFollowsRegionScaleAndPosition) {
 
 TEST(UiClippingNode, DrawsChildrenOnlyInsideTheRegion) {
   EngineScene engine(true);
-  SDL_Surface* pSurface = eng::Director::instance().getHeadlessSurface();
-  if (!pSurface) GTEST_SKIP() << "no off-screen renderer";
+  if (!eng::Director::instance().getRenderer()) GTEST_SKIP() << "no off-screen renderer";
   CMobClippingNode* pClip = CMobClippingNode::create(eng::Rect(100, 100, 50, 50));
   eng::Sprite* pFill = eng::Sprite::createSolid({1024, 768}, eng::Color3B(255, 0, 0));
   pFill->setAnchorPoint({0, 0});
@@ -47,13 +48,13 @@ TEST(UiClippingNode, DrawsChildrenOnlyInsideTheRegion) {
   engine.scene()->addChild(pClip);
   engine.Step(1.0f / 60.0f);
 
-  // Engine point (x, y) is pixel (x, 767 - y).
-  auto red = [&](int x, int y) {
-    Uint8 r, g, b, a;
-    const Uint32 pixel = static_cast<Uint32*>(pSurface->pixels)[(767 - y) * (pSurface->pitch / 4) + x];
-    SDL_GetRGBA(pixel, pSurface->format, &r, &g, &b, &a);
-    return r == 255 && g == 0 && b == 0;
-  };
+  const std::string shot = testing::TempDir() + "ui_clipping_frame.png";
+  ASSERT_TRUE(eng::Director::instance().saveScreenshot(shot));
+  eng::Texture* pFrame = eng::Texture::createWithFile(shot);
+  std::filesystem::remove(shot);
+  ASSERT_NE(pFrame, nullptr);
+  // Engine point (x, y) is pixel (x, 767 - y) of the picture.
+  auto red = [&](int x, int y) { return pFrame->pixelAt(x, 767 - y) == eng::Color4B(255, 0, 0, 255); };
   EXPECT_TRUE(red(125, 125));
   EXPECT_TRUE(red(100, 100));
   EXPECT_TRUE(red(149, 149));
