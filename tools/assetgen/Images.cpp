@@ -492,7 +492,6 @@ bool PaintImage(const std::string& name, Canvas& c) {
     if (stem == "ls_generic_background" || stem == "ui_generic_background") { Background(c, stem[0] == 'l', 12); return true; }
     if (stem == "ls_main_menu_bkgd" || stem == "ui_main_menu_bkgd") {
         Background(c, true, 13);
-        GoldText(c, "TORVANE TOKENS", 512, 50, 700, 70, 60);
         DrawPot(c, 160, 420, 90, true);
         DrawLeprechaunHead(c, 870, 400, 110, 0.4f);
         return true;
@@ -651,9 +650,9 @@ bool PaintImage(const std::string& name, Canvas& c) {
         return true;
     }
     if (stem == "ui_sale_overlay_2x" || stem == "ui_sale_overlay_3x") {
-        Canvas burst(180, 180);
+        Canvas burst(150, 150);
         Burst(burst, stem == "ui_sale_overlay_2x" ? "2X" : "3X", pal::kRed);
-        c.Over(burst, w - 200, 20);
+        c.Over(burst, w - 165, h - 175);
         return true;
     }
 
