@@ -25,8 +25,11 @@ unsigned char CSettings::s_pDataBuffer[kSettingsBufferSize];
 
 namespace {
 
+// The value that closes every state file; it fits in 32 bits so that a
+// 32-bit device's 4-byte field holds it whole.
 constexpr const char* kIntegritySetting = "state.integrity";
-const MobSettings::Default kIntegrityDefault(kIntegritySetting, "0x4C53A7C2");
+constexpr const char* kIntegrityDefaultText = "0x4C53A7C2";
+const MobSettings::Default kIntegrityDefault(kIntegritySetting, kIntegrityDefaultText);
 
 constexpr int kNoIndex = -1;
 
@@ -130,7 +133,7 @@ bool FileExists(const std::string& path)
 
 unsigned long long GetStateIntegrityValue()
 {
-    const std::string text = MobSettings::GetString(kIntegritySetting, "0x4C53A7C2");
+    const std::string text = MobSettings::GetString(kIntegritySetting, kIntegrityDefaultText);
     return std::strtoull(text.c_str(), nullptr, 0);
 }
 

@@ -126,8 +126,8 @@ class StateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/torvane-state-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "torvane-state-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         CMobFile::SetDocPath((m_dir + "/").c_str());
         CMobServerTime::getInstance()->setTime(1700000000, 0, 0.0f);
