@@ -167,10 +167,10 @@ CMobHttpClient::~CMobHttpClient() {
     if (m_bWorkerStarted) {
         // The worker frees the shared state when it sees the flag. A transfer
         // it is running then ends with the process's lifetime of that response.
-        {
-            std::lock_guard<std::mutex> sleep(m_pShared->sleepLock);
-            m_pShared->quit = true;
-        }
+        // Notified under the lock: the worker cannot free the state before
+        // this thread has let go of it.
+        std::lock_guard<std::mutex> sleep(m_pShared->sleepLock);
+        m_pShared->quit = true;
         m_pShared->sleepCondition.notify_one();
     } else {
         delete m_pShared;

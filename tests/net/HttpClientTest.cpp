@@ -154,6 +154,22 @@ TEST_F(HttpClientTest, QueryChainWritesTheFileUnderItsAddressNameAndPlainReplies
     EXPECT_EQ(ReadFile(file.path), "first file\n");
 }
 
+TEST_F(HttpClientTest, ADestroyedClientEndsItsWorkerAndANewOneServes) {
+    CMobHttpRequest* a = Get("/files/one.txt");
+    CMobHttpClient::getInstance()->send(a);
+    a->release();
+    StepUntil([&] { return m_receiver->got.size() == 1; });
+    CMobHttpClient::destroyInstance();
+    // Sent to the new client; the old worker has gone with its state.
+    CMobHttpRequest* b = Get("/files/two.txt");
+    CMobHttpClient::getInstance()->send(b);
+    b->release();
+    StepUntil([&] { return m_receiver->got.size() == 2; });
+    ASSERT_EQ(m_receiver->got.size(), 2u);
+    EXPECT_EQ(m_receiver->got[1].body, "second file\n");
+    EXPECT_EQ(CMobHttpClient::getInstance()->getPendingCount(), 0);
+}
+
 TEST(NetDownloadNames, LocalNameIsTheTextAfterTheLastSlash) {
     struct {
         const char* url;
