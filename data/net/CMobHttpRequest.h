@@ -2,11 +2,9 @@
 // One HTTP request for CMobHttpClient: what to fetch, how, and who hears of the
 // response and of the transfer's progress.
 
-#include <cstddef>  // before Ref.h, which uses size_t without including it
-#include <cstdio>
-
 #include "platform/engine/Ref.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
