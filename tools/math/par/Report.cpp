@@ -100,6 +100,7 @@ std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolN
             o += "; no free-spin deck at this RTP";
         o += '\n';
     }
+    o += "  (the jackpot returns 1 % of paid bets in the long run; the standard deviation leaves it out)\n";
     o += "\n  rec  combination                                                   pay        hits               probability      contribution\n";
     for (const RecordRow& r : s.records) {
         char line[256];
