@@ -248,24 +248,25 @@ TEST_F(AssetTree, SoundsOpenWithTheAudioEngineAtPlausibleLengths) {
 }
 
 TEST_F(AssetTree, LoopedSoundsJoinTheirEndToTheirStart) {
-    // At the wrap the waveform must not jump more than it does between ordinary
-    // neighbouring samples; a loop cut mid-note clicks.
+    // Across the wrap the waveform must bend no more than it does almost anywhere
+    // else (second differences); a loop cut mid-note clicks at the join.
     for (const AssetEntry* e : EntriesOf(AssetKind::Sound)) {
         if (!e->loops) continue;
         SCOPED_TRACE(e->path);
         std::vector<float> pcm;
         int rate = 0;
         ASSERT_TRUE(DecodeOgg(Disk(e->path), pcm, rate));
-        ASSERT_GT(pcm.size(), 1000u);
-        std::vector<float> steps;
-        for (size_t i = 1; i < pcm.size(); ++i) steps.push_back(std::fabs(pcm[i] - pcm[i - 1]));
-        std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-        const float typical = steps[steps.size() * 99 / 100];
-        const float wrap = std::fabs(pcm.front() - pcm.back());
-        EXPECT_LE(wrap, std::max(typical * 1.5f, 0.01f)) << "typical step " << typical;
+        const size_t n = pcm.size();
+        ASSERT_GT(n, 10000u);
+        std::vector<float> bends;
+        for (size_t i = 1; i + 1 < n; ++i) bends.push_back(std::fabs(pcm[i + 1] - 2 * pcm[i] + pcm[i - 1]));
+        std::nth_element(bends.begin(), bends.begin() + bends.size() * 999 / 1000, bends.end());
+        const float usual = bends[bends.size() * 999 / 1000];
+        const float wrap = std::max(std::fabs(pcm[0] - 2 * pcm[n - 1] + pcm[n - 2]), std::fabs(pcm[1] - 2 * pcm[0] + pcm[n - 1]));
+        EXPECT_LE(wrap, std::max(usual, 0.005f)) << "usual bend " << usual;
         // Not silent at the join either: the loop carries on through it.
         float edge = 0;
-        for (size_t i = 0; i < 4410; ++i) edge = std::max({edge, std::fabs(pcm[i]), std::fabs(pcm[pcm.size() - 1 - i])});
+        for (size_t i = 0; i < 4410; ++i) edge = std::max({edge, std::fabs(pcm[i]), std::fabs(pcm[n - 1 - i])});
         EXPECT_GT(edge, 0.02f);
     }
 }
