@@ -312,30 +312,34 @@ bool Engine::Start(const Config& config) {
         std::lock_guard<std::recursive_mutex> guard(e.lock);
         if (e.started) return true;
         if (!e.master) e.master.reset(new Mixer("Master", nullptr));
-        e.silent = true;
-        e.suspended = false;
-        e.outRate = config.rate > 0 ? config.rate : 44100;
-        if (!WantSilent(config) && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            e.sdlAudio = true;
-            if (Mix_OpenAudioDevice(e.outRate, AUDIO_F32SYS, 2, config.bufferFrames, nullptr, 0) == 0) {
-                e.silent = false;
-            } else {
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-                e.sdlAudio = false;
-            }
+    }
+    // The device is opened without our lock held: its thread takes the
+    // device's lock and then ours, so we never take them the other way round.
+    const int rate = config.rate > 0 ? config.rate : 44100;
+    bool sdlAudio = false, device = false;
+    if (!WantSilent(config) && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        sdlAudio = true;
+        device = Mix_OpenAudioDevice(rate, AUDIO_F32SYS, 2, config.bufferFrames, nullptr, 0) == 0;
+        if (!device) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdlAudio = false;
         }
+    }
+    {
+        std::lock_guard<std::recursive_mutex> guard(e.lock);
+        e.outRate = rate;
+        e.sdlAudio = sdlAudio;
+        e.silent = !device;
+        e.suspended = false;
         e.started = true;
         // Sounds kept across a restart get converters for the new output.
         for (Sound::State* s : e.states) {
-            if (!e.silent && !s->stream)
+            if (device && !s->stream)
                 s->stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(s->channels), s->rate,
                                                AUDIO_F32SYS, 2, e.outRate);
         }
-        if (e.silent) return true;
     }
-    // Hooking takes the device's lock, which the mixing thread holds while it
-    // waits for ours: never hold both.
-    Mix_HookMusic(MixCallback, nullptr);
+    if (device) Mix_HookMusic(MixCallback, nullptr);
     return true;
 }
 
@@ -386,14 +390,18 @@ void Engine::Shutdown() {
         Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
     }
-    std::lock_guard<std::recursive_mutex> guard(e.lock);
-    for (Sound::State* s : e.states) {
-        if (s->stream) SDL_FreeAudioStream(s->stream);
-        s->stream = nullptr;
+    bool quitAudio = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(e.lock);
+        for (Sound::State* s : e.states) {
+            if (s->stream) SDL_FreeAudioStream(s->stream);
+            s->stream = nullptr;
+        }
+        quitAudio = e.sdlAudio;
+        e.sdlAudio = false;
+        e.silent = true;
     }
-    if (e.sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    e.sdlAudio = false;
-    e.silent = true;
+    if (quitAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mixer* Engine::Master() {
