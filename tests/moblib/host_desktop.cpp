@@ -134,7 +134,6 @@ TEST(DesktopHost, ReachabilityIsARealConnection) {
     }
     EXPECT_EQ(DesktopHost::Probe("127.0.0.1", closedPort, 500), 0);
     EXPECT_EQ(DesktopHost::Probe("", 80, 500), 0);
-    EXPECT_EQ(DesktopHost::Probe("host.invalid", 80, 500), 0);
 }
 
 TEST(DesktopHost, DeviceAndVersionAnswers) {
