@@ -81,6 +81,52 @@ TEST(ParExact, SmallMachineSheetEqualsPlayingEveryCombination)
     }
 }
 
+TEST(ParExact, SmallMachineSpreadEqualsPlayingEveryCombination)
+{
+    // The paid spin's return with its pick bonus and its whole free-spin run,
+    // the run's moments taken from the chain (checked on its own below).
+    par::Machine m = Shared().Small(50, true);
+    m.maxFreeSpins = 12;
+    std::vector<par::Sheet> sheets;
+    std::string err;
+    ASSERT_TRUE(par::ComputeExact({&m}, 2, &sheets, &err)) << err;
+    par::Rules rules;
+    ASSERT_TRUE(rules.Build({&m}, &err)) << err;
+    std::vector<par::EnumStats> st;
+    ASSERT_TRUE(par::EnumerateGroup({&m}, rules.base, 2, &st));
+    const par::chain::Spin normal = par::chain::FreeSpinDist(m, rules, st.at(0));
+    const par::chain::Spin deck = par::chain::DeckSpinDist(m, rules, st.at(0), normal);
+    const auto G = par::chain::RunMoments(normal, m.maxFreeSpins);
+    ld x1 = 0, x2 = 0, fs = 0, cycle = 0;
+    partest::ForEachStops(m, [&](const int32_t* s) {
+        const sMobSpinResult r = m.EvaluateStops(s, false);
+        const ld t = static_cast<ld>(r.TotalCredits());
+        ld v1 = t, v2 = t * t;
+        if (r.nBonusCount > 0 && r.nScatterRecord < 0) {
+            ld e1, e2;
+            par::AwardMoments(m, r.nBonusCount, &e1, &e2);
+            v1 += e1;
+            v2 += 2 * t * e1 + e2;
+        }
+        if (r.bFreeSpinScatter && r.nScatterCode < 0) {
+            const par::chain::Moments f = par::chain::RunFromAward(normal, &deck, G, -r.nScatterCode, m.maxFreeSpins);
+            v1 += f.m1;
+            v2 += 2 * t * f.m1 + f.m2;
+            fs += f.m1;
+        }
+        x1 += v1;
+        x2 += v2;
+        cycle += 1;
+    });
+    const ld N = m.lines, mean = x1 / cycle / N;
+    const double sd = static_cast<double>(std::sqrt(x2 / cycle / (N * N) - mean * mean));
+    const par::Sheet& sh = sheets.at(0);
+    EXPECT_NEAR(sh.fig[par::kFreeSpinsReturn].value / static_cast<double>(fs / cycle / N), 1.0, 1e-12);
+    EXPECT_NEAR(sh.fig[par::kTotalReturn].value - par::kJackpotShare, static_cast<double>(mean), 1e-9);
+    EXPECT_NEAR(sh.fig[par::kSd].value / sd, 1.0, 1e-12);
+    EXPECT_GT(fs, 0);
+}
+
 TEST(ParExact, QuietCombinationsByReelFiveStopEqualPlayingThem)
 {
     const par::Machine m = Shared().Small(50, false);
