@@ -295,6 +295,36 @@ void Renderer::drawTriangles(RenderTarget* target, const std::vector<Vertex>& ve
     fillGeometry(target->m_texture, vertices, indices);
 }
 
+void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Affine& m, const Color4B& color) {
+    if (!target || !target->m_texture || m_clipEmpty || color.a == 0) return;
+    if (src.size.width <= 0 || src.size.height <= 0) return;
+    SDL_Texture* t = target->m_texture;
+    if (!m.isAxisAligned()) {
+        const float W = static_cast<float>(target->m_width) / m_scale, H = static_cast<float>(target->m_height) / m_scale;
+        Vec2 c[4] = {{src.minX(), src.minY()}, {src.maxX(), src.minY()}, {src.maxX(), src.maxY()}, {src.minX(), src.maxY()}};
+        std::vector<Vertex> v;
+        for (const Vec2& p : c) v.push_back(Vertex{m.apply(p), color, Vec2(p.x / W, 1.0f - p.y / H)});
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        fillGeometry(t, v, {0, 1, 2, 0, 2, 3});
+        return;
+    }
+    SDL_Rect s{static_cast<int>(std::lround(src.minX() * m_scale)),
+               static_cast<int>(std::lround(static_cast<float>(target->m_height) - src.maxY() * m_scale)),
+               static_cast<int>(std::lround(src.size.width * m_scale)), static_cast<int>(std::lround(src.size.height * m_scale))};
+    Vec2 a = m.apply(src.origin), b = m.apply(Vec2(src.maxX(), src.maxY()));
+    float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
+    SDL_FRect d{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    if (d.w <= 0.0f || d.h <= 0.0f || s.w <= 0 || s.h <= 0) return;
+    int flags = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 > y0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    if (flags)
+        SDL_RenderCopyExF(m_sdl, t, &s, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(flags));
+    else
+        SDL_RenderCopyF(m_sdl, t, &s, &d);
+}
+
 void Renderer::applyScissor() {
     if (m_scissors.empty()) {
         SDL_RenderSetClipRect(m_sdl, nullptr);

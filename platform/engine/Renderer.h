@@ -67,6 +67,10 @@ public:
     void drawTriangles(RenderTarget* target, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices);
 
+    // The part `src` (engine points) of an off-screen picture, its corners mapped by `m`,
+    // tinted and faded by `color`.
+    void drawTargetRegion(RenderTarget* target, const Rect& src, const Affine& m, const Color4B& color);
+
     // Scissor: only pixels inside the rectangle (engine points, bottom-left origin) are drawn.
     // Nested calls intersect with the enclosing rectangle.
     void pushScissor(const Rect& worldRect);

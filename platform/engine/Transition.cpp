@@ -27,11 +27,7 @@ public:
     void region(RenderTarget* t, const Rect& src, const Affine& m, uint8_t alpha = 255,
                 Color3B tint = Color3B::white()) {
         if (!t || alpha == 0 || src.size.width <= 0 || src.size.height <= 0) return;
-        Vec2 c[4] = {{src.minX(), src.minY()}, {src.maxX(), src.minY()}, {src.maxX(), src.maxY()}, {src.minX(), src.maxY()}};
-        std::vector<Vertex> v;
-        Color4B col(tint, alpha);
-        for (const Vec2& p : c) v.push_back(Vertex{m.apply(p), col, uv(p)});
-        m_r.drawTriangles(t, v, {0, 1, 2, 0, 2, 3});
+        m_r.drawTargetRegion(t, src, m, Color4B(tint, alpha));
     }
     void full(RenderTarget* t, const Affine& m = Affine::identity(), uint8_t alpha = 255) {
         region(t, Rect(0, 0, m_w, m_h), m, alpha);

@@ -1,0 +1,167 @@
+// The 30 transition kinds: each is an animation over its duration that draws both scenes and
+// ends by running the incoming one; mirror pairs draw mirrored pictures.
+#include "EngineTestSupport.h"
+
+using namespace eng;
+using namespace enginetest;
+
+namespace {
+
+// A full-window scene of one colour that counts its life-cycle calls.
+struct ColourScene : Scene {
+    int entered = 0, finished = 0, exited = 0;
+    static ColourScene* make(Color3B c) {
+        auto* s = new ColourScene();
+        s->init();
+        s->autorelease();
+        Sprite* fill = Sprite::createSolid(Director::instance().getWinSize(), c);
+        fill->setAnchorPoint({0, 0});
+        s->addChild(fill);
+        // A marker in the top-left quarter makes the pictures asymmetric.
+        Sprite* mark = Sprite::createSolid({200, 150}, Color3B(c.r / 2, c.g / 2, c.b / 2));
+        mark->setAnchorPoint({0, 0});
+        mark->setPosition(60, 500);
+        s->addChild(mark);
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        ++entered;
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        ++finished;
+    }
+    void onExit() override {
+        Scene::onExit();
+        ++exited;
+    }
+};
+
+// Sample columns and rows placed symmetrically about the window's centre lines.
+std::vector<int> symmetricSamples(int size) {
+    std::vector<int> v;
+    for (int p = 8; p < size / 2; p += 16) v.push_back(p);
+    for (int i = static_cast<int>(v.size()) - 1; i >= 0; --i) v.push_back(size - 1 - v[static_cast<size_t>(i)]);
+    return v;
+}
+
+// Which scene the sample grid shows, optionally read at mirrored places: 1 incoming (blue),
+// 0 outgoing (red), -1 neither.
+std::vector<int> sampleScenes(bool mirrorX = false, bool mirrorY = false) {
+    std::vector<int> out;
+    for (int y : symmetricSamples(768))
+        for (int x : symmetricSamples(1024)) {
+            Color4B c = framePixel(mirrorX ? 1023 - x : x, mirrorY ? 767 - y : y);
+            out.push_back(c.b > 30 && c.b > 2 * c.r ? 1 : (c.r > 30 && c.r > 2 * c.b ? 0 : -1));
+        }
+    return out;
+}
+
+class TransitionTest : public EngineTest {
+protected:
+    ColourScene* out = nullptr;
+    ColourScene* in = nullptr;
+    TransitionScene* start(int kind, float duration) {
+        out = ColourScene::make(Color3B(255, 0, 0));
+        Director::instance().runWithScene(out);
+        frames(1);
+        in = ColourScene::make(Color3B(0, 0, 255));
+        TransitionScene* t = TransitionScene::create(kind, duration, in);
+        Director::instance().replaceScene(t);
+        return t;
+    }
+};
+
+TEST_F(TransitionTest, EveryKindAnimatesBothScenesAndEndsOnTheIncomingOne) {
+    for (int kind = 0; kind < TransitionScene::kKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        TransitionScene* t = start(kind, 0.3f);
+        ASSERT_NE(t, nullptr);
+        bool sawOut = false, sawIn = false, sawBothAtOnce = false;
+        for (int f = 0; f < 14; ++f) {  // 0.28 s
+            frames(1, 0.02f);
+            ASSERT_EQ(Director::instance().getRunningScene(), t);
+            auto s = sampleScenes();
+            bool o = std::count(s.begin(), s.end(), 0) > 0, i = std::count(s.begin(), s.end(), 1) > 0;
+            sawOut |= o;
+            sawIn |= i;
+            sawBothAtOnce |= o && i;
+        }
+        EXPECT_TRUE(sawOut);
+        EXPECT_TRUE(sawIn);
+        if (kind != 0 && kind < 6) {
+            EXPECT_TRUE(sawBothAtOnce);
+        }
+        EXPECT_EQ(in->entered, 1);
+        EXPECT_EQ(in->finished, 0);
+        EXPECT_EQ(out->exited, 0);
+        frames(2, 0.02f);  // 0.3 s reached, the change lands on the next frame
+        EXPECT_EQ(Director::instance().getRunningScene(), in);
+        EXPECT_EQ(in->entered, 1);
+        EXPECT_EQ(in->finished, 1);
+        EXPECT_EQ(out->exited, 1);
+        auto s = sampleScenes();
+        EXPECT_EQ(std::count(s.begin(), s.end(), 0), 0);
+        EXPECT_TRUE(Director::instance().getTouchDispatcher().isEnabled());
+        Director::instance().shutdown();
+        ASSERT_TRUE(Director::instance().initHeadless(1024, 768));
+    }
+}
+
+TEST_F(TransitionTest, MirrorPairsDrawMirroredPictures) {
+    struct Pair {
+        int a, b;
+        bool mirrorX, mirrorY;
+    } pairs[] = {{1, 2, true, true},   {3, 4, false, true},   {12, 13, true, false}, {14, 15, false, true},
+                 {16, 17, true, false}, {18, 19, false, true}, {23, 24, true, false}, {27, 28, true, false}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::to_string(p.a) + "/" + std::to_string(p.b));
+        std::vector<int> first, second;
+        for (int k : {p.a, p.b}) {
+            start(k, 1.0f);
+            frames(12, 0.03f);  // 0.36 s in
+            // Only which scene shows counts here (the marker squares are not mirrored).
+            (k == p.a ? first : second) = k == p.a ? sampleScenes() : sampleScenes(p.mirrorX, p.mirrorY);
+            Director::instance().shutdown();
+            ASSERT_TRUE(Director::instance().initHeadless(1024, 768));
+        }
+        ASSERT_EQ(first.size(), second.size());
+        size_t differ = 0, mixed = 0;
+        for (size_t i = 0; i < first.size(); ++i) {
+            differ += first[i] != second[i];
+            mixed += first[i] == 1;
+        }
+        EXPECT_GT(mixed, 0u);
+        EXPECT_LT(mixed, first.size());
+        // Edges fall on whole pixels, so samples next to an edge may disagree.
+        EXPECT_LE(differ, first.size() / 25);
+    }
+}
+
+TEST_F(TransitionTest, UnknownKindsAndMissingScenesMakeNoTransition) {
+    EXPECT_EQ(TransitionScene::create(30, 0.3f, Scene::create()), nullptr);
+    EXPECT_EQ(TransitionScene::create(-1, 0.3f, Scene::create()), nullptr);
+    EXPECT_EQ(TransitionScene::create(0, 0.3f, nullptr), nullptr);
+}
+
+TEST_F(TransitionTest, TouchesWaitUntilTheTransitionEnds) {
+    start(12, 0.2f);
+    int hits = 0;
+    MenuItemSprite* b = MenuItemSprite::create(Sprite::createSolid({100, 100}, Color3B::white()), nullptr, nullptr,
+                                               [&](Ref*) { ++hits; });
+    b->setPosition(512, 384);
+    in->addChild(Menu::create({b}));
+    frames(2, 0.02f);
+    TouchDispatcher& td = Director::instance().getTouchDispatcher();
+    td.touchBegan(1, {512, 384});
+    td.touchEnded(1, {512, 384});
+    EXPECT_EQ(hits, 0);
+    frames(10, 0.02f);
+    ASSERT_EQ(Director::instance().getRunningScene(), in);
+    td.touchBegan(1, {512, 384});
+    td.touchEnded(1, {512, 384});
+    EXPECT_EQ(hits, 1);
+}
+
+} // namespace
