@@ -68,6 +68,7 @@ const AssetEntry kAssets[] = {
     SYM("ls_sym_pipe", 96, 89),
     SYM("ls_sym_bonus", 96, 89),
     SYM("ls_sym_free_spins", 115, 106),
+    // The reel window spans the width from y 66 to the bottom dashboard at 618.
     Img(LS_IMG "ls_reels_background.png", 1024, 552),
     Img(LS_IMG "ls_reels_foreground.png", 1024, 552),
     Img(LS_IMG "ls_load_bkgd.png", 1024, 768),
@@ -84,8 +85,10 @@ const AssetEntry kAssets[] = {
     Img(LS_IMG "ls_bonus_background_2.png", 1024, 768),
     Img(LS_IMG "ls_bonus_intro.png", 600, 300),
     Img(LS_IMG "ls_bonus_choose_prizes.png", 640, 90),
+    // Pots are drawn at 2.56 x their place's scale; their touch boxes centre on (62, 62) of a frame.
     Sheet(LS_SHEET "ls_bonus_potofgold.plist", 125, 125, 16, "ls_bonus_potofgold_%02d.png"),
     Sheet(LS_SHEET "ls_bonus_potofgold_rainbow.plist", 125, 125, 16, "ls_bonus_potofgold_rainbow_%02d.png"),
+    // The emcee is drawn at 2.56 from (713, 344), so a frame fills the screen's corner.
     Sheet(LS_SHEET "ls_bonus_lep_welcome.plist", 120, 165, 18, "ls_bonus_lep_welcome_%02d.png"),
     Sheet(LS_SHEET "ls_bonus_lep_shamrocks_lucky.plist", 120, 165, 18, "ls_bonus_lep_shamrocks_lucky_%02d.png"),
     Sheet(LS_SHEET "ls_bonus_lep_lucky_day.plist", 120, 165, 18, "ls_bonus_lep_lucky_day_%02d.png"),
@@ -122,10 +125,12 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "ui_quarrow_logo_bottom.png", 560, 360),
     Img(UI_IMG "ui_generic_background.png", 1024, 768),
     Img(UI_IMG "ui_generic_dash_top.png", 1024, 66),
-    Img(UI_IMG "ui_generic_dash_bottom.png", 1024, 74),
+    Img(UI_IMG "ui_generic_dash_bottom.png", 1024, 74),  // full width from y 694 to the bottom
     Img(UI_IMG "ui_blank_box.png", 400, 62),
 
     // Machine dashboard.
+    // Image sizes are design units: the top bar ends where the reels start (66), the
+    // bottom bar runs from 617, buttons fit between their neighbours' positions.
     Img(UI_IMG "ui_dash_top.png", 1024, 66),
     Img(UI_IMG "ui_dash_bottom.png", 1024, 151),
     Img(UI_IMG "ui_dash_coin.png", 100, 100),
@@ -146,6 +151,7 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "ui_sym_xp.png", 184, 170),
 
     // Machine popups: free spins, boosters, level-up, wheel, double-up.
+    // Popup windows are drawn at 1.25 from y 61: 625 x 580 on screen.
     Img(UI_IMG "ui_free_spin_intro.png", 500, 464),
     Img(UI_IMG "ui_free_spin_award_window.png", 500, 464),
     Img(UI_IMG "ui_booster_window.png", 500, 464),
