@@ -1,5 +1,3 @@
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <utility>
 
 #include "app/startup/Startup.h"
+#include "data/net/CMobHttpClient.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobDevice.h"
 #include "moblib/services/MobFile.h"
@@ -140,7 +139,7 @@ void MobLibInit(int designWidth, int designHeight)
 
     MobLibSetContentScale(designWidth, designHeight);
 
-    g_bCurlValid = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
+    MobNetInitHttpLibrary();
 }
 
 void MobLibShutdown()
