@@ -41,7 +41,7 @@ void Director::initWithoutRenderer(int pixelWidth, int pixelHeight, float conten
 
 bool Director::initHeadless(int pixelWidth, int pixelHeight, float contentScale) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return false;
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!m_surface) return false;
     m_ownedRenderer = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_ownedRenderer) {
@@ -50,7 +50,7 @@ bool Director::initHeadless(int pixelWidth, int pixelHeight, float contentScale)
         return false;
     }
     commonInit(pixelWidth, pixelHeight, contentScale);
-    m_renderer = std::make_unique<Renderer>(m_ownedRenderer, pixelWidth, pixelHeight, m_contentScale);
+    m_renderer = std::make_unique<Renderer>(m_ownedRenderer, pixelWidth, pixelHeight, m_contentScale, m_surface);
     m_renderer->clear(m_clearColor);
     return true;
 }

@@ -16,20 +16,44 @@ unsigned g_generations = 0;
 SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 } // namespace
 
-RenderTarget::~RenderTarget() {
-    if (m_texture) SDL_DestroyTexture(m_texture);
+static soft::Surface memoryOf(SDL_Surface* s) {
+    soft::Surface m;
+    if (!s) return m;
+    m.pixels = static_cast<uint32_t*>(s->pixels);
+    m.pitch = s->pitch / 4;
+    m.width = s->w;
+    m.height = s->h;
+    return m;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale)
+RenderTarget::~RenderTarget() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale, SDL_Surface* memorySurface)
     : m_sdl(sdl), m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight), m_scale(contentScale > 0 ? contentScale : 1.0f),
       m_generation(++g_generations) {
     Texture::setLiveRendererGeneration(m_generation);
-    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    if (m_sdl) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+    if (memorySurface && memorySurface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        m_memory = memorySurface;
+        m_soft.surface = memoryOf(memorySurface);
+        m_soft.clipX1 = memorySurface->w;
+        m_soft.clipY1 = memorySurface->h;
+    }
 }
 
 Renderer::~Renderer() { Texture::setLiveRendererGeneration(0); }
 
 void Renderer::clear(const Color4B& color) {
+    if (m_memory) {
+        m_scissors.clear();
+        applyScissor();
+        soft::fillRect(m_soft, 0, 0, static_cast<float>(m_soft.surface.width), static_cast<float>(m_soft.surface.height),
+                       Color4B(color.r, color.g, color.b, 255));
+        return;
+    }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     SDL_SetRenderDrawColor(m_sdl, color.r, color.g, color.b, color.a);
     SDL_RenderClear(m_sdl);
@@ -37,7 +61,38 @@ void Renderer::clear(const Color4B& color) {
     m_clipEmpty = false;
 }
 
-void Renderer::present() { SDL_RenderPresent(m_sdl); }
+void Renderer::present() {
+    if (!m_memory) SDL_RenderPresent(m_sdl);
+}
+
+void Renderer::memoryTriangles(const soft::Surface* source, const std::vector<Vertex>& vertices,
+                               const std::vector<int>& indices) {
+    const size_t n = indices.empty() ? vertices.size() : indices.size();
+    const float sw = source ? static_cast<float>(source->width) : 0.0f, sh = source ? static_cast<float>(source->height) : 0.0f;
+    for (size_t i = 0; i + 2 < n; i += 3) {
+        float xy[6], uv[6];
+        const Vertex* v[3];
+        for (size_t k = 0; k < 3; ++k) {
+            size_t at = indices.empty() ? i + k : static_cast<size_t>(indices[i + k]);
+            if (at >= vertices.size()) return;
+            v[k] = &vertices[at];
+            xy[k * 2] = toPixelX(v[k]->position.x);
+            xy[k * 2 + 1] = toPixelY(v[k]->position.y);
+            uv[k * 2] = v[k]->uv.x * sw;
+            uv[k * 2 + 1] = v[k]->uv.y * sh;
+        }
+        soft::triangle(m_soft, source, xy, uv, v[0]->color);
+    }
+}
+
+void Renderer::geometry(SDL_Texture* texture, const soft::Surface* memorySource, const std::vector<Vertex>& vertices,
+                        const std::vector<int>& indices) {
+    if (m_clipEmpty) return;
+    if (m_memory)
+        memoryTriangles(memorySource, vertices, indices);
+    else
+        fillGeometry(texture, vertices, indices);
+}
 
 void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
     if (m_clipEmpty || vertices.empty()) return;
@@ -115,12 +170,57 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
         drawSolidQuad(world, o, size, color);
         return;
     }
-    SDL_Texture* st = texture->sdlTexture(m_sdl, m_generation);
-    if (!st) return;
     const float tw = static_cast<float>(texture->getPixelsWide());
     const float th = static_cast<float>(texture->getPixelsHigh());
     const float rw = rotated ? texRect.size.height : texRect.size.width;
     const float rh = rotated ? texRect.size.width : texRect.size.height;
+    if (m_memory) {
+        soft::Surface src = memoryOf(texture->surface());
+        const float u0 = texRect.origin.x, v0 = texRect.origin.y, u1 = u0 + rw, v1 = v0 + rh;
+        if (world.isAxisAligned() && !rotated) {
+            Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
+            soft::blitRect(m_soft, src, flipX ? u1 : u0, flipY ? v1 : v0, flipX ? u0 : u1, flipY ? v0 : v1, toPixelX(a.x),
+                           toPixelY(b.y), toPixelX(b.x), toPixelY(a.y), color);
+            return;
+        }
+        // Texel corners of the upright picture: bottom-left, bottom-right, top-right, top-left.
+        Vec2 t[4];
+        if (!rotated) {
+            t[0] = {u0, v1};
+            t[1] = {u1, v1};
+            t[2] = {u1, v0};
+            t[3] = {u0, v0};
+        } else {
+            t[0] = {u0, v0};
+            t[1] = {u0, v1};
+            t[2] = {u1, v1};
+            t[3] = {u1, v0};
+        }
+        if (flipX) {
+            std::swap(t[0], t[1]);
+            std::swap(t[3], t[2]);
+        }
+        if (flipY) {
+            std::swap(t[0], t[3]);
+            std::swap(t[1], t[2]);
+        }
+        Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
+                     world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+        const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (const auto& k : tri) {
+            float xy[6], uv[6];
+            for (int j = 0; j < 3; ++j) {
+                xy[j * 2] = toPixelX(p[k[j]].x);
+                xy[j * 2 + 1] = toPixelY(p[k[j]].y);
+                uv[j * 2] = t[k[j]].x;
+                uv[j * 2 + 1] = t[k[j]].y;
+            }
+            soft::triangle(m_soft, &src, xy, uv, color);
+        }
+        return;
+    }
+    SDL_Texture* st = texture->sdlTexture(m_sdl, m_generation);
+    if (!st) return;
     const bool inside = texRect.origin.x >= 0 && texRect.origin.y >= 0 && texRect.origin.x + rw <= tw &&
                         texRect.origin.y + rh <= th;
 
@@ -197,6 +297,20 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
 
 void Renderer::drawSolidQuad(const Affine& world, const Vec2& o, const Size& size, const Color4B& color) {
     if (m_clipEmpty || color.a == 0) return;
+    if (m_memory) {
+        if (world.isAxisAligned()) {
+            Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
+            float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
+            soft::fillRect(m_soft, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), color);
+            return;
+        }
+        Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
+                     world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+        std::vector<Vertex> v;
+        for (const Vec2& q : p) v.push_back(Vertex{q, color, {0, 0}});
+        memoryTriangles(nullptr, v, {0, 1, 2, 0, 2, 3});
+        return;
+    }
     if (world.isAxisAligned()) {
         Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
         float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
@@ -261,7 +375,7 @@ void Renderer::drawLine(const Vec2& from, const Vec2& to, float width, const Col
     std::vector<Vertex> v;
     std::vector<int> idx;
     appendLine(v, idx, from, to, width, color, true, true);
-    fillGeometry(nullptr, v, idx);
+    geometry(nullptr, nullptr, v, idx);
 }
 
 void Renderer::drawPolyline(const std::vector<Vec2>& points, float width, const Color4B& color) {
@@ -274,10 +388,16 @@ void Renderer::drawPolyline(const std::vector<Vec2>& points, float width, const 
         appendLine(v, idx, points[0], points[0], width, color, true, false);
     }
     for (size_t i = 1; i < points.size(); ++i) appendLine(v, idx, points[i - 1], points[i], width, color, i == 1, true);
-    fillGeometry(nullptr, v, idx);
+    geometry(nullptr, nullptr, v, idx);
 }
 
 void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    if (m_memory) {
+        if (m_clipEmpty) return;
+        soft::Surface src = memoryOf(texture && !texture->isSolidWhite() ? texture->surface() : nullptr);
+        memoryTriangles(src.pixels ? &src : nullptr, vertices, indices);
+        return;
+    }
     SDL_Texture* st = nullptr;
     if (texture && !texture->isSolidWhite()) {
         st = texture->sdlTexture(m_sdl, m_generation);
@@ -289,6 +409,12 @@ void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertic
 }
 
 void Renderer::drawTriangles(RenderTarget* target, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+    if (m_memory) {
+        if (!target || !target->m_surface || m_clipEmpty) return;
+        soft::Surface src = memoryOf(target->m_surface);
+        memoryTriangles(&src, vertices, indices);
+        return;
+    }
     if (!target || !target->m_texture) return;
     SDL_SetTextureColorMod(target->m_texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(target->m_texture, 255);
@@ -296,8 +422,28 @@ void Renderer::drawTriangles(RenderTarget* target, const std::vector<Vertex>& ve
 }
 
 void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Affine& m, const Color4B& color) {
-    if (!target || !target->m_texture || m_clipEmpty || color.a == 0) return;
+    if (!target || m_clipEmpty || color.a == 0) return;
     if (src.size.width <= 0 || src.size.height <= 0) return;
+    if (m_memory) {
+        if (!target->m_surface) return;
+        soft::Surface img = memoryOf(target->m_surface);
+        const float H = static_cast<float>(target->m_height);
+        const float u0 = src.minX() * m_scale, u1 = src.maxX() * m_scale;
+        const float vTop = H - src.maxY() * m_scale, vBottom = H - src.minY() * m_scale;
+        if (m.isAxisAligned()) {
+            Vec2 a = m.apply(src.origin), b = m.apply(Vec2(src.maxX(), src.maxY()));
+            soft::blitRect(m_soft, img, u0, vTop, u1, vBottom, toPixelX(a.x), toPixelY(b.y), toPixelX(b.x), toPixelY(a.y),
+                           color);
+            return;
+        }
+        const float W = static_cast<float>(target->m_width) / m_scale, Hp = H / m_scale;
+        Vec2 c[4] = {{src.minX(), src.minY()}, {src.maxX(), src.minY()}, {src.maxX(), src.maxY()}, {src.minX(), src.maxY()}};
+        std::vector<Vertex> v;
+        for (const Vec2& p : c) v.push_back(Vertex{m.apply(p), color, Vec2(p.x / W, 1.0f - p.y / Hp)});
+        memoryTriangles(&img, v, {0, 1, 2, 0, 2, 3});
+        return;
+    }
+    if (!target->m_texture) return;
     SDL_Texture* t = target->m_texture;
     if (!m.isAxisAligned()) {
         const float W = static_cast<float>(target->m_width) / m_scale, H = static_cast<float>(target->m_height) / m_scale;
@@ -326,6 +472,21 @@ void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Aff
 }
 
 void Renderer::applyScissor() {
+    if (m_memory) {
+        m_soft.clipX0 = 0;
+        m_soft.clipY0 = 0;
+        m_soft.clipX1 = m_soft.surface.width;
+        m_soft.clipY1 = m_soft.surface.height;
+        m_clipEmpty = false;
+        if (m_scissors.empty()) return;
+        const Rect& r = m_scissors.back();
+        m_soft.clipX0 = std::max(0, static_cast<int>(std::lround(r.minX())));
+        m_soft.clipY0 = std::max(0, static_cast<int>(std::lround(r.minY())));
+        m_soft.clipX1 = std::min(m_soft.surface.width, static_cast<int>(std::lround(r.maxX())));
+        m_soft.clipY1 = std::min(m_soft.surface.height, static_cast<int>(std::lround(r.maxY())));
+        m_clipEmpty = m_soft.clipX1 <= m_soft.clipX0 || m_soft.clipY1 <= m_soft.clipY0;
+        return;
+    }
     if (m_scissors.empty()) {
         SDL_RenderSetClipRect(m_sdl, nullptr);
         m_clipEmpty = false;
@@ -359,6 +520,16 @@ void Renderer::popScissor() {
 
 RenderTarget* Renderer::createTarget() {
     auto* t = new RenderTarget();
+    if (m_memory) {
+        t->m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!t->m_surface) {
+            delete t;
+            return nullptr;
+        }
+        t->m_width = m_pixelWidth;
+        t->m_height = m_pixelHeight;
+        return t;
+    }
     t->m_texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelWidth, m_pixelHeight);
     if (!t->m_texture) {
         delete t;
@@ -375,6 +546,15 @@ void Renderer::beginTarget(RenderTarget* target, const Color4B& clearColor) {
     m_savedScissors = m_scissors;
     m_savedClipEmpty = m_clipEmpty;
     m_currentTarget = target;
+    if (m_memory) {
+        m_softStack.push_back(m_soft);
+        m_soft.surface = memoryOf(target->m_surface);
+        m_scissors.clear();
+        applyScissor();
+        soft::fillRect(m_soft, 0, 0, static_cast<float>(target->m_width), static_cast<float>(target->m_height),
+                       Color4B(clearColor.r, clearColor.g, clearColor.b, 255));
+        return;
+    }
     SDL_SetRenderTarget(m_sdl, target->m_texture);
     m_scissors.clear();
     applyScissor();
@@ -384,6 +564,17 @@ void Renderer::beginTarget(RenderTarget* target, const Color4B& clearColor) {
 
 void Renderer::endTarget() {
     if (!m_currentTarget) return;
+    if (m_memory) {
+        m_currentTarget = nullptr;
+        if (!m_softStack.empty()) {
+            m_soft = m_softStack.back();
+            m_softStack.pop_back();
+        }
+        m_scissors = m_savedScissors;
+        applyScissor();
+        m_clipEmpty = m_clipEmpty || m_savedClipEmpty;
+        return;
+    }
     SDL_SetRenderTarget(m_sdl, nullptr);
     m_currentTarget = nullptr;
     m_scissors = m_savedScissors;
@@ -392,6 +583,7 @@ void Renderer::endTarget() {
 }
 
 SDL_Surface* Renderer::readPixels() {
+    if (m_memory) return SDL_ConvertSurfaceFormat(m_memory, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     SDL_RenderSetClipRect(m_sdl, nullptr);

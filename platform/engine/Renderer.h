@@ -3,6 +3,7 @@
 // renderer are engine points (origin bottom left, y up); it maps them to pixels.
 #pragma once
 
+#include "platform/engine/SoftRaster.h"
 #include "platform/engine/Types.h"
 
 #include <string>
@@ -30,14 +31,18 @@ public:
 private:
     friend class Renderer;
     SDL_Texture* m_texture = nullptr;
+    SDL_Surface* m_surface = nullptr;   // memory drawing
     int m_width = 0, m_height = 0;
 };
 
 class Renderer {
 public:
     // Wraps an SDL renderer (not owned) whose output is pixelWidth x pixelHeight pixels;
-    // one engine point is `contentScale` pixels.
-    Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale);
+    // one engine point is `contentScale` pixels. With `memorySurface` (RGBA32, not owned) every
+    // frame is drawn straight into that surface by the engine's own rasterizer.
+    Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale,
+             SDL_Surface* memorySurface = nullptr);
+    bool drawsToMemory() const { return m_memory != nullptr; }
     ~Renderer();
 
     SDL_Renderer* sdl() const { return m_sdl; }
@@ -94,6 +99,9 @@ public:
 private:
     void applyScissor();
     void fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+    void geometry(SDL_Texture* texture, const soft::Surface* memorySource, const std::vector<Vertex>& vertices,
+                  const std::vector<int>& indices);
+    void memoryTriangles(const soft::Surface* source, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
     void appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const Vec2& a, const Vec2& b, float width,
                     const Color4B& color, bool capStart, bool capEnd);
 
@@ -105,6 +113,9 @@ private:
     std::vector<Rect> m_savedScissors;   // outer stack while drawing into a target
     RenderTarget* m_currentTarget = nullptr;
     bool m_clipEmpty = false;            // the scissor leaves nothing to draw
+    SDL_Surface* m_memory = nullptr;     // memory drawing: the window's picture
+    soft::Target m_soft;                 // memory drawing: where pixels go now
+    std::vector<soft::Target> m_softStack;
     bool m_savedClipEmpty = false;
 };
 

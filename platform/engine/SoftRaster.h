@@ -1,0 +1,35 @@
+// The software rasterizer used when frames are drawn into a memory surface (headless): nearest
+// sampling, colour modulation and alpha blending on 32-bit RGBA pixels (R in the lowest byte).
+// SDL's own software renderer is correct but slow for tinted, faded, scaled and turned
+// pictures, which make up most of a game frame.
+#pragma once
+
+#include "platform/engine/Types.h"
+
+#include <cstdint>
+
+namespace eng::soft {
+
+struct Surface {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int width = 0, height = 0;
+};
+
+struct Target {
+    Surface surface;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // half-open, pixels
+};
+
+// Fills the pixels whose centres lie in [x0, x1) x [y0, y1), blending `color`.
+void fillRect(Target& t, float x0, float y0, float x1, float y1, const Color4B& color);
+
+// Copies the texel rectangle from (u0, v0) to (u1, v1) (u1 < u0 mirrors) onto the pixel
+// rectangle [x0, x1) x [y0, y1), modulated by `color`.
+void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
+              float y1, const Color4B& color);
+
+// One triangle: xy in pixels, uv in texels (ignored without a source), modulated by `color`.
+void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6], const Color4B& color);
+
+} // namespace eng::soft
