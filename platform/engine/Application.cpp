@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace eng {
 
@@ -23,6 +25,12 @@ Application* Application::instance() { return g_app; }
 void Application::BackButtonPressed() { Director::instance().end(); }
 
 void Application::setAnimationInterval(double seconds) { Director::instance().setAnimationInterval(seconds); }
+
+std::string Application::currentLanguage() const {
+    const char* lang = std::getenv("LANG");
+    if (!lang || std::strlen(lang) < 2 || lang[0] == 'C') return "en";
+    return std::string(lang, 2);
+}
 
 int Application::run(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {

@@ -37,6 +37,9 @@ public:
     // The back key reached no scene that wanted it: ends the director, which quits.
     virtual void BackButtonPressed();
     virtual void setAnimationInterval(double seconds);
+    // Language code of the user's environment ("en" when unknown) and the platform's name.
+    virtual std::string currentLanguage() const;
+    virtual std::string targetPlatform() const { return "Linux"; }
 
     // Opens a window and runs frames until the director ends or the window is closed (closing
     // reports the background first so the program can save). The mouse is the touch and
