@@ -30,7 +30,9 @@ inline uint32_t mul255(uint32_t x, uint32_t c) {
 // Texel times colour through per-channel tables, built once per picture drawn.
 struct Modulator {
     uint8_t r[256], g[256], b[256], a[256];
-    explicit Modulator(const Color4B& c) {
+    Modulator() = default;
+    explicit Modulator(const Color4B& c) { set(c); }
+    void set(const Color4B& c) {
         for (uint32_t i = 0; i < 256; ++i) {
             r[i] = static_cast<uint8_t>(mul255(i, c.r));
             g[i] = static_cast<uint8_t>(mul255(i, c.g));
@@ -188,14 +190,16 @@ void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6
     const bool white = color.r == 255 && color.g == 255 && color.b == 255;
     const bool plain = white && color.a == 255;
     const int32_t su = static_cast<int32_t>(au * 65536.0f), sv = static_cast<int32_t>(av * 65536.0f);
-    static thread_local Modulator* modPtr = nullptr;
-    static thread_local Color4B modColor(0, 0, 0, 0);
-    if (textured && !plain && (!modPtr || !(modColor == color))) {
-        delete modPtr;
-        modPtr = new Modulator(color);
-        modColor = color;
+    // Tables of the latest colour, kept: runs of triangles (particles, quads) share one colour.
+    static thread_local Modulator cached;
+    static thread_local Color4B cachedColor(255, 255, 255, 255);
+    static thread_local bool cachedValid = false;
+    if (textured && !plain && (!cachedValid || !(cachedColor == color))) {
+        cached.set(color);
+        cachedColor = color;
+        cachedValid = true;
     }
-    const Modulator* mod = textured && !plain ? modPtr : nullptr;
+    const Modulator* mod = &cached;
     const int32_t maxU = textured ? src->width - 1 : 0, maxV = textured ? src->height - 1 : 0;
     for (int y = iy0; y < iy1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
@@ -223,21 +227,26 @@ void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6
         int32_t v = static_cast<int32_t>((av * xc + bv * yc + cv) * 65536.0f);
         const uint32_t* pix = src->pixels;
         const int pitch = src->pitch;
-        for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
-            int32_t iu = u >> 16, iv = v >> 16;
-            iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
-            iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
-            uint32_t texel = pix[iv * pitch + iu];
-            if (plain) {
+        if (plain) {
+            for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
+                int32_t iu = u >> 16, iv = v >> 16;
+                iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
+                iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
+                uint32_t texel = pix[iv * pitch + iu];
                 uint32_t a = texel >> 24;
                 if (a == 255)
                     row[x] = texel;
                 else if (a)
                     row[x] = blendPixel(row[x], texel & 0x00FFFFFFu, a);
-                continue;
             }
+            continue;
+        }
+        for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
+            int32_t iu = u >> 16, iv = v >> 16;
+            iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
+            iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
             uint32_t a;
-            uint32_t c = mod->apply(texel, a);
+            uint32_t c = mod->apply(pix[iv * pitch + iu], a);
             if (a) row[x] = blendPixel(row[x], c, a);
         }
     }
