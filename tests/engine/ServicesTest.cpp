@@ -1,0 +1,127 @@
+// File utilities (search paths, absolute paths, whole-file reads), particle emitters and the
+// director's scene life cycle without transitions.
+#include "EngineTestSupport.h"
+
+#include <fstream>
+
+using namespace eng;
+using namespace enginetest;
+
+namespace {
+
+class ServicesTest : public EngineTest {
+protected:
+    void write(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(m_dir + rel).parent_path());
+        std::ofstream(m_dir + rel) << text;
+    }
+};
+
+TEST_F(ServicesTest, ResourceNamesResolveThroughTheSearchPathsInOrder) {
+    write("first/ui/a.txt", "first");
+    write("second/ui/a.txt", "second");
+    write("second/ui/b.txt", "only second");
+    FileUtils& f = FileUtils::instance();
+    f.setSearchPaths({m_dir + "first", m_dir + "second/"});
+    struct Case {
+        std::string name, expected;
+    } cases[] = {
+        {"ui/a.txt", m_dir + "first/ui/a.txt"},
+        {"ui/b.txt", m_dir + "second/ui/b.txt"},
+        {"assets/ui/b.txt", m_dir + "second/ui/b.txt"},  // a root that is the assets folder itself
+        {m_dir + "second/ui/a.txt", m_dir + "second/ui/a.txt"},
+        {"ui/missing.txt", "ui/missing.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.fullPathForFilename(c.name), c.expected) << c.name;
+    EXPECT_TRUE(f.isFileExist("ui/b.txt"));
+    EXPECT_FALSE(f.isFileExist("ui/missing.txt"));
+    EXPECT_FALSE(f.isFileExist("ui"));  // a folder is not a file
+    std::string text;
+    ASSERT_TRUE(f.getContents("ui/a.txt", text));
+    EXPECT_EQ(text, "first");
+    EXPECT_FALSE(f.getContents("ui/missing.txt", text));
+    EXPECT_TRUE(f.getDataFromFile("ui/missing.txt").empty());
+
+    f.setWritablePath(m_dir + "docs");
+    EXPECT_EQ(f.getWritablePath(), m_dir + "docs/");
+    EXPECT_TRUE(f.isDirectoryExist(m_dir + "docs"));
+}
+
+TEST_F(ServicesTest, EmittersKeepTheirRateLifeAndCap) {
+    Scene* s = Scene::create();
+    Director::instance().runWithScene(s);
+    ParticleSystem* p = ParticleSystem::createSnow();
+    ASSERT_NE(p, nullptr);
+    p->setTotalParticles(30);
+    p->setEmissionRate(20);
+    p->setLife(1.0f);
+    p->setLifeVar(0);
+    p->setGravity(Vec2(0, -40));
+    p->setSpeed(120);
+    p->setSpeedVar(20);
+    p->setStartSpin(-360);
+    p->setStartSpinVar(720);
+    p->setStartColor(Color4F(1, 1, 1, 1));
+    p->setEndColor(Color4F(1, 1, 1, 1));
+    s->addChild(p);
+    frames(25, 0.02f);  // 0.5 s: ten emitted, none expired
+    EXPECT_NEAR(p->getParticleCount(), 10, 1);
+    frames(100, 0.02f);  // long past one life: births and deaths balance at rate x life
+    EXPECT_NEAR(p->getParticleCount(), 20, 1);
+    p->setEmissionRate(200);
+    frames(10, 0.02f);
+    EXPECT_EQ(p->getParticleCount(), 30);  // never above the total
+    p->stopSystem();
+    frames(60, 0.02f);
+    EXPECT_EQ(p->getParticleCount(), 0);
+    EXPECT_FALSE(p->isActive());
+    // The rain preset is a different weather: faster drops.
+    ParticleSystem* rain = ParticleSystem::createRain();
+    EXPECT_GT(rain->getSpeed(), ParticleSystem::createSnow()->getSpeed());
+}
+
+// Records its life cycle.
+struct LifeScene : Scene {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    static LifeScene* make(std::vector<std::string>* log, const std::string& name) {
+        auto* s = new LifeScene();
+        s->init();
+        s->autorelease();
+        s->log = log;
+        s->name = name;
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        log->push_back(name + " enter");
+    }
+    void onEnterTransitionDidFinish() override { log->push_back(name + " shown"); }
+    void onExit() override {
+        Scene::onExit();
+        log->push_back(name + " exit");
+    }
+};
+
+TEST_F(ServicesTest, ReplacingTheSceneTakesEffectOnTheNextFrame) {
+    std::vector<std::string> log;
+    Director& d = Director::instance();
+    d.runWithScene(LifeScene::make(&log, "a"));
+    LifeScene* b = LifeScene::make(&log, "b");
+    d.replaceScene(b);
+    EXPECT_NE(d.getRunningScene(), b);
+    frames(1);
+    EXPECT_EQ(d.getRunningScene(), b);
+    EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a shown", "a exit", "b enter", "b shown"}));
+    EXPECT_EQ(d.getWinSize(), Size(1024, 768));
+    EXPECT_EQ(d.getWinSizeInPixels(), Size(1024, 768));
+    d.stopAnimation();
+    unsigned before = d.getTotalFrames();
+    frames(5);
+    EXPECT_EQ(d.getTotalFrames(), before);
+    d.startAnimation();
+    frames(5);
+    EXPECT_EQ(d.getTotalFrames(), before + 5);
+}
+
+} // namespace
