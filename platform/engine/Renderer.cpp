@@ -206,17 +206,14 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
         }
         Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
                      world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
-        const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
-        for (const auto& k : tri) {
-            float xy[6], uv[6];
-            for (int j = 0; j < 3; ++j) {
-                xy[j * 2] = toPixelX(p[k[j]].x);
-                xy[j * 2 + 1] = toPixelY(p[k[j]].y);
-                uv[j * 2] = t[k[j]].x;
-                uv[j * 2 + 1] = t[k[j]].y;
-            }
-            soft::triangle(m_soft, &src, xy, uv, color);
+        float xy[8], uv[8];
+        for (int j = 0; j < 4; ++j) {
+            xy[j * 2] = toPixelX(p[j].x);
+            xy[j * 2 + 1] = toPixelY(p[j].y);
+            uv[j * 2] = t[j].x;
+            uv[j * 2 + 1] = t[j].y;
         }
+        soft::convex(m_soft, &src, xy, uv, 4, color);
         return;
     }
     SDL_Texture* st = texture->sdlTexture(m_sdl, m_generation);

@@ -152,7 +152,11 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
 }
 
 void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6], const Color4B& color) {
-    if (color.a == 0) return;
+    convex(t, src, xy, uv, 3, color);
+}
+
+void convex(Target& t, const Surface* src, const float* xy, const float* uv, int n, const Color4B& color) {
+    if (color.a == 0 || n < 3 || n > 8) return;
     const float x0 = xy[0], y0 = xy[1], x1 = xy[2], y1 = xy[3], x2 = xy[4], y2 = xy[5];
     const float area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
     if (std::fabs(area) < 1e-6f) return;
@@ -168,16 +172,20 @@ void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6
         bv = ((uv[5] - uv[1]) * (x1 - x0) - (uv[3] - uv[1]) * (x2 - x0)) * inv;
         cv = uv[1] - av * x0 - bv * y0;
     }
-    const float ymin = std::min({y0, y1, y2}), ymax = std::max({y0, y1, y2});
+    float ymin = y0, ymax = y0;
+    for (int k = 1; k < n; ++k) {
+        ymin = std::min(ymin, xy[k * 2 + 1]);
+        ymax = std::max(ymax, xy[k * 2 + 1]);
+    }
     int iy0 = std::max(firstPixel(ymin), t.clipY0), iy1 = std::min(firstPixel(ymax), t.clipY1);
     if (iy0 >= iy1) return;
     struct Edge {
         float ya, yb, xa, slope;
-    } edges[3];
-    const float px[3] = {x0, x1, x2}, py[3] = {y0, y1, y2};
+    } edges[8];
     int edgeCount = 0;
-    for (int k = 0; k < 3; ++k) {
-        float xa = px[k], ya = py[k], xb = px[(k + 1) % 3], yb = py[(k + 1) % 3];
+    for (int k = 0; k < n; ++k) {
+        int j = (k + 1) % n;
+        float xa = xy[k * 2], ya = xy[k * 2 + 1], xb = xy[j * 2], yb = xy[j * 2 + 1];
         if (ya == yb) continue;
         if (ya > yb) {
             std::swap(xa, xb);

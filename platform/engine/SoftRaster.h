@@ -32,4 +32,8 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
 // One triangle: xy in pixels, uv in texels (ignored without a source), modulated by `color`.
 void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6], const Color4B& color);
 
+// A convex polygon of n (3 to 8) corners whose texture mapping is affine (the first three
+// corners define it), e.g. a turned or sheared picture drawn in one pass.
+void convex(Target& t, const Surface* src, const float* xy, const float* uv, int n, const Color4B& color);
+
 } // namespace eng::soft
