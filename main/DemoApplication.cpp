@@ -140,7 +140,9 @@ public:
 
         ClippingNode* clip = ClippingNode::create(Size(600, 44));
         clip->setPosition(212, 620);
-        clip->addChild(Sprite::createSolid(Size(600, 44), Color3B(0, 0, 0), 150), 0);
+        Sprite* band = Sprite::createSolid(Size(600, 44), Color3B(0, 0, 0), 150);
+        band->setAnchorPoint({0, 0});
+        clip->addChild(band, 0);
         m_ticker = label("WELCOME TO THE ENGINE DEMO - TAP SPIN", 610, 22, Color3B(255, 255, 255), TextAlignment::Left);
         m_ticker->setAnchorPoint({0, 0.5f});
         m_ticker->runAction(RepeatForever::create(
