@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng::soft {
 
 namespace {
@@ -114,7 +118,28 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
         uint32_t* row = t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0;
         if (plain && contiguous) {
             const uint32_t* sp = srow + col[0];
-            for (int i = 0; i < count; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            // Four opaque texels at a time are stored as they are.
+            const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; i + 4 <= count; i += 4) {
+                __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i));
+                __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask);
+                if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), px);
+                    continue;
+                }
+                for (int k = i; k < i + 4; ++k) {
+                    uint32_t texel = sp[k];
+                    uint32_t a = texel >> 24;
+                    if (a == 255)
+                        row[k] = texel;
+                    else if (a)
+                        row[k] = blendPixel(row[k], texel & 0x00FFFFFFu, a);
+                }
+            }
+#endif
+            for (; i < count; ++i) {
                 uint32_t texel = sp[i];
                 uint32_t a = texel >> 24;
                 if (a == 255)
