@@ -262,8 +262,10 @@ void CAppceleratorWrapper::HandleCopy(CMobHttpResponse* response, bool newsPictu
 void CAppceleratorWrapper::HandleUnzip(CMobHttpResponse* response) {
     CMobHttpRequest* request = response->getHttpRequest();
     const char* folder = FolderOf(request);
-    if (!folder || !CMobZipFile::Extract(request->getFilePath().c_str(), (std::string(folder) + "/").c_str()))
-        m_bOk = false;
+    // An empty folder unpacks into the download directory itself ("" is "./"
+    // to the extractor; a lone "/" would read as an absolute destination).
+    const std::string destination = folder && *folder ? std::string(folder) + "/" : std::string();
+    if (!folder || !CMobZipFile::Extract(request->getFilePath().c_str(), destination.c_str())) m_bOk = false;
     FinishFile(response);
 }
 

@@ -218,23 +218,27 @@ TEST_F(ServerChecksTest, DataLinesAreJudgedAgainstTheForcedVersionOfTheirPlace) 
 }
 
 TEST_F(ServerChecksTest, PackageListUnpacksTheZipAndCopiesTheTextFile) {
-    // c.txt has no folder: it already lies where it belongs and must survive.
-    WriteFile(m_root.path() / "list.txt", "a.zip,ZIP,pkg\nb.txt,txt,pkg\nno second comma,x\nc.txt,txt,\n");
+    // c.txt and e.zip have no folder: c.txt already lies where it belongs and
+    // must survive, e.zip unpacks into the download folder itself.
+    WriteFile(m_root.path() / "list.txt",
+              "a.zip,ZIP,pkg\nb.txt,txt,pkg\nno second comma,x\nc.txt,txt,\ne.zip,zip,\n");
     WriteFile(m_root.path() / "c.txt", "plain c");
     MakeZip(m_root.path() / "a.zip", {{"inner/", ""}, {"inner/c.txt", "zipped c"}, {"deep/d.txt", "zipped d"}});
+    MakeZip(m_root.path() / "e.zip", {{"top/e.txt", "zipped e"}});
     WriteFile(m_root.path() / "b.txt", "plain b");
     StartServer();
     W* w = Fetcher();
     w->DownloadFile("list.txt", W::kFilePackageList);
     RunCheck(w);
     EXPECT_TRUE(w->m_bOk);
-    EXPECT_EQ(w->m_nStarted, 4);
-    EXPECT_EQ(w->m_nFinished, 4);
+    EXPECT_EQ(w->m_nStarted, 5);
+    EXPECT_EQ(w->m_nFinished, 5);
+    EXPECT_EQ(ReadFile(m_doc.path() / "top/e.txt"), "zipped e");
     EXPECT_EQ(ReadFile(m_doc.path() / "c.txt"), "plain c");
     EXPECT_EQ(ReadFile(m_doc.path() / "pkg/inner/c.txt"), "zipped c");
     EXPECT_EQ(ReadFile(m_doc.path() / "pkg/deep/d.txt"), "zipped d");
     EXPECT_EQ(ReadFile(m_doc.path() / "pkg/b.txt"), "plain b");
-    for (const char* downloaded : {"list.txt", "a.zip", "b.txt"})
+    for (const char* downloaded : {"list.txt", "a.zip", "b.txt", "e.zip"})
         EXPECT_FALSE(fs::exists(m_doc.path() / downloaded)) << downloaded;
 }
 
