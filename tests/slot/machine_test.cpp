@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,20 @@ TEST(SlotMachine, PaytableRecordsAreConsistent)
     }
     // Every line-paying symbol pays three, four and five of a kind.
     EXPECT_EQ(patterns.size(), 27u);
+    // Symbol, symbols required from reel 1 (the rest any) and pay of each line record.
+    const int pays[27][3] = {
+        {1, 5, 10000}, {1, 4, 2000}, {2, 5, 1000}, {3, 5, 500}, {4, 5, 250}, {5, 5, 200}, {2, 4, 200},
+        {1, 3, 200}, {3, 4, 150}, {6, 5, 150}, {7, 5, 125}, {4, 4, 125}, {8, 5, 100}, {9, 5, 100},
+        {5, 4, 75}, {6, 4, 75}, {7, 4, 50}, {2, 3, 50}, {8, 4, 25}, {3, 3, 25}, {9, 4, 20},
+        {4, 3, 20}, {5, 3, 20}, {6, 3, 15}, {7, 3, 10}, {8, 3, 10}, {9, 3, 5},
+    };
+    for (int i = 0; i < 27; ++i) {
+        const sMobPayRecord& r = pt.sRecord[i];
+        EXPECT_EQ(r.nReelSymbol[0], pays[i][0]) << i;
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(r.nReelSymbol[j], j < pays[i][1] ? pays[i][0] : PAY_ANY) << i << " reel " << j + 1;
+        EXPECT_EQ(r.nPay, pays[i][2]) << i;
+    }
     struct Feature {
         int record, type, pay, code, fsCode, count, symbol;
     };
@@ -115,11 +130,29 @@ TEST(SlotMachine, Paylines)
         EXPECT_TRUE(x == 2 || x == 26 || x == 964 || x == 990) << l;
         EXPECT_TRUE(tags.insert({x, g_sLineTagPositions[l].y}).second) << l;
     }
-    // The first lines as the player sees them: middle, top, bottom, V, inverted V.
-    const int first[5][5] = {{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}, {0, 1, 2, 1, 0}, {2, 1, 0, 1, 2}};
-    for (int l = 0; l < 5; ++l)
+    // Every line as the player sees it (row per reel) with its tag position.
+    struct Line {
+        const char* rows;
+        int x, y;
+    };
+    const Line lines[LS_NUM_PAYLINES] = {
+        {"11111", 2, 319}, {"00000", 2, 202}, {"22222", 2, 436}, {"01210", 2, 241}, {"21012", 2, 397},
+        {"00100", 2, 163}, {"22122", 2, 475}, {"10101", 2, 280}, {"12121", 2, 358}, {"02020", 2, 85},
+        {"20202", 2, 553}, {"01110", 2, 124}, {"21112", 2, 514}, {"01010", 990, 144}, {"21212", 990, 494},
+        {"11011", 990, 299}, {"11211", 990, 338}, {"00200", 990, 105}, {"22022", 990, 533}, {"02220", 990, 183},
+        {"20002", 990, 455}, {"12021", 990, 377}, {"10201", 990, 260}, {"10001", 990, 221}, {"12221", 990, 416},
+        {"00122", 26, 144}, {"22100", 26, 494}, {"10121", 26, 299}, {"12101", 26, 338}, {"01112", 26, 105},
+        {"21110", 26, 533}, {"10012", 26, 221}, {"12210", 26, 260}, {"11012", 26, 377}, {"11210", 26, 416},
+        {"01012", 26, 183}, {"21210", 26, 455}, {"21001", 964, 319}, {"01221", 964, 280}, {"01121", 964, 358},
+        {"00012", 964, 475}, {"22210", 964, 124}, {"20102", 964, 514}, {"02120", 964, 163}, {"00022", 964, 436},
+        {"22200", 964, 85}, {"00222", 964, 553}, {"22000", 964, 202}, {"20101", 964, 241}, {"02121", 964, 397},
+    };
+    for (int l = 0; l < LS_NUM_PAYLINES; ++l) {
         for (int j = 0; j < 5; ++j)
-            EXPECT_EQ(g_nLineSymbolIntersection[l][j], first[l][j]);
+            EXPECT_EQ(g_nLineSymbolIntersection[l][j], lines[l].rows[j] - '0') << "line " << l + 1 << " reel " << j + 1;
+        EXPECT_EQ(g_sLineTagPositions[l].x, lines[l].x) << "line " << l + 1;
+        EXPECT_EQ(g_sLineTagPositions[l].y, lines[l].y) << "line " << l + 1;
+    }
 }
 
 TEST(SlotMachine, ReelSetShapes)
@@ -157,9 +190,21 @@ TEST(SlotMachine, ReelSetsDifferFrom92OnlyOnReel1)
         {98, {{0, 7}, {5, 4}, {7, 6}, {11, 6}, {15, 6}, {19, 8}}},
     };
     const SMobReelData& base = Set(92);
-    const int reel1[23] = {9, 2, 8, 6, 11, 9, 7, 8, 10, 9, 4, 8, 5, 9, 1, 8, 3, 11, 6, 9, 7, 5, 10};
-    for (int p = 0; p < 23; ++p)
-        EXPECT_EQ(base.nStrip[0][p], reel1[p]);
+    const std::vector<int> strips[5] = {
+        {9, 2, 8, 6, 11, 9, 7, 8, 10, 9, 4, 8, 5, 9, 1, 8, 3, 11, 6, 9, 7, 5, 10},
+        {10, 6, 9, 8, 5, 7, 1, 4, 9, 7, 8, 9, 3, 2, 6, 7, 4, 9, 5, 3, 8, 7, 6, 8, 3, 1, 8, 2, 5, 9, 6, 7, 3, 9, 10,
+         8, 5, 6, 9, 4, 7, 8, 4},
+        {8, 3, 7, 6, 5, 3, 6, 7, 8, 10, 3, 9, 4, 1, 6, 3, 4, 9, 7, 8, 4, 11, 7, 5, 6, 10, 8, 2, 7, 9, 2, 7, 3, 8, 6,
+         9, 4, 11, 5, 9, 10, 8, 6, 9, 11},
+        {1, 4, 8, 6, 7, 9, 8, 7, 5, 9, 7, 4, 6, 8, 3, 5, 9, 10, 8, 7, 2, 6, 9},
+        {4, 9, 7, 6, 10, 3, 8, 4, 6, 1, 10, 3, 9, 2, 6, 7, 10, 5, 9, 3, 8, 11, 7, 9, 5, 4, 1, 7, 2, 6, 11, 8, 3, 5,
+         8, 7, 9, 4, 5, 2, 6, 4, 11, 8, 5},
+    };
+    for (int r = 0; r < 5; ++r) {
+        ASSERT_EQ(base.nReelLength[r], static_cast<int>(strips[r].size())) << "reel " << r + 1;
+        for (size_t p = 0; p < strips[r].size(); ++p)
+            EXPECT_EQ(base.nStrip[r][p], strips[r][p]) << "reel " << r + 1 << " pos " << p;
+    }
     for (const auto& [rtp, list] : changes) {
         const SMobReelData& s = Set(rtp);
         ASSERT_EQ(s.nRTP, rtp);
@@ -260,6 +305,20 @@ TEST(SlotMachine, DeckStopsLieOnTheStrips)
             EXPECT_EQ(d.deck[i].nReelStops[5], 0);
             EXPECT_EQ(d.deck[i].nReelStops[6], 0);
         }
+    }
+    // Each deck's stops on reels 1 to 5, entry by entry.
+    const std::vector<std::vector<int>> stops[] = {
+        {{1, 2, 44, 1, 5}, {2, 3, 0, 2, 6}, {0, 18, 43, 0, 4}, {2, 2, 43, 1, 6}, {0, 2, 0, 1, 4}},
+        {{1, 2, 44, 1, 5}, {2, 3, 0, 2, 6}, {0, 1, 43, 0, 4}, {2, 2, 43, 1, 6}, {0, 2, 0, 1, 4}},
+        {{11, 7, 39, 0, 40}, {9, 11, 17, 10, 38}},
+        {{11, 7, 39, 0, 40}, {9, 11, 17, 10, 38}},
+        {{9, 0, 17, 10, 38}, {11, 39, 19, 22, 36}, {20, 38, 22, 20, 30}},
+    };
+    for (size_t d = 0; d < std::size(decks); ++d) {
+        ASSERT_EQ(static_cast<int>(stops[d].size()), decks[d].size) << "deck " << d;
+        for (int i = 0; i < decks[d].size; ++i)
+            EXPECT_EQ(std::vector<int>(decks[d].deck[i].nReelStops, decks[d].deck[i].nReelStops + 5), stops[d][i])
+                << "deck " << d << " entry " << i;
     }
     // The two free-spin decks are separate tables with equal contents.
     EXPECT_NE(g_sLS_FreeSpinDeck92, g_sLS_FreeSpinDeck94);

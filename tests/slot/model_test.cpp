@@ -311,3 +311,30 @@ TEST(SlotModel, RandomDealWhenAllDealtResets)
     EXPECT_EQ((deck[0].bDealt + deck[1].bDealt), 1); // the reset cleared the other one
     EXPECT_EQ(model.GetDeckPosition(), static_cast<int>(e - deck));
 }
+
+TEST(SlotModel, RandomDealScansOnFromTheDrawnEntry)
+{
+    // Dealt flags of a deck of 4: the deal is the first undealt entry at or after
+    // the drawn one, cyclically.
+    const int patterns[][4] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 1, 1}, {1, 1, 0, 1}};
+    std::set<int> starts;
+    for (const auto& dealt : patterns) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            std::srand(seed);
+            const int k = std::rand() % 4;
+            starts.insert(k);
+            int want = k;
+            while (dealt[want])
+                want = (want + 1) % 4;
+            CMobDeckEntry deck[4] = {};
+            for (int i = 0; i < 4; ++i)
+                deck[i].bDealt = static_cast<uint8_t>(dealt[i]);
+            CMobMathModel model;
+            model.SetDeck(4, deck);
+            MobSeedRandom(seed);
+            EXPECT_EQ(model.GetDeckRandomReelStops(), &deck[want]) << "seed " << seed << " start " << k;
+            EXPECT_EQ(model.GetDeckPosition(), want);
+        }
+    }
+    EXPECT_EQ(starts.size(), 4u); // every start was exercised
+}
