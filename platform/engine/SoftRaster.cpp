@@ -260,6 +260,22 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
         int32_t v = static_cast<int32_t>((av * xc + bv * yc + cv) * 65536.0f);
         const uint32_t* pix = src->pixels;
         const int pitch = src->pitch;
+        // Coordinates change linearly along the row: when both ends sample inside the
+        // picture, every pixel between does too and needs no clamping.
+        const int32_t lastU = (u + su * (ix1 - 1 - ix0)) >> 16, lastV = (v + sv * (ix1 - 1 - ix0)) >> 16;
+        const bool inside = (u >> 16) >= 0 && (u >> 16) <= maxU && (v >> 16) >= 0 && (v >> 16) <= maxV && lastU >= 0 &&
+                            lastU <= maxU && lastV >= 0 && lastV <= maxV;
+        if (plain && inside) {
+            for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
+                uint32_t texel = pix[(v >> 16) * pitch + (u >> 16)];
+                uint32_t a = texel >> 24;
+                if (a == 255)
+                    row[x] = texel;
+                else if (a)
+                    row[x] = blendPixel(row[x], texel & 0x00FFFFFFu, a);
+            }
+            continue;
+        }
         if (plain) {
             for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
                 int32_t iu = u >> 16, iv = v >> 16;
