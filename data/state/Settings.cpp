@@ -212,10 +212,11 @@ bool CSettings::AppendRecords()
         PutInt(v, index);
         return AppendTagData(static_cast<eDataTag>(tag), v, 4) && AppendData(value, size);
     };
-    auto appendText = [&](const char* text) {
+    // Tag, length with the NUL, then the text and its NUL.
+    auto appendText = [&](int tag, const char* text) {
         const unsigned int n = static_cast<unsigned int>(std::strlen(text) + 1);
         PutInt(v, static_cast<int>(n));
-        return AppendData(v, 4) && AppendData(text, n);
+        return AppendTagData(static_cast<eDataTag>(tag), v, 4) && AppendData(text, n);
     };
 
     if (!appendInt(DATA_TAG_VERSION, kStateFileVersion))
@@ -243,9 +244,7 @@ bool CSettings::AppendRecords()
     }
     for (int tag = 50; tag <= 58; ++tag) {
         if (tag == DATA_TAG_SUPPORT_GUID) {
-            unsigned char t[4];
-            PutInt(t, tag);
-            if (!AppendData(t, 4) || !appendText(g_szSupportGUID))
+            if (!appendText(tag, g_szSupportGUID))
                 return false;
         } else if (!appendSimple(tag)) {
             return false;
@@ -254,11 +253,10 @@ bool CSettings::AppendRecords()
     for (const sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
         if (!e.szProductId)
             break;
-        unsigned char t[4], count[4], day[8];
-        PutInt(t, DATA_TAG_PURCHASE_LOG);
+        unsigned char count[4], day[8];
         PutInt(count, e.nCount);
         PutLong(day, e.dwLastDay);
-        if (!AppendData(t, 4) || !appendText(e.szProductId) || !AppendData(count, 4) || !AppendData(day, 8))
+        if (!appendText(DATA_TAG_PURCHASE_LOG, e.szProductId) || !AppendData(count, 4) || !AppendData(day, 8))
             return false;
     }
     for (int tag = 60; tag <= 69; ++tag)

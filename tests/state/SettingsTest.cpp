@@ -534,6 +534,18 @@ TEST_F(StateTest, SaveToAnUnwritablePlaceFailsAndKeepsNothing)
     EXPECT_STREQ(CSettings::GetLastFailure(), "Error_SaveBinary_UnableToWriteFile_ud.dat");
 }
 
+TEST_F(StateTest, SaveThatOverflowsTheBufferKeepsTheOldFile)
+{
+    CSettings settings;
+    ASSERT_TRUE(settings.SaveBinary(kStateFileName));
+    const auto old = ReadFile(Doc(kStateFileName));
+
+    LogPurchaseOnDay(std::string(kSettingsBufferSize, 'p').c_str(), 3);
+    EXPECT_FALSE(settings.SaveBinary(kStateFileName));
+    EXPECT_EQ(ReadFile(Doc(kStateFileName)), old);
+    EXPECT_FALSE(Exists(std::string(kStateFileName) + ".tmp"));
+}
+
 TEST_F(StateTest, SavedFileLayout)
 {
     // Version first, integrity last, CRC in 8 bytes with a zero upper half.
