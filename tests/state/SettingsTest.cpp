@@ -534,6 +534,40 @@ TEST_F(StateTest, SaveToAnUnwritablePlaceFailsAndKeepsNothing)
     EXPECT_STREQ(CSettings::GetLastFailure(), "Error_SaveBinary_UnableToWriteFile_ud.dat");
 }
 
+void CollectTag(const sStateRecordRead& record, void* context)
+{
+    static_cast<std::vector<int>*>(context)->push_back(record.tag);
+}
+
+TEST_F(StateTest, RecordsAreWrittenInTheirFixedOrder)
+{
+    g_bAchievementUnlocked[2] = g_bAchievementUnlocked[5] = true;
+    LogPurchaseOnDay("rer.a", 1);
+    LogPurchaseOnDay("rer.b", 2);
+    CSettings settings;
+    ASSERT_TRUE(settings.SaveBinary(kStateFileName));
+
+    std::vector<int> want;
+    auto add = [&want](int from, int to) {
+        for (int t = from; t <= to; ++t)
+            want.push_back(t);
+    };
+    add(0, 33);
+    add(35, 37);
+    want.insert(want.end(), {39, 39});
+    add(40, 47);
+    want.insert(want.end(), kNumDenoms, 48);
+    want.insert(want.end(), kNumDenoms, 49);
+    add(50, 58);
+    want.insert(want.end(), {59, 59});
+    add(60, 69);
+    want.push_back(38);
+
+    std::vector<int> tags;
+    ASSERT_TRUE(settings.LoadBinaryFromPath(Doc(kStateFileName).c_str(), CollectTag, &tags));
+    EXPECT_EQ(tags, want);
+}
+
 TEST_F(StateTest, SaveThatOverflowsTheBufferKeepsTheOldFile)
 {
     CSettings settings;
