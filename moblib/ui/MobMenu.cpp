@@ -19,14 +19,13 @@ bool CMobMenu::initWithItems(const std::vector<eng::MenuItem*>& items) {
 }
 
 bool CMobMenu::onTouchBegan(eng::Touch* pTouch) {
+  // A declined touch gets no end event, so it is not timed either; nor may it
+  // disturb the timing of a touch already being tracked.
+  if (!eng::Menu::onTouchBegan(pTouch)) return false;
   m_pHeldTouch = pTouch;
   m_bHoldActive = true;
   m_fHoldTime = 0.0f;
-  if (eng::Menu::onTouchBegan(pTouch)) return true;
-  // A declined touch gets no end event, so it is not timed either.
-  m_bHoldActive = false;
-  m_pHeldTouch.reset();
-  return false;
+  return true;
 }
 
 void CMobMenu::onTouchMoved(eng::Touch* pTouch) {

@@ -106,6 +106,21 @@ TEST(UiMenu, DeclinedTouchIsNotTimed) {
   EXPECT_FALSE(f.pMenu->isHoldActive());
   f.engine.Step(kFrame, 100);
   EXPECT_TRUE(f.holds.empty());
+  f.engine.Release(500, 500);
+
+  // A second finger is declined while the first is tracked and must leave the
+  // first press alone: still timed, and activated when it lifts.
+  eng::TouchDispatcher& touches = eng::Director::instance().getTouchDispatcher();
+  f.engine.Press(50, 50);
+  f.engine.Step(kFrame, 10);
+  touches.touchBegan(2, {250, 50});
+  EXPECT_TRUE(f.pMenu->isHoldActive());
+  EXPECT_EQ(f.pMenu->getHoldTime(), 10 * kFrame);
+  touches.touchEnded(2, {250, 50});
+  f.engine.Release(50, 50);
+  EXPECT_EQ(f.a.nActivated, 1);
+  EXPECT_EQ(f.b.nActivated, 0);
+  EXPECT_FALSE(f.a.pItem->isSelected());
 }
 
 struct RadioFixture {
