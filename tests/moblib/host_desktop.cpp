@@ -189,6 +189,38 @@ TEST(DesktopHost, ModelFromTheProductNameWithAFallback) {
     EXPECT_EQ(DesktopHost::DeviceModel(tmp / "missing"), "Linux Desktop");
 }
 
+// The host's methods as the host application declares them, spelt out here
+// rather than through the library's constants, so a slip in a class path, a
+// name or a signature on either side shows.
+TEST(DesktopHost, ProvidesEveryHelperAndAdMethodUnderItsDeclaredSignature) {
+    moblibtest::TempDir tmp;
+    DesktopHost desktop(Config(tmp));
+    const std::string helper = "com/vedevadezav/moblib/MobLibHelper";
+    const std::string ads = "com/vedevadezav/moblib/MobAppLovinAds";
+    const char* s1 = "(Ljava/lang/String;)V";
+    const char* s3 = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+    const char* text = "()Ljava/lang/String;";
+    const struct {
+        const std::string& cls;
+        const char* name;
+        const char* sig;
+    } methods[] = {
+        {helper, "InitAnalytics", s1},          {helper, "LogEvent", s1},
+        {helper, "LogEventWithParam", s3},      {helper, "OpenURL", s1},
+        {helper, "SendFacebook", s1},           {helper, "SendTwitter", s1},
+        {helper, "ComposeMessage", s1},         {helper, "SendEmail", s3},
+        {helper, "CanSendMessage", "()Z"},      {helper, "IsAppInstalled", "(Ljava/lang/String;)Z"},
+        {helper, "CheckReachability", "()I"},   {helper, "GetVersionString", text},
+        {helper, "GetBuildString", text},       {helper, "GetOSVersionString", text},
+        {helper, "GenerateGUID", text},         {helper, "GetCountryCode", text},
+        {helper, "IsAudioAlreadyPlaying", "()Z"}, {ads, "InterstitialCache", "()V"},
+        {ads, "IncentivizedVideoCache", "()V"},
+    };
+    EXPECT_EQ(host::kHelperClass, helper);
+    EXPECT_EQ(host::kAdsClass, ads);
+    for (const auto& m : methods) EXPECT_TRUE(desktop.Resolve(m.cls, m.name, m.sig)) << m.name << " " << m.sig;
+}
+
 TEST(DesktopHost, AdClassRecordsItsCallsAndReportsNothing) {
     moblibtest::TempDir tmp;
     DesktopHost desktop(Config(tmp));
