@@ -122,6 +122,8 @@ TEST_F(ServicesTest, ReplacingTheSceneTakesEffectOnTheNextFrame) {
     d.startAnimation();
     frames(5);
     EXPECT_EQ(d.getTotalFrames(), before + 5);
+    d.shutdown();  // the running scene is left at the end
+    EXPECT_EQ(log.back(), "b exit");
 }
 
 } // namespace

@@ -60,13 +60,21 @@ std::vector<int> sampleScenes(bool mirrorX = false, bool mirrorY = false) {
 
 class TransitionTest : public EngineTest {
 protected:
+    void TearDown() override {
+        EngineTest::TearDown();
+        keepOut.reset();
+        keepIn.reset();
+    }
     ColourScene* out = nullptr;
     ColourScene* in = nullptr;
+    RefPtr<ColourScene> keepOut, keepIn;  // the test looks at both after the change
     TransitionScene* start(int kind, float duration) {
         out = ColourScene::make(Color3B(255, 0, 0));
+        keepOut = out;
         Director::instance().runWithScene(out);
         frames(1);
         in = ColourScene::make(Color3B(0, 0, 255));
+        keepIn = in;
         TransitionScene* t = TransitionScene::create(kind, duration, in);
         Director::instance().replaceScene(t);
         return t;
