@@ -367,8 +367,37 @@ void Renderer::appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const V
     }
 }
 
+// Memory drawing of a thick segment: one quad and, for lines thicker than a couple of pixels,
+// an octagon at each requested end (the same shapes the triangle lists describe).
+static void memorySegment(soft::Target& t, float ax, float ay, float bx, float by, float width, const Color4B& color,
+                          bool capStart, bool capEnd) {
+    float dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+    float hw = std::max(width, 1.0f) * 0.5f;
+    if (len > 0.0f) {
+        float nx = -dy / len * hw, ny = dx / len * hw;
+        const float xy[8] = {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny, ax - nx, ay - ny};
+        soft::convex(t, nullptr, xy, xy, 4, color);
+    }
+    if (hw <= 1.0f) return;
+    auto cap = [&](float cx, float cy) {
+        float xy[16];
+        for (int k = 0; k < 8; ++k) {
+            float a = 2.0f * kPi * static_cast<float>(k) / 8.0f;
+            xy[k * 2] = cx + std::cos(a) * hw;
+            xy[k * 2 + 1] = cy + std::sin(a) * hw;
+        }
+        soft::convex(t, nullptr, xy, xy, 8, color);
+    };
+    if (capStart) cap(ax, ay);
+    if (capEnd) cap(bx, by);
+}
+
 void Renderer::drawLine(const Vec2& from, const Vec2& to, float width, const Color4B& color) {
     if (m_clipEmpty || color.a == 0) return;
+    if (m_memory) {
+        memorySegment(m_soft, toPixelX(from.x), toPixelY(from.y), toPixelX(to.x), toPixelY(to.y), width, color, true, true);
+        return;
+    }
     std::vector<Vertex> v;
     std::vector<int> idx;
     appendLine(v, idx, from, to, width, color, true, true);
@@ -377,6 +406,16 @@ void Renderer::drawLine(const Vec2& from, const Vec2& to, float width, const Col
 
 void Renderer::drawPolyline(const std::vector<Vec2>& points, float width, const Color4B& color) {
     if (m_clipEmpty || color.a == 0 || points.empty()) return;
+    if (m_memory) {
+        if (points.size() == 1) {
+            float x = toPixelX(points[0].x), y = toPixelY(points[0].y);
+            memorySegment(m_soft, x, y, x, y, width, color, true, false);
+        }
+        for (size_t i = 1; i < points.size(); ++i)
+            memorySegment(m_soft, toPixelX(points[i - 1].x), toPixelY(points[i - 1].y), toPixelX(points[i].x),
+                          toPixelY(points[i].y), width, color, i == 1, true);
+        return;
+    }
     static thread_local std::vector<Vertex> v;
     static thread_local std::vector<int> idx;
     v.clear();
