@@ -50,17 +50,22 @@ void CMobRadioMenu::restoreChoice() {
 }
 
 void CMobRadioMenu::onTouchEnded(eng::Touch* pTouch) {
+  // The item's callback may free this menu and the item (a popup closing itself).
+  retain();
   eng::MenuItem* pItem = itemForTouch(pTouch);
   if (pItem && pItem != m_pTrackedItem) {
     restoreChoice();
-  } else if (m_pTrackedItem) {
+  } else if (eng::MenuItem* pChosen = m_pTrackedItem) {
     // Released over the tracked item or over no item: it becomes the choice
     // and keeps its selected look, the on look of the group.
-    m_selectedItem = m_pTrackedItem;
-    m_pTrackedItem->activate();
+    m_selectedItem = pChosen;
+    pChosen->retain();
+    pChosen->activate();
+    pChosen->release();
   }
   m_pTrackedItem = nullptr;
   m_state = State::Waiting;
+  release();
 }
 
 void CMobRadioMenu::onTouchCancelled(eng::Touch*) {

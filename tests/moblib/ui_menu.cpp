@@ -123,6 +123,51 @@ TEST(UiMenu, DeclinedTouchIsNotTimed) {
   EXPECT_FALSE(f.a.pItem->isSelected());
 }
 
+TEST(UiMenu, AnItemMayRemoveItsOwnMenu) {
+  // A callback that closes its popup frees the menu while the menu is still
+  // handling the lift of the finger; both kinds must finish without touching it.
+  for (bool bRadio : {false, true}) {
+    EngineScene engine;
+    CountedItem a{0};
+    eng::Menu* pMenu = nullptr;
+    if (bRadio) {
+      auto* pRadio = CMobRadioMenu::create(a.pItem, nullptr);
+      engine.scene()->addChild(pRadio);
+      pRadio->SetSelectedItem(a.pItem);
+      pMenu = pRadio;
+    } else {
+      pMenu = CMobMenu::menuWithItems(a.pItem, nullptr);
+      engine.scene()->addChild(pMenu);
+    }
+    a.pItem->setCallback([&a, pMenu](eng::Ref*) {
+      ++a.nActivated;
+      pMenu->removeFromParent();
+    });
+    engine.Step(kFrame);  // the pool lets go of the new nodes: the scene holds them alone
+    engine.Press(50, 50);
+    engine.Release(50, 50);
+    EXPECT_EQ(a.nActivated, 1) << bRadio;
+    EXPECT_EQ(engine.scene()->getChildrenCount(), 0u) << bRadio;
+  }
+  // Likewise a hold receiver that closes the popup.
+  EngineScene engine;
+  CountedItem a{0};
+  CMobMenu* pMenu = CMobMenu::menuWithItems(a.pItem, nullptr);
+  engine.scene()->addChild(pMenu);
+  int nHolds = 0;
+  pMenu->setMenuHoldButtonCallback([&nHolds, pMenu](eng::Ref*) {
+    ++nHolds;
+    pMenu->removeFromParent();
+  });
+  engine.Step(kFrame);
+  engine.Press(50, 50);
+  engine.Step(kFrame, 70);
+  engine.Release(50, 50);
+  EXPECT_EQ(nHolds, 1);
+  EXPECT_EQ(a.nActivated, 0);
+  EXPECT_EQ(engine.scene()->getChildrenCount(), 0u);
+}
+
 struct RadioFixture {
   EngineScene engine;
   CountedItem a{0}, b{200}, c{400};
