@@ -150,7 +150,26 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
             continue;
         }
         if (plain) {
-            for (int i = 0; i < count; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            for (; i + 4 <= count; i += 4) {
+                uint32_t t0 = srow[col[i]], t1 = srow[col[i + 1]], t2 = srow[col[i + 2]], t3 = srow[col[i + 3]];
+                if ((t0 & t1 & t2 & t3) >> 24 == 255) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                                     _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0)));
+                    continue;
+                }
+                const uint32_t ts[4] = {t0, t1, t2, t3};
+                for (int k = 0; k < 4; ++k) {
+                    uint32_t a = ts[k] >> 24;
+                    if (a == 255)
+                        row[i + k] = ts[k];
+                    else if (a)
+                        row[i + k] = blendPixel(row[i + k], ts[k] & 0x00FFFFFFu, a);
+                }
+            }
+#endif
+            for (; i < count; ++i) {
                 uint32_t texel = srow[col[i]];
                 uint32_t a = texel >> 24;
                 if (a == 255)
@@ -161,7 +180,35 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
             continue;
         }
         if (white) {  // faded only
-            for (int i = 0; i < count; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            if (contiguous && color.a < 255) {
+                // Opaque texels under one fade share one weight: blend four pixels at a time.
+                const uint32_t* sp = srow + col[0];
+                const uint32_t a = color.a, w = a + (a >> 7);
+                const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i ws = _mm_set1_epi16(static_cast<short>(w)), iws = _mm_set1_epi16(static_cast<short>(256 - w));
+                for (; i + 4 <= count; i += 4) {
+                    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask)) != 0xFFFF) {
+                        for (int k = i; k < i + 4; ++k) {
+                            uint32_t texel = sp[k];
+                            uint32_t ta = mod.a[texel >> 24];
+                            if (ta) row[k] = blendPixel(row[k], texel & 0x00FFFFFFu, ta);
+                        }
+                        continue;
+                    }
+                    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+                    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), ws),
+                                                              _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), iws)), 8);
+                    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), ws),
+                                                              _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), iws)), 8);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
+                }
+            }
+#endif
+            for (; i < count; ++i) {
                 uint32_t texel = srow[col[i]];
                 uint32_t a = mod.a[texel >> 24];
                 if (a) row[i] = blendPixel(row[i], texel & 0x00FFFFFFu, a);
@@ -266,7 +313,32 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
         const bool inside = (u >> 16) >= 0 && (u >> 16) <= maxU && (v >> 16) >= 0 && (v >> 16) <= maxV && lastU >= 0 &&
                             lastU <= maxU && lastV >= 0 && lastV <= maxV;
         if (plain && inside) {
-            for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
+            int x = ix0;
+#if defined(__SSE2__)
+            // Groups of four opaque texels are stored together.
+            for (; x + 4 <= ix1; x += 4) {
+                uint32_t t0 = pix[(v >> 16) * pitch + (u >> 16)];
+                uint32_t t1 = pix[((v + sv) >> 16) * pitch + ((u + su) >> 16)];
+                uint32_t t2 = pix[((v + 2 * sv) >> 16) * pitch + ((u + 2 * su) >> 16)];
+                uint32_t t3 = pix[((v + 3 * sv) >> 16) * pitch + ((u + 3 * su) >> 16)];
+                u += 4 * su;
+                v += 4 * sv;
+                if ((t0 & t1 & t2 & t3) >> 24 == 255) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                                     _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0)));
+                    continue;
+                }
+                const uint32_t ts[4] = {t0, t1, t2, t3};
+                for (int k = 0; k < 4; ++k) {
+                    uint32_t a = ts[k] >> 24;
+                    if (a == 255)
+                        row[x + k] = ts[k];
+                    else if (a)
+                        row[x + k] = blendPixel(row[x + k], ts[k] & 0x00FFFFFFu, a);
+                }
+            }
+#endif
+            for (; x < ix1; ++x, u += su, v += sv) {
                 uint32_t texel = pix[(v >> 16) * pitch + (u >> 16)];
                 uint32_t a = texel >> 24;
                 if (a == 255)
