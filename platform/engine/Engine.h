@@ -1,4 +1,11 @@
 // Everything of the engine in one include.
+//
+// Conventions: engine space has its origin at the bottom left of the window, y up, in points
+// (pixels divided by the content scale factor). Rotations are degrees, clockwise on screen.
+// Default anchors: Node, Scene, Layer, Menu and ParticleSystem (0, 0); Sprite, LabelBMFont and
+// menu items (0.5, 0.5). create() returns autoreleased objects; addChild and runAction retain.
+// A frame: actions step, then per-node updates and timers, then a pending scene change, then
+// the running scene and the notification node are drawn and the autorelease pool is drained.
 #pragma once
 
 #include "platform/engine/ActionManager.h"
