@@ -12,8 +12,9 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
-    // The writable directory always ends with '/'. Defaults to $TORVANE_DOC_DIR or
-    // ~/.local/share/torvane-tokens/; it is created when set.
+    // The writable directory always ends with '/'. Defaults to $TORVANE_DOC_DIR, else
+    // $XDG_DATA_HOME/torvane-tokens/, else ~/.local/share/torvane-tokens/; it is created
+    // when first asked for.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const;
     // Resource folders searched in order (default: the build's asset root).

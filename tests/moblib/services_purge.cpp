@@ -4,6 +4,7 @@
 
 #include "moblib/services/MobPurge.h"
 #include "platform/engine/BMFont.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SpriteFrame.h"
 #include "platform/engine/Texture.h"
 
@@ -48,5 +49,6 @@ TEST(MobPurge, EachFlagEmptiesItsOwnCache) {
         EXPECT_EQ(eng::TextureCache::instance().count(), c.textures ? 0u : before.textures) << c.flags;
         EXPECT_EQ(eng::FontCache::instance().count(), c.fonts ? 0u : before.fonts) << c.flags;
         MobPurgeData(7);
+        eng::AutoreleasePool::instance().drain();  // no director runs frames here
     }
 }
