@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/BMFont.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SpriteFrame.h"
 #include "platform/engine/Texture.h"
 
@@ -43,6 +44,13 @@ std::vector<const AssetEntry*> EntriesOf(AssetKind kind) {
 class AssetTree : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { eng::FileUtils::instance().setSearchPaths({kRoot}); }
+    // No director runs frames here, so release what the loaders left pending.
+    void TearDown() override {
+        eng::SpriteFrameCache::instance().removeAllSpriteFrames();
+        eng::TextureCache::instance().removeAllTextures();
+        eng::FontCache::instance().removeAll();
+        eng::AutoreleasePool::instance().drain();
+    }
 };
 
 TEST(AssetManifest, EntriesAreUniqueAndNamedForTheirKind) {
