@@ -1,5 +1,8 @@
 #include "app/assets/AssetManifest.h"
 
+#include "moblib/ads/MobGameAdInfo.h"
+#include "slot/LSMachineData.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -109,7 +112,7 @@ const AssetEntry kAssets[] = {
           "ui_btn_heart_up.png|ui_btn_heart_down.png|ui_btn_heart_disabled.png|"
           "ui_btn_diamond_up.png|ui_btn_diamond_down.png|ui_btn_diamond_disabled.png|"
           "ui_btn_club_up.png|ui_btn_club_down.png|ui_btn_club_disabled.png"),
-    // Self-promotion buttons: seven sibling games per sheet (see SiblingGames).
+    // Self-promotion buttons: seven sibling games per sheet (rows of g_sGameAdInfo).
     Sheet(UI_IMG "buttons/ui_btn_ads_1.plist", 180, 180, 14, "@0"),
     Sheet(UI_IMG "buttons/ui_btn_ads_2.plist", 180, 180, 14, "@1"),
     Sheet(UI_IMG "buttons/ui_btn_ads_3.plist", 180, 180, 14, "@2"),
@@ -405,32 +408,7 @@ const char* const kFolders[] = {
     "ls/sheets/hi", "ls/sounds", "ls/videos", "ls/videos/hi",
 };
 
-const SiblingGame kSiblings[28] = {
-    {"gc", "Gold Canyon"},     {"dd", "Diamond Drift"},   {"ss", "Sapphire Sevens"},
-    {"wb", "Wild Buffalo"},    {"rr", "Ruby Riches"},     {"ff", "Fortune Falls"},
-    {"mm", "Mermaid Magic"},   {"pp", "Pharaoh's Pyramid"}, {"ch", "Cherry Harvest"},
-    {"tt", "Tiger Temple"},    {"vv", "Viking Voyage"},   {"bb", "Bayou Bucks"},
-    {"ls", "Torvane Tokens"},  {"sk", "Star Knights"},    {"hh", "Haunted Hollow"},
-    {"jj", "Jungle Jewels"},   {"cc", "Cosmic Coins"},    {"aa", "Arctic Aurora"},
-    {"ee", "Emerald Empire"},  {"gg", "Gator Gold"},      {"kk", "Koi Kingdom"},
-    {"nn", "Neon Nights"},     {"oo", "Ocean Oasis"},     {"qq", "Queen's Quest"},
-    {"uu", "Unicorn Utopia"},  {"xx", "Xtreme Xmas"},     {"yy", "Yukon Yields"},
-    {"zz", "Zeus Zone"},
-};
 
-// Rows crossed on reels 1 to 5 by each payline.
-const int kPaylineRows[50][5] = {
-    {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}, {0, 1, 2, 1, 0}, {2, 1, 0, 1, 2},
-    {0, 0, 1, 0, 0}, {2, 2, 1, 2, 2}, {1, 0, 1, 0, 1}, {1, 2, 1, 2, 1}, {0, 2, 0, 2, 0},
-    {2, 0, 2, 0, 2}, {0, 1, 1, 1, 0}, {2, 1, 1, 1, 2}, {0, 1, 0, 1, 0}, {2, 1, 2, 1, 2},
-    {1, 1, 0, 1, 1}, {1, 1, 2, 1, 1}, {0, 0, 2, 0, 0}, {2, 2, 0, 2, 2}, {0, 2, 2, 2, 0},
-    {2, 0, 0, 0, 2}, {1, 2, 0, 2, 1}, {1, 0, 2, 0, 1}, {1, 0, 0, 0, 1}, {1, 2, 2, 2, 1},
-    {0, 0, 1, 2, 2}, {2, 2, 1, 0, 0}, {1, 0, 1, 2, 1}, {1, 2, 1, 0, 1}, {0, 1, 1, 1, 2},
-    {2, 1, 1, 1, 0}, {1, 0, 0, 1, 2}, {1, 2, 2, 1, 0}, {1, 1, 0, 1, 2}, {1, 1, 2, 1, 0},
-    {0, 1, 0, 1, 2}, {2, 1, 2, 1, 0}, {2, 1, 0, 0, 1}, {0, 1, 2, 2, 1}, {0, 1, 1, 2, 1},
-    {0, 0, 0, 1, 2}, {2, 2, 2, 1, 0}, {2, 0, 1, 0, 2}, {0, 2, 1, 2, 0}, {0, 0, 0, 2, 2},
-    {2, 2, 2, 0, 0}, {0, 0, 2, 2, 2}, {2, 2, 0, 0, 0}, {2, 0, 1, 0, 1}, {0, 2, 1, 2, 1},
-};
 
 bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -449,15 +427,15 @@ const AssetEntry* FindAsset(std::string_view path) {
 std::vector<std::string> SheetFrameNames(const AssetEntry& entry) {
     std::vector<std::string> names;
     if (entry.kind != AssetKind::SpriteSheet || !entry.frames) return names;
-    std::string_view spec = entry.frames;
-    if (spec.size() == 2 && spec[0] == '@') {
+    std::string_view pattern = entry.frames;
+    if (pattern.size() == 2 && pattern[0] == '@') {
         // Self-promotion sheet n holds the up and down frames of sibling rows 7n to 7n+6.
-        const int sheet = spec[1] - '0';
+        const int sheet = pattern[1] - '0';
         for (int row = sheet * 7; row < sheet * 7 + 7; ++row) {
-            names.push_back(std::string("ui_btn_ad_") + kSiblings[row].code + "_up.png");
-            names.push_back(std::string("ui_btn_ad_") + kSiblings[row].code + "_down.png");
+            names.push_back(std::string("ui_btn_ad_") + g_sGameAdInfo[row].szCode + "_up.png");
+            names.push_back(std::string("ui_btn_ad_") + g_sGameAdInfo[row].szCode + "_down.png");
         }
-    } else if (spec.find('%') != std::string_view::npos) {
+    } else if (pattern.find('%') != std::string_view::npos) {
         char buf[128];
         for (int i = 1; i <= entry.frameCount; ++i) {
             std::snprintf(buf, sizeof buf, entry.frames, i);
@@ -465,10 +443,10 @@ std::vector<std::string> SheetFrameNames(const AssetEntry& entry) {
         }
     } else {
         size_t start = 0;
-        while (start <= spec.size()) {
-            size_t bar = spec.find('|', start);
-            if (bar == std::string_view::npos) bar = spec.size();
-            names.emplace_back(spec.substr(start, bar - start));
+        while (start <= pattern.size()) {
+            size_t bar = pattern.find('|', start);
+            if (bar == std::string_view::npos) bar = pattern.size();
+            names.emplace_back(pattern.substr(start, bar - start));
             start = bar + 1;
         }
     }
@@ -518,10 +496,8 @@ Rgb PaylineColour(int line) {
 }
 
 const int* PaylineRows(int line) {
-    if (line < 1 || line > 50) return nullptr;
-    return kPaylineRows[line - 1];
+    if (line < 1 || line > LS_NUM_PAYLINES) return nullptr;
+    return g_nLineSymbolIntersection[line - 1];
 }
-
-std::span<const SiblingGame> SiblingGames() { return kSiblings; }
 
 } // namespace assets

@@ -65,12 +65,9 @@ int FontPointSize(std::string_view fontPath);
 struct Rgb { std::uint8_t r, g, b; };
 Rgb PaylineColour(int line);
 
-// Rows (0 top to 2 bottom) that each payline crosses on reels 1 to 5.
+// Rows (0 top to 2 bottom) that each payline crosses on reels 1 to 5 (the
+// machine's own payline table), or null outside 1 to 50.
 const int* PaylineRows(int line);
 
-// The sibling-game table's short codes and titles (row 12 is this game); the
-// self-promotion button frames "ui_btn_ad_<code>_up.png" exist for each.
-struct SiblingGame { const char* code; const char* title; };
-std::span<const SiblingGame> SiblingGames();
 
 } // namespace assets

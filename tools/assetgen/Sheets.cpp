@@ -4,6 +4,7 @@
 #include "tools/assetgen/Generator.h"
 
 #include "app/assets/AssetManifest.h"
+#include "moblib/ads/MobGameAdInfo.h"
 
 #include <cmath>
 #include <fstream>
@@ -264,8 +265,8 @@ bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names
             // "ui_btn_ad_<code>_up.png"
             const std::string code = name.substr(10, name.find('_', 10) - 10);
             std::string title = code;
-            for (const assets::SiblingGame& g : assets::SiblingGames())
-                if (code == g.code) title = g.title;
+            for (const sGameAdInfo& g : g_sGameAdInfo)
+                if (code == g.szCode) title = g.szTitle;
             Canvas c(w, h);
             AdButton(c, code, title, Contains(name, "_down"));
             frames.push_back(std::move(c));
