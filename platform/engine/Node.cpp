@@ -62,17 +62,7 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToN
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Rect Node::getBoundingBox() const {
-    Affine t = getNodeToParentTransform();
-    Vec2 p[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}), t.apply({m_contentSize.width, m_contentSize.height}),
-                 t.apply({0, m_contentSize.height})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return getNodeToParentTransform().boundsOf(m_contentSize);
 }
 
 // ---- display -----------------------------------------------------------------------------

@@ -85,6 +85,8 @@ struct Affine {
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine inverse() const;
     bool isAxisAligned() const { return b == 0.0f && c == 0.0f; }
+    // Smallest upright rectangle holding the rectangle (0, 0, size) after this transform.
+    Rect boundsOf(const Size& size) const;
 };
 
 constexpr float kPi = 3.14159265358979323846f;
