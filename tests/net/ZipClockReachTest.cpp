@@ -18,22 +18,6 @@ namespace {
 
 using namespace nettest;
 
-void MakeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int error = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, content] : entries) {
-        if (!name.empty() && name.back() == '/') {
-            ASSERT_GE(zip_dir_add(z, name.c_str(), ZIP_FL_ENC_UTF_8), 0);
-            continue;
-        }
-        char* copy = static_cast<char*>(std::malloc(content.size() + 1));
-        std::memcpy(copy, content.data(), content.size());
-        zip_source_t* src = zip_source_buffer(z, copy, content.size(), 1);
-        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE), 0) << name;
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
 
 // The download folder is <tmp>/docs/; anything outside it is <tmp>/...
 class ZipTest : public ::testing::Test {
