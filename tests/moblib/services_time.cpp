@@ -7,26 +7,11 @@
 #include <string>
 
 #include "moblib/services/MobServerTime.h"
+#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* tz) {
-        if (const char* old = std::getenv("TZ")) m_old = old, m_had = true;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (m_had) setenv("TZ", m_old.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had = false;
-};
+using testsupport::TimeZoneScope;
 
 constexpr std::time_t kWinterClock = 1453000000;  // January 2016
 constexpr std::time_t kSummerClock = 1468000000;  // July 2016
@@ -50,14 +35,14 @@ TEST(MobServerTime, FieldsReadFromFixedPlacesAsLocalTime) {
         {"UTC0", kWinterClock, "2016-03-01 06:00", 0},  // too short to hold a time
     };
     for (const Case& c : cases) {
-        ZoneScope zone(c.tz);
+        TimeZoneScope zone(c.tz);
         EXPECT_EQ(MobConvertServerTime(c.text, c.clock), c.expected) << c.tz << " " << c.text;
     }
     EXPECT_EQ(MobConvertServerTime(nullptr, kWinterClock), 0);
 }
 
 TEST(MobServerTime, OneArgumentFormAsksTheGameClock) {
-    ZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
+    TimeZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
     MobSetServerTimeClock([] { return kSummerClock; });
     EXPECT_EQ(MobConvertServerTime("2016-03-01 06:00:00"), 1456812000 + 4 * 3600);
     MobSetServerTimeClock([] { return kWinterClock; });

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <regex>
+#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
@@ -241,12 +242,10 @@ TEST_F(ServerChecksTest, ServerNamedFoldersAndNamesStayInsideTheDownloadFolder) 
 // also for the first reply of a run in a zone that keeps summer time now
 // (Sydney in December) while the game clock has no server base yet.
 TEST_F(ServerChecksTest, TimeServiceGivesTheTrueTimeOnOneMachine) {
-    const char* oldTz = std::getenv("TZ");
-    const std::string savedTz = oldTz ? oldTz : "";
+    testsupport::TimeZoneScope tz("UTC");
     for (const char* zone : {"UTC", "Australia/Sydney"}) {
         SCOPED_TRACE(zone);
-        setenv("TZ", zone, 1);
-        tzset();
+        tz.set(zone);
         StartServer({}, {std::string("TZ=") + zone});
         CMobServerTime::getInstance()->setTime(0, 0, 0.0f);
         W* w = Fetcher();
@@ -264,9 +263,6 @@ TEST_F(ServerChecksTest, TimeServiceGivesTheTrueTimeOnOneMachine) {
         EXPECT_EQ(CMobServerTime::getInstance()->getBaseTime(), w->m_dwServerTime);
         DrainClient();
     }
-    if (oldTz) setenv("TZ", savedTz.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
@@ -364,27 +365,9 @@ TEST_F(ServerFileRulesTest, SupportSwitchesPersistInTheFlagsFile) {
     EXPECT_TRUE(MobLib::g_bDisableAnalytics);
 }
 
-class UtcZone {
-public:
-    UtcZone() {
-        const char* tz = std::getenv("TZ");
-        if (tz) m_old = tz, m_had = true;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    ~UtcZone() {
-        if (m_had) setenv("TZ", m_old.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had = false;
-};
 
 TEST_F(ServerFileRulesTest, TimeReplySetsTheClockSixHoursEarlier) {
-    UtcZone utc;
+    testsupport::TimeZoneScope utc("UTC");
     struct {
         const char* body;
         uint64_t time;  // 0: the clock stays as it was

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/state/Progression.h"
+#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
@@ -210,8 +211,7 @@ TEST_F(ProgressionTest, FreePlayTimer)
 
 TEST_F(ProgressionTest, DayNumberIsTakenAtLocalNoon)
 {
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
+    testsupport::TimeZoneScope tz("UTC");
     struct Case {
         const char* tz;
         std::time_t moment;
@@ -227,15 +227,9 @@ TEST_F(ProgressionTest, DayNumberIsTakenAtLocalNoon)
         {"Pacific/Kiritimati", 1456790400, 16860}, // 14:00 on 1 March there; its noon is 22:00 UTC on 29 February
     };
     for (const Case& c : cases) {
-        setenv("TZ", c.tz, 1);
-        tzset();
+        tz.set(c.tz);
         EXPECT_EQ(GetDayNumberForTime(c.moment), c.day) << c.tz << " " << c.moment;
     }
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(ProgressionTest, NoPresetSaleMatchesOnThisPlatform)
