@@ -1,11 +1,10 @@
 #include "platform/engine/SoftRaster.h"
 
-
 #include <algorithm>
-#include <cstddef>
-#include <vector>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,25 +30,99 @@ inline uint32_t mul255(uint32_t x, uint32_t c) {
     return (t + (t >> 8)) >> 8;  // x * c / 255, rounded
 }
 
-// Texel times colour through per-channel tables, built once per picture drawn.
-struct Modulator {
-    uint8_t r[256], g[256], b[256], a[256];
-    Modulator() = default;
-    explicit Modulator(const Color4B& c) { set(c); }
-    void set(const Color4B& c) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            r[i] = static_cast<uint8_t>(mul255(i, c.r));
-            g[i] = static_cast<uint8_t>(mul255(i, c.g));
-            b[i] = static_cast<uint8_t>(mul255(i, c.b));
-            a[i] = static_cast<uint8_t>(mul255(i, c.a));
-        }
-    }
-    uint32_t apply(uint32_t texel, uint32_t& alpha) const {
-        alpha = a[texel >> 24];
-        return r[texel & 0xFF] | (static_cast<uint32_t>(g[(texel >> 8) & 0xFF]) << 8) |
-               (static_cast<uint32_t>(b[(texel >> 16) & 0xFF]) << 16);
+// How texels become pixels: as they are (plain) or times a colour (tint and fade), then
+// blended by their alpha.
+struct Shade {
+    Color4B color;
+    bool plain;
+#if defined(__SSE2__)
+    __m128i mul;  // r, g, b, a multipliers for two pixels, 16 bits a channel
+#endif
+    explicit Shade(const Color4B& c)
+        : color(c), plain(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+#if defined(__SSE2__)
+        mul = _mm_setr_epi16(c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a);
+#endif
     }
 };
+
+inline uint32_t shadePixel(uint32_t dst, uint32_t texel, const Shade& s) {
+    if (s.plain) {
+        uint32_t a = texel >> 24;
+        if (a == 255) return texel;
+        return a ? blendPixel(dst, texel & 0x00FFFFFFu, a) : dst;
+    }
+    uint32_t a = mul255(texel >> 24, s.color.a);
+    if (a == 0) return dst;
+    uint32_t c = mul255(texel & 0xFFu, s.color.r) | (mul255((texel >> 8) & 0xFFu, s.color.g) << 8) |
+                 (mul255((texel >> 16) & 0xFFu, s.color.b) << 16);
+    return blendPixel(dst, c, a);
+}
+
+#if defined(__SSE2__)
+// The same arithmetic as blendPixel and mul255, four pixels at a time. Every intermediate
+// fits 16 bits: x * c + 128 <= 65153 and s * w + d * (256 - w) <= 65280.
+
+// Two pixels as 16-bit channels: source over destination by the source's alpha.
+inline __m128i mixHalf(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, w), _mm_mullo_epi16(d, iw)), 8);
+}
+
+inline __m128i mulHalf(__m128i x, __m128i mul) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, mul), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i alphaMask() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// Four source pixels (channels in 16-bit halves, packed `src`) over four destination pixels;
+// where the source alpha is 0 the destination stays as it is, elsewhere it comes out opaque.
+inline __m128i mix4(__m128i src, __m128i lo, __m128i hi, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i out = _mm_or_si128(
+        _mm_packus_epi16(mixHalf(lo, _mm_unpacklo_epi8(dst, zero)), mixHalf(hi, _mm_unpackhi_epi8(dst, zero))), alphaMask());
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, alphaMask()), zero);
+    return _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
+}
+
+// Four texels onto row[0..3].
+inline void put4(uint32_t* row, __m128i texels, const Shade& s) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* at = reinterpret_cast<__m128i*>(row);
+    if (s.plain) {
+        const __m128i alpha = _mm_and_si128(texels, alphaMask());
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask())) == 0xFFFF) {
+            _mm_storeu_si128(at, texels);
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+        _mm_storeu_si128(at, mix4(texels, _mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero), _mm_loadu_si128(at)));
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask()), zero)) == 0xFFFF) return;
+    const __m128i lo = mulHalf(_mm_unpacklo_epi8(texels, zero), s.mul);
+    const __m128i hi = mulHalf(_mm_unpackhi_epi8(texels, zero), s.mul);
+    _mm_storeu_si128(at, mix4(_mm_packus_epi16(lo, hi), lo, hi, _mm_loadu_si128(at)));
+}
+#endif
+
+// n pixels of one colour blended by alpha a (1..254).
+inline void blendRun(uint32_t* row, int n, uint32_t solid, uint32_t a) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i src = _mm_set1_epi32(static_cast<int>(solid | (a << 24)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_unpacklo_epi8(src, zero);
+    for (; i + 4 <= n; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(row + i);
+        _mm_storeu_si128(at, mix4(src, lo, lo, _mm_loadu_si128(at)));
+    }
+#endif
+    for (; i < n; ++i) row[i] = blendPixel(row[i], solid, a);
+}
 
 inline int firstPixel(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
@@ -70,10 +143,8 @@ void fillRect(Target& t, float x0, float y0, float x1, float y1, const Color4B& 
             std::memcpy(t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0, first + ix0, bytes);
         return;
     }
-    for (int y = iy0; y < iy1; ++y) {
-        uint32_t* row = t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch;
-        for (int x = ix0; x < ix1; ++x) row[x] = blendPixel(row[x], src, color.a);
-    }
+    for (int y = iy0; y < iy1; ++y)
+        blendRun(t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0, ix1 - ix0, src, color.a);
 }
 
 void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
@@ -92,134 +163,46 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
     int iy0 = std::max(firstPixel(y0), t.clipY0), iy1 = std::min(firstPixel(y1), t.clipY1);
     if (ix0 >= ix1 || iy0 >= iy1) return;
     const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
-    const bool white = color.r == 255 && color.g == 255 && color.b == 255;
-    const bool plain = white && color.a == 255;
     const int64_t stepU = static_cast<int64_t>(du * 65536.0f);
     const int64_t maxU = static_cast<int64_t>(src.width - 1), maxV = static_cast<int64_t>(src.height - 1);
+    const int count = ix1 - ix0;
     // Source column of every destination column, worked out once for the whole blit.
     static thread_local std::vector<int> cols;
-    cols.resize(static_cast<size_t>(ix1 - ix0));
+    cols.resize(static_cast<size_t>(count));
+    int* col = cols.data();
     {
         int64_t u = static_cast<int64_t>((u0 + (static_cast<float>(ix0) + 0.5f - x0) * du) * 65536.0f);
-        for (int x = ix0; x < ix1; ++x, u += stepU) {
+        for (int i = 0; i < count; ++i, u += stepU) {
             int64_t iu = u >> 16;
-            cols[static_cast<size_t>(x - ix0)] = static_cast<int>(iu < 0 ? 0 : (iu > maxU ? maxU : iu));
+            col[i] = static_cast<int>(iu < 0 ? 0 : (iu > maxU ? maxU : iu));
         }
     }
-    const int* col = cols.data();
-    const int count = ix1 - ix0;
-    const Modulator mod(plain ? Color4B(255, 255, 255, 255) : color);
     // Unscaled, unmirrored: the source row is read straight through.
-    const bool contiguous = count > 0 && col[count - 1] - col[0] == count - 1 && (count == 1 || col[1] == col[0] + 1);
+    bool contiguous = true;
+    for (int i = 1; i < count && contiguous; ++i) contiguous = col[i] == col[0] + i;
+    const Shade shade(color);
     for (int y = iy0; y < iy1; ++y) {
         float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
         int64_t iv = std::clamp<int64_t>(static_cast<int64_t>(std::floor(v)), 0, maxV);
         const uint32_t* srow = src.pixels + iv * src.pitch;
         uint32_t* row = t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0;
-        if (plain && contiguous) {
+        int i = 0;
+        if (contiguous) {
             const uint32_t* sp = srow + col[0];
-            int i = 0;
 #if defined(__SSE2__)
-            // Four opaque texels at a time are stored as they are.
-            const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-            for (; i + 4 <= count; i += 4) {
-                __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i));
-                __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask);
-                if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), px);
-                    continue;
-                }
-                for (int k = i; k < i + 4; ++k) {
-                    uint32_t texel = sp[k];
-                    uint32_t a = texel >> 24;
-                    if (a == 255)
-                        row[k] = texel;
-                    else if (a)
-                        row[k] = blendPixel(row[k], texel & 0x00FFFFFFu, a);
-                }
-            }
+            for (; i + 4 <= count; i += 4) put4(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i)), shade);
 #endif
-            for (; i < count; ++i) {
-                uint32_t texel = sp[i];
-                uint32_t a = texel >> 24;
-                if (a == 255)
-                    row[i] = texel;
-                else if (a)
-                    row[i] = blendPixel(row[i], texel & 0x00FFFFFFu, a);
-            }
+            for (; i < count; ++i) row[i] = shadePixel(row[i], sp[i], shade);
             continue;
         }
-        if (plain) {
-            int i = 0;
 #if defined(__SSE2__)
-            for (; i + 4 <= count; i += 4) {
-                uint32_t t0 = srow[col[i]], t1 = srow[col[i + 1]], t2 = srow[col[i + 2]], t3 = srow[col[i + 3]];
-                if ((t0 & t1 & t2 & t3) >> 24 == 255) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
-                                     _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0)));
-                    continue;
-                }
-                const uint32_t ts[4] = {t0, t1, t2, t3};
-                for (int k = 0; k < 4; ++k) {
-                    uint32_t a = ts[k] >> 24;
-                    if (a == 255)
-                        row[i + k] = ts[k];
-                    else if (a)
-                        row[i + k] = blendPixel(row[i + k], ts[k] & 0x00FFFFFFu, a);
-                }
-            }
+        for (; i + 4 <= count; i += 4)
+            put4(row + i,
+                 _mm_setr_epi32(static_cast<int>(srow[col[i]]), static_cast<int>(srow[col[i + 1]]),
+                                static_cast<int>(srow[col[i + 2]]), static_cast<int>(srow[col[i + 3]])),
+                 shade);
 #endif
-            for (; i < count; ++i) {
-                uint32_t texel = srow[col[i]];
-                uint32_t a = texel >> 24;
-                if (a == 255)
-                    row[i] = texel;
-                else if (a)
-                    row[i] = blendPixel(row[i], texel & 0x00FFFFFFu, a);
-            }
-            continue;
-        }
-        if (white) {  // faded only
-            int i = 0;
-#if defined(__SSE2__)
-            if (contiguous && color.a < 255) {
-                // Opaque texels under one fade share one weight: blend four pixels at a time.
-                const uint32_t* sp = srow + col[0];
-                const uint32_t a = color.a, w = a + (a >> 7);
-                const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-                const __m128i zero = _mm_setzero_si128();
-                const __m128i ws = _mm_set1_epi16(static_cast<short>(w)), iws = _mm_set1_epi16(static_cast<short>(256 - w));
-                for (; i + 4 <= count; i += 4) {
-                    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i));
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask)) != 0xFFFF) {
-                        for (int k = i; k < i + 4; ++k) {
-                            uint32_t texel = sp[k];
-                            uint32_t ta = mod.a[texel >> 24];
-                            if (ta) row[k] = blendPixel(row[k], texel & 0x00FFFFFFu, ta);
-                        }
-                        continue;
-                    }
-                    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-                    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), ws),
-                                                              _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), iws)), 8);
-                    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), ws),
-                                                              _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), iws)), 8);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
-                }
-            }
-#endif
-            for (; i < count; ++i) {
-                uint32_t texel = srow[col[i]];
-                uint32_t a = mod.a[texel >> 24];
-                if (a) row[i] = blendPixel(row[i], texel & 0x00FFFFFFu, a);
-            }
-            continue;
-        }
-        for (int i = 0; i < count; ++i) {
-            uint32_t a;
-            uint32_t c = mod.apply(srow[col[i]], a);
-            if (a) row[i] = blendPixel(row[i], c, a);
-        }
+        for (; i < count; ++i) row[i] = shadePixel(row[i], srow[col[i]], shade);
     }
 }
 
@@ -267,20 +250,11 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
     }
     const uint32_t solid = static_cast<uint32_t>(color.r) | (static_cast<uint32_t>(color.g) << 8) |
                            (static_cast<uint32_t>(color.b) << 16);
-    const bool white = color.r == 255 && color.g == 255 && color.b == 255;
-    const bool plain = white && color.a == 255;
+    const Shade shade(color);
     const int32_t su = static_cast<int32_t>(au * 65536.0f), sv = static_cast<int32_t>(av * 65536.0f);
-    // Tables of the latest colour, kept: runs of triangles (particles, quads) share one colour.
-    static thread_local Modulator cached;
-    static thread_local Color4B cachedColor(255, 255, 255, 255);
-    static thread_local bool cachedValid = false;
-    if (textured && !plain && (!cachedValid || !(cachedColor == color))) {
-        cached.set(color);
-        cachedColor = color;
-        cachedValid = true;
-    }
-    const Modulator* mod = &cached;
     const int32_t maxU = textured ? src->width - 1 : 0, maxV = textured ? src->height - 1 : 0;
+    const uint32_t* pix = textured ? src->pixels : nullptr;
+    const int pitch = textured ? src->pitch : 0;
     for (int y = iy0; y < iy1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float xl = 1e30f, xr = -1e30f;
@@ -299,76 +273,40 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
             if (color.a == 255)
                 std::fill(row + ix0, row + ix1, solid | 0xFF000000u);
             else
-                for (int x = ix0; x < ix1; ++x) row[x] = blendPixel(row[x], solid, color.a);
+                blendRun(row + ix0, ix1 - ix0, solid, color.a);
             continue;
         }
         const float xc = static_cast<float>(ix0) + 0.5f;
         int32_t u = static_cast<int32_t>((au * xc + bu * yc + cu) * 65536.0f);
         int32_t v = static_cast<int32_t>((av * xc + bv * yc + cv) * 65536.0f);
-        const uint32_t* pix = src->pixels;
-        const int pitch = src->pitch;
         // Coordinates change linearly along the row: when both ends sample inside the
         // picture, every pixel between does too and needs no clamping.
         const int32_t lastU = (u + su * (ix1 - 1 - ix0)) >> 16, lastV = (v + sv * (ix1 - 1 - ix0)) >> 16;
         const bool inside = (u >> 16) >= 0 && (u >> 16) <= maxU && (v >> 16) >= 0 && (v >> 16) <= maxV && lastU >= 0 &&
                             lastU <= maxU && lastV >= 0 && lastV <= maxV;
-        if (plain && inside) {
-            int x = ix0;
+        int x = ix0;
+        if (inside) {
 #if defined(__SSE2__)
-            // Groups of four opaque texels are stored together.
             for (; x + 4 <= ix1; x += 4) {
-                uint32_t t0 = pix[(v >> 16) * pitch + (u >> 16)];
-                uint32_t t1 = pix[((v + sv) >> 16) * pitch + ((u + su) >> 16)];
-                uint32_t t2 = pix[((v + 2 * sv) >> 16) * pitch + ((u + 2 * su) >> 16)];
-                uint32_t t3 = pix[((v + 3 * sv) >> 16) * pitch + ((u + 3 * su) >> 16)];
+                const uint32_t t0 = pix[(v >> 16) * pitch + (u >> 16)];
+                const uint32_t t1 = pix[((v + sv) >> 16) * pitch + ((u + su) >> 16)];
+                const uint32_t t2 = pix[((v + 2 * sv) >> 16) * pitch + ((u + 2 * su) >> 16)];
+                const uint32_t t3 = pix[((v + 3 * sv) >> 16) * pitch + ((u + 3 * su) >> 16)];
                 u += 4 * su;
                 v += 4 * sv;
-                if ((t0 & t1 & t2 & t3) >> 24 == 255) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
-                                     _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0)));
-                    continue;
-                }
-                const uint32_t ts[4] = {t0, t1, t2, t3};
-                for (int k = 0; k < 4; ++k) {
-                    uint32_t a = ts[k] >> 24;
-                    if (a == 255)
-                        row[x + k] = ts[k];
-                    else if (a)
-                        row[x + k] = blendPixel(row[x + k], ts[k] & 0x00FFFFFFu, a);
-                }
+                put4(row + x,
+                     _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3)),
+                     shade);
             }
 #endif
-            for (; x < ix1; ++x, u += su, v += sv) {
-                uint32_t texel = pix[(v >> 16) * pitch + (u >> 16)];
-                uint32_t a = texel >> 24;
-                if (a == 255)
-                    row[x] = texel;
-                else if (a)
-                    row[x] = blendPixel(row[x], texel & 0x00FFFFFFu, a);
-            }
+            for (; x < ix1; ++x, u += su, v += sv) row[x] = shadePixel(row[x], pix[(v >> 16) * pitch + (u >> 16)], shade);
             continue;
         }
-        if (plain) {
-            for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
-                int32_t iu = u >> 16, iv = v >> 16;
-                iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
-                iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
-                uint32_t texel = pix[iv * pitch + iu];
-                uint32_t a = texel >> 24;
-                if (a == 255)
-                    row[x] = texel;
-                else if (a)
-                    row[x] = blendPixel(row[x], texel & 0x00FFFFFFu, a);
-            }
-            continue;
-        }
-        for (int x = ix0; x < ix1; ++x, u += su, v += sv) {
+        for (; x < ix1; ++x, u += su, v += sv) {
             int32_t iu = u >> 16, iv = v >> 16;
             iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
             iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
-            uint32_t a;
-            uint32_t c = mod->apply(pix[iv * pitch + iu], a);
-            if (a) row[x] = blendPixel(row[x], c, a);
+            row[x] = shadePixel(row[x], pix[iv * pitch + iu], shade);
         }
     }
 }
