@@ -46,17 +46,19 @@ struct Shade {
     }
 };
 
+template <bool Plain>
 inline uint32_t shadePixel(uint32_t dst, uint32_t texel, const Shade& s) {
-    if (s.plain) {
+    if constexpr (Plain) {
         uint32_t a = texel >> 24;
         if (a == 255) return texel;
         return a ? blendPixel(dst, texel & 0x00FFFFFFu, a) : dst;
+    } else {
+        uint32_t a = mul255(texel >> 24, s.color.a);
+        if (a == 0) return dst;
+        uint32_t c = mul255(texel & 0xFFu, s.color.r) | (mul255((texel >> 8) & 0xFFu, s.color.g) << 8) |
+                     (mul255((texel >> 16) & 0xFFu, s.color.b) << 16);
+        return blendPixel(dst, c, a);
     }
-    uint32_t a = mul255(texel >> 24, s.color.a);
-    if (a == 0) return dst;
-    uint32_t c = mul255(texel & 0xFFu, s.color.r) | (mul255((texel >> 8) & 0xFFu, s.color.g) << 8) |
-                 (mul255((texel >> 16) & 0xFFu, s.color.b) << 16);
-    return blendPixel(dst, c, a);
 }
 
 #if defined(__SSE2__)
@@ -88,11 +90,12 @@ inline __m128i mix4(__m128i src, __m128i lo, __m128i hi, __m128i dst) {
     return _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
 }
 
-// Four texels onto row[0..3].
-inline void put4(uint32_t* row, __m128i texels, const Shade& s) {
+// Four texels onto row[0..3]; Plain: the shade is plain (texels drawn as they are).
+template <bool Plain>
+[[gnu::always_inline]] inline void put4(uint32_t* row, __m128i texels, const Shade& s) {
     const __m128i zero = _mm_setzero_si128();
     __m128i* at = reinterpret_cast<__m128i*>(row);
-    if (s.plain) {
+    if constexpr (Plain) {
         const __m128i alpha = _mm_and_si128(texels, alphaMask());
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask())) == 0xFFFF) {
             _mm_storeu_si128(at, texels);
@@ -100,12 +103,12 @@ inline void put4(uint32_t* row, __m128i texels, const Shade& s) {
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
         _mm_storeu_si128(at, mix4(texels, _mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero), _mm_loadu_si128(at)));
-        return;
+    } else {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask()), zero)) == 0xFFFF) return;
+        const __m128i lo = mulHalf(_mm_unpacklo_epi8(texels, zero), s.mul);
+        const __m128i hi = mulHalf(_mm_unpackhi_epi8(texels, zero), s.mul);
+        _mm_storeu_si128(at, mix4(_mm_packus_epi16(lo, hi), lo, hi, _mm_loadu_si128(at)));
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask()), zero)) == 0xFFFF) return;
-    const __m128i lo = mulHalf(_mm_unpacklo_epi8(texels, zero), s.mul);
-    const __m128i hi = mulHalf(_mm_unpackhi_epi8(texels, zero), s.mul);
-    _mm_storeu_si128(at, mix4(_mm_packus_epi16(lo, hi), lo, hi, _mm_loadu_si128(at)));
 }
 #endif
 
@@ -124,7 +127,97 @@ inline void blendRun(uint32_t* row, int n, uint32_t solid, uint32_t a) {
     for (; i < n; ++i) row[i] = blendPixel(row[i], solid, a);
 }
 
-inline int firstPixel(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+// n pixels set to one value.
+inline void fillRun(uint32_t* row, int n, uint32_t value) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+#endif
+    for (; i < n; ++i) row[i] = value;
+}
+
+// ceil and floor by truncation: no library call or rounding-mode sequence per row.
+inline int ceilInt(float x) {
+    int i = static_cast<int>(x);
+    return static_cast<float>(i) < x ? i + 1 : i;
+}
+
+inline int64_t floorInt(float x) {
+    int64_t i = static_cast<int64_t>(x);
+    return static_cast<float>(i) > x ? i - 1 : i;
+}
+
+inline int firstPixel(float edge) { return ceilInt(edge - 0.5f); }
+
+} // namespace
+
+namespace {
+
+// The rows of a blit whose source column for every destination column is in `col`.
+template <bool Plain>
+void blitRows(Target& t, const Surface& src, const int* col, int count, bool contiguous, int ix0, int iy0, int iy1,
+              float v0, float y0, float dv, const Shade& shade) {
+    const int64_t maxV = static_cast<int64_t>(src.height - 1);
+    for (int y = iy0; y < iy1; ++y) {
+        float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
+        int64_t iv = std::clamp<int64_t>(floorInt(v), 0, maxV);
+        const uint32_t* srow = src.pixels + iv * src.pitch;
+        uint32_t* row = t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0;
+        int i = 0;
+        if (contiguous) {
+            const uint32_t* sp = srow + col[0];
+#if defined(__SSE2__)
+            for (; i + 4 <= count; i += 4)
+                put4<Plain>(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i)), shade);
+#endif
+            for (; i < count; ++i) row[i] = shadePixel<Plain>(row[i], sp[i], shade);
+            continue;
+        }
+#if defined(__SSE2__)
+        for (; i + 4 <= count; i += 4)
+            put4<Plain>(row + i,
+                        _mm_setr_epi32(static_cast<int>(srow[col[i]]), static_cast<int>(srow[col[i + 1]]),
+                                       static_cast<int>(srow[col[i + 2]]), static_cast<int>(srow[col[i + 3]])),
+                        shade);
+#endif
+        for (; i < count; ++i) row[i] = shadePixel<Plain>(row[i], srow[col[i]], shade);
+    }
+}
+
+// One row of a textured polygon: n pixels from `row`, texel coordinates (16.16) starting at
+// (u, v) and stepping by (su, sv); `inside`: every sample lies in the picture.
+template <bool Plain>
+inline void texturedSpan(uint32_t* row, int n, const Surface& src, int32_t u, int32_t v, int32_t su, int32_t sv,
+                         bool inside, const Shade& shade) {
+    const uint32_t* pix = src.pixels;
+    const int pitch = src.pitch;
+    int x = 0;
+    if (inside) {
+#if defined(__SSE2__)
+        for (; x + 4 <= n; x += 4) {
+            const uint32_t t0 = pix[(v >> 16) * pitch + (u >> 16)];
+            const uint32_t t1 = pix[((v + sv) >> 16) * pitch + ((u + su) >> 16)];
+            const uint32_t t2 = pix[((v + 2 * sv) >> 16) * pitch + ((u + 2 * su) >> 16)];
+            const uint32_t t3 = pix[((v + 3 * sv) >> 16) * pitch + ((u + 3 * su) >> 16)];
+            u += 4 * su;
+            v += 4 * sv;
+            put4<Plain>(row + x,
+                        _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3)),
+                        shade);
+        }
+#endif
+        for (; x < n; ++x, u += su, v += sv) row[x] = shadePixel<Plain>(row[x], pix[(v >> 16) * pitch + (u >> 16)], shade);
+        return;
+    }
+    const int32_t maxU = src.width - 1, maxV = src.height - 1;
+    for (; x < n; ++x, u += su, v += sv) {
+        int32_t iu = u >> 16, iv = v >> 16;
+        iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
+        iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
+        row[x] = shadePixel<Plain>(row[x], pix[iv * pitch + iu], shade);
+    }
+}
 
 } // namespace
 
@@ -137,7 +230,7 @@ void fillRect(Target& t, float x0, float y0, float x1, float y1, const Color4B& 
     if (color.a == 255) {
         // One row by hand, the others copied from it (block copies beat a store per pixel).
         uint32_t* first = t.surface.pixels + static_cast<std::ptrdiff_t>(iy0) * t.surface.pitch;
-        std::fill(first + ix0, first + ix1, src | 0xFF000000u);
+        fillRun(first + ix0, ix1 - ix0, src | 0xFF000000u);
         const size_t bytes = static_cast<size_t>(ix1 - ix0) * 4;
         for (int y = iy0 + 1; y < iy1; ++y)
             std::memcpy(t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0, first + ix0, bytes);
@@ -164,7 +257,7 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
     if (ix0 >= ix1 || iy0 >= iy1) return;
     const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
     const int64_t stepU = static_cast<int64_t>(du * 65536.0f);
-    const int64_t maxU = static_cast<int64_t>(src.width - 1), maxV = static_cast<int64_t>(src.height - 1);
+    const int64_t maxU = static_cast<int64_t>(src.width - 1);
     const int count = ix1 - ix0;
     // Source column of every destination column, worked out once for the whole blit.
     static thread_local std::vector<int> cols;
@@ -181,29 +274,10 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
     bool contiguous = true;
     for (int i = 1; i < count && contiguous; ++i) contiguous = col[i] == col[0] + i;
     const Shade shade(color);
-    for (int y = iy0; y < iy1; ++y) {
-        float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
-        int64_t iv = std::clamp<int64_t>(static_cast<int64_t>(std::floor(v)), 0, maxV);
-        const uint32_t* srow = src.pixels + iv * src.pitch;
-        uint32_t* row = t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0;
-        int i = 0;
-        if (contiguous) {
-            const uint32_t* sp = srow + col[0];
-#if defined(__SSE2__)
-            for (; i + 4 <= count; i += 4) put4(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i)), shade);
-#endif
-            for (; i < count; ++i) row[i] = shadePixel(row[i], sp[i], shade);
-            continue;
-        }
-#if defined(__SSE2__)
-        for (; i + 4 <= count; i += 4)
-            put4(row + i,
-                 _mm_setr_epi32(static_cast<int>(srow[col[i]]), static_cast<int>(srow[col[i + 1]]),
-                                static_cast<int>(srow[col[i + 2]]), static_cast<int>(srow[col[i + 3]])),
-                 shade);
-#endif
-        for (; i < count; ++i) row[i] = shadePixel(row[i], srow[col[i]], shade);
-    }
+    if (shade.plain)
+        blitRows<true>(t, src, col, count, contiguous, ix0, iy0, iy1, v0, y0, dv, shade);
+    else
+        blitRows<false>(t, src, col, count, contiguous, ix0, iy0, iy1, v0, y0, dv, shade);
 }
 
 void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6], const Color4B& color) {
@@ -253,8 +327,6 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
     const Shade shade(color);
     const int32_t su = static_cast<int32_t>(au * 65536.0f), sv = static_cast<int32_t>(av * 65536.0f);
     const int32_t maxU = textured ? src->width - 1 : 0, maxV = textured ? src->height - 1 : 0;
-    const uint32_t* pix = textured ? src->pixels : nullptr;
-    const int pitch = textured ? src->pitch : 0;
     for (int y = iy0; y < iy1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float xl = 1e30f, xr = -1e30f;
@@ -271,7 +343,7 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
         uint32_t* row = t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch;
         if (!textured) {
             if (color.a == 255)
-                std::fill(row + ix0, row + ix1, solid | 0xFF000000u);
+                fillRun(row + ix0, ix1 - ix0, solid | 0xFF000000u);
             else
                 blendRun(row + ix0, ix1 - ix0, solid, color.a);
             continue;
@@ -284,30 +356,10 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
         const int32_t lastU = (u + su * (ix1 - 1 - ix0)) >> 16, lastV = (v + sv * (ix1 - 1 - ix0)) >> 16;
         const bool inside = (u >> 16) >= 0 && (u >> 16) <= maxU && (v >> 16) >= 0 && (v >> 16) <= maxV && lastU >= 0 &&
                             lastU <= maxU && lastV >= 0 && lastV <= maxV;
-        int x = ix0;
-        if (inside) {
-#if defined(__SSE2__)
-            for (; x + 4 <= ix1; x += 4) {
-                const uint32_t t0 = pix[(v >> 16) * pitch + (u >> 16)];
-                const uint32_t t1 = pix[((v + sv) >> 16) * pitch + ((u + su) >> 16)];
-                const uint32_t t2 = pix[((v + 2 * sv) >> 16) * pitch + ((u + 2 * su) >> 16)];
-                const uint32_t t3 = pix[((v + 3 * sv) >> 16) * pitch + ((u + 3 * su) >> 16)];
-                u += 4 * su;
-                v += 4 * sv;
-                put4(row + x,
-                     _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3)),
-                     shade);
-            }
-#endif
-            for (; x < ix1; ++x, u += su, v += sv) row[x] = shadePixel(row[x], pix[(v >> 16) * pitch + (u >> 16)], shade);
-            continue;
-        }
-        for (; x < ix1; ++x, u += su, v += sv) {
-            int32_t iu = u >> 16, iv = v >> 16;
-            iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
-            iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
-            row[x] = shadePixel(row[x], pix[iv * pitch + iu], shade);
-        }
+        if (shade.plain)
+            texturedSpan<true>(row + ix0, ix1 - ix0, *src, u, v, su, sv, inside, shade);
+        else
+            texturedSpan<false>(row + ix0, ix1 - ix0, *src, u, v, su, sv, inside, shade);
     }
 }
 
