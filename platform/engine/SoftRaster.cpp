@@ -104,9 +104,15 @@ template <bool Plain>
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
         _mm_storeu_si128(at, mix4(texels, _mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero), _mm_loadu_si128(at)));
     } else {
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, alphaMask()), zero)) == 0xFFFF) return;
+        const __m128i alpha = _mm_and_si128(texels, alphaMask());
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
         const __m128i lo = mulHalf(_mm_unpacklo_epi8(texels, zero), s.mul);
         const __m128i hi = mulHalf(_mm_unpackhi_epi8(texels, zero), s.mul);
+        if (s.color.a == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask())) == 0xFFFF) {
+            // Tinted opaque texels cover what is below.
+            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+            return;
+        }
         _mm_storeu_si128(at, mix4(_mm_packus_epi16(lo, hi), lo, hi, _mm_loadu_si128(at)));
     }
 }
