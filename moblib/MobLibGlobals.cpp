@@ -26,6 +26,8 @@ bool g_bCurlValid = false;
 bool g_bDisableAnalytics = false;
 bool g_bDisableKeychain = false;
 
+bool g_bUseReelYScale = false;
+
 int g_nLogLevel = 0;
 bool g_bLogOutputOn = true;
 bool g_bAddTimeStamp = false;

@@ -33,6 +33,9 @@ extern bool g_bCurlValid;         // the HTTP library started
 extern bool g_bDisableAnalytics;  // read once, when analytics start
 extern bool g_bDisableKeychain;   // the keychain mirror does nothing
 
+// Reels: scale symbols horizontally by the vertical factors (false in this program).
+extern bool g_bUseReelYScale;
+
 // Log settings.
 extern int g_nLogLevel;       // mask of the kinds of message written
 extern bool g_bLogOutputOn;   // false: messages are prepared but not written

@@ -83,6 +83,7 @@ void LoadSavedState()
 void InitGlobals()
 {
     MobLoadGlobalData(kMobDataFileName);
+    MobLib::g_bUseReelYScale = false;
 
     g_pAnalytics = new CMobAnalytics();
     g_pAnalytics->init(MobSettings::GetString(MobSettingKeys::kAnalyticsKey).c_str());

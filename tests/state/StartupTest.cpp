@@ -8,6 +8,7 @@
 #include "platform/host/HostClasses.h"
 #include "slot/MathModel.h"
 #include "tests/state/StateTestSupport.h"
+#include "moblib/MobLibGlobals.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ protected:
 
 TEST_F(StartupTest, FirstStartWithNoFilesWritesAFreshState)
 {
+    MobLib::g_bUseReelYScale = true;
     InitGlobals();
+    EXPECT_FALSE(MobLib::g_bUseReelYScale);
     EXPECT_EQ(g_nCreditsAvailable, 100000u);
     EXPECT_EQ(g_nNumLines, 15);
     EXPECT_EQ(g_nDenomIndex, 1);
