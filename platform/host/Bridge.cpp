@@ -182,4 +182,11 @@ bool Bridge::CallNative(std::string_view cls, std::string_view name, std::string
     return true;
 }
 
+std::string MemberKey(std::string_view cls, std::string_view name, std::string_view sig) {
+    std::string key;
+    key.reserve(cls.size() + name.size() + sig.size() + 2);
+    key.append(cls).append(1, '.').append(name).append(1, ' ').append(sig);
+    return key;
+}
+
 }  // namespace host

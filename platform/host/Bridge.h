@@ -107,4 +107,7 @@ private:
     Host* m_prev;
 };
 
+// Map key of a host member: "class.name signature".
+std::string MemberKey(std::string_view cls, std::string_view name, std::string_view sig);
+
 }  // namespace host

@@ -2,25 +2,19 @@
 
 namespace host {
 
-std::string FakeHost::Key(std::string_view cls, std::string_view name, std::string_view sig) {
-    std::string key(cls);
-    key.append(1, '.').append(name).append(1, ' ').append(sig);
-    return key;
-}
-
 void FakeHost::Answer(std::string_view cls, std::string_view name, std::string_view sig, Value result) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_answers[Key(cls, name, sig)] = std::move(result);
+    m_answers[MemberKey(cls, name, sig)] = std::move(result);
 }
 
 void FakeHost::Forget(std::string_view cls, std::string_view name, std::string_view sig) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_answers.erase(Key(cls, name, sig));
+    m_answers.erase(MemberKey(cls, name, sig));
 }
 
 void FakeHost::SetField(std::string_view cls, std::string_view name, std::string_view sig, Value value) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_fields[Key(cls, name, sig)] = std::move(value);
+    m_fields[MemberKey(cls, name, sig)] = std::move(value);
 }
 
 std::vector<RecordedCall> FakeHost::Calls() const {
@@ -50,7 +44,7 @@ void FakeHost::ClearRecords() {
 }
 
 StaticMethod FakeHost::Resolve(std::string_view cls, std::string_view name, std::string_view sig) {
-    std::string key = Key(cls, name, sig);
+    std::string key = MemberKey(cls, name, sig);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_answers.find(key) == m_answers.end()) return {};
@@ -65,7 +59,7 @@ StaticMethod FakeHost::Resolve(std::string_view cls, std::string_view name, std:
 
 std::optional<Value> FakeHost::Field(std::string_view cls, std::string_view name, std::string_view sig) {
     std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_fields.find(Key(cls, name, sig));
+    auto it = m_fields.find(MemberKey(cls, name, sig));
     if (it == m_fields.end()) return std::nullopt;
     return it->second;
 }

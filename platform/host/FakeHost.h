@@ -40,7 +40,6 @@ public:
     void NativesRegistered(std::string_view cls, const std::vector<std::string>& names) override;
 
 private:
-    static std::string Key(std::string_view cls, std::string_view name, std::string_view sig);
 
     mutable std::mutex m_lock;
     std::map<std::string, Value> m_answers;

@@ -2,37 +2,30 @@
 
 namespace host {
 
-std::string TableHost::Key(std::string_view cls, std::string_view name, std::string_view sig) {
-    std::string key;
-    key.reserve(cls.size() + name.size() + sig.size() + 2);
-    key.append(cls).append(1, '.').append(name).append(1, ' ').append(sig);
-    return key;
-}
-
 void TableHost::Define(std::string_view cls, std::string_view name, std::string_view sig, StaticMethod body) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_methods[Key(cls, name, sig)] = std::move(body);
+    m_methods[MemberKey(cls, name, sig)] = std::move(body);
 }
 
 void TableHost::Undefine(std::string_view cls, std::string_view name, std::string_view sig) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_methods.erase(Key(cls, name, sig));
+    m_methods.erase(MemberKey(cls, name, sig));
 }
 
 void TableHost::DefineField(std::string_view cls, std::string_view name, std::string_view sig, Value value) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_fields[Key(cls, name, sig)] = std::move(value);
+    m_fields[MemberKey(cls, name, sig)] = std::move(value);
 }
 
 StaticMethod TableHost::Resolve(std::string_view cls, std::string_view name, std::string_view sig) {
     std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_methods.find(Key(cls, name, sig));
+    auto it = m_methods.find(MemberKey(cls, name, sig));
     return it == m_methods.end() ? StaticMethod{} : it->second;
 }
 
 std::optional<Value> TableHost::Field(std::string_view cls, std::string_view name, std::string_view sig) {
     std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_fields.find(Key(cls, name, sig));
+    auto it = m_fields.find(MemberKey(cls, name, sig));
     if (it == m_fields.end()) return std::nullopt;
     return it->second;
 }

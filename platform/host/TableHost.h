@@ -21,7 +21,6 @@ public:
     std::optional<Value> Field(std::string_view cls, std::string_view name, std::string_view sig) override;
 
 private:
-    static std::string Key(std::string_view cls, std::string_view name, std::string_view sig);
 
     std::mutex m_lock;
     std::map<std::string, StaticMethod> m_methods;
