@@ -27,11 +27,14 @@ Texture* pattern(int w, int h, uint8_t seed) {
 // A font of 96 glyphs (12 x 16 boxes) on one generated page.
 BMFont* benchFont() {
     std::vector<uint8_t> px(256 * 256 * 4, 0);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = px[i + 3] = ((i / 4) % 3) ? 255 : 0;
-    std::string fnt = "common lineHeight=20 base=16 scaleW=256 scaleH=256 pages=1\npage id=0 file=\"bench.png\"\n";
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = px[i + 1] = px[i + 2] = px[i + 3] = ((i / 4) % 3) ? 255 : 0;
+    std::string fnt =
+        "common lineHeight=20 base=16 scaleW=256 scaleH=256 pages=1\npage id=0 file=\"bench.png\"\n";
     for (int c = 32; c < 128; ++c) {
         int k = c - 32;
-        fnt += "char id=" + std::to_string(c) + " x=" + std::to_string((k % 16) * 16) + " y=" + std::to_string((k / 16) * 20) +
+        fnt += "char id=" + std::to_string(c) + " x=" + std::to_string((k % 16) * 16) +
+               " y=" + std::to_string((k / 16) * 20) +
                " width=12 height=16 xoffset=0 yoffset=2 xadvance=13 page=0\n";
     }
     BMFont* f = BMFont::createWithText(fnt, "", false);
@@ -56,7 +59,8 @@ void BM_EngineFrame(benchmark::State& state) {
     }
     BMFont* font = benchFont();
     for (int i = 0; i < 20; ++i) {
-        LabelBMFont* l = LabelBMFont::createWithFont("CREDITS 1,234,567 WIN " + std::to_string(i), font, TextAlignment::Center);
+        LabelBMFont* l = LabelBMFont::createWithFont("CREDITS 1,234,567 WIN " + std::to_string(i), font,
+                                                     TextAlignment::Center);
         l->setPosition(512, 30.0f + i * 36.0f);
         l->setColor(Color3B(255, 255, 0));
         scene->addChild(l, 20);
@@ -64,8 +68,10 @@ void BM_EngineFrame(benchmark::State& state) {
     DrawNode* lines = DrawNode::create();
     for (int i = 0; i < 50; ++i) {
         float y = 120.0f + (i % 10) * 55.0f;
-        std::vector<Vec2> pts = {{25, y}, {200, y + 40}, {380, y - 40}, {560, y + 40}, {740, y - 40}, {969, y}};
-        lines->drawPolyline(pts, 7.0f, Color4B(static_cast<uint8_t>(i * 5), 212, static_cast<uint8_t>(255 - i * 5), 255));
+        std::vector<Vec2> pts = {{25, y},       {200, y + 40}, {380, y - 40},
+                                 {560, y + 40}, {740, y - 40}, {969, y}};
+        lines->drawPolyline(
+            pts, 7.0f, Color4B(static_cast<uint8_t>(i * 5), 212, static_cast<uint8_t>(255 - i * 5), 255));
     }
     scene->addChild(lines, 30);
     d.drawFrame(1.0f / 60.0f);  // textures reach the renderer once
@@ -78,4 +84,4 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

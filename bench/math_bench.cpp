@@ -17,8 +17,7 @@ struct Setup {
     CLSMathModel model;
     CMobWinEvaluator evaluator;
     std::vector<par::Machine> machines;
-    explicit Setup(int lines)
-    {
+    explicit Setup(int lines) {
         evaluator.Init(model.GetPaytableData(), LS_NUM_REELS, LS_NUM_ROWS, g_nLineSymbolIntersection,
                        LS_NUM_PAYLINES);
         for (int i = 0; i < model.GetNumReelSets(); ++i) {
@@ -29,18 +28,15 @@ struct Setup {
                 machines.push_back(std::move(m));
         }
     }
-    std::vector<const par::Machine*> Pointers() const
-    {
+    std::vector<const par::Machine*> Pointers() const {
         std::vector<const par::Machine*> p;
-        for (const auto& m : machines)
-            p.push_back(&m);
+        for (const auto& m : machines) p.push_back(&m);
         return p;
     }
 };
 
 // All six reel sets, exact, with state.range(0) threads (lines in range(1)).
-void BM_ExactSheetAllReelSets(benchmark::State& state)
-{
+void BM_ExactSheetAllReelSets(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(1)));
     const auto ptrs = s.Pointers();
     for (auto _ : state) {
@@ -52,11 +48,15 @@ void BM_ExactSheetAllReelSets(benchmark::State& state)
     }
     state.SetLabel(std::to_string(ptrs.size()) + " reel sets");
 }
-BENCHMARK(BM_ExactSheetAllReelSets)->Args({2, 50})->Args({1, 50})->Args({2, 15})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExactSheetAllReelSets)
+    ->Args({2, 50})
+    ->Args({1, 50})
+    ->Args({2, 15})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Paid spins of the 92 set at 50 lines on one thread, features included.
-void BM_SimulatedPaidSpins(benchmark::State& state)
-{
+void BM_SimulatedPaidSpins(benchmark::State& state) {
     Setup s(50);
     par::Rules rules;
     std::string err;

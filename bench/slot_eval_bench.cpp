@@ -16,26 +16,24 @@ struct EvalFixture {
     CMobWinEvaluator ev;
     std::vector<std::array<int32_t, 5>> stops;
 
-    EvalFixture()
-    {
+    EvalFixture() {
         ev.Init(&table, LS_NUM_REELS, LS_NUM_ROWS, g_nLineSymbolIntersection, LS_NUM_PAYLINES);
         std::mt19937 rng(42);
         stops.resize(1 << 14);
         for (auto& s : stops)
             for (int r = 0; r < 5; ++r)
-                s[static_cast<size_t>(r)] = static_cast<int32_t>(rng() % static_cast<uint32_t>(g_sLS_ReelSet92.nReelLength[r]));
+                s[static_cast<size_t>(r)] =
+                    static_cast<int32_t>(rng() % static_cast<uint32_t>(g_sLS_ReelSet92.nReelLength[r]));
     }
 };
 
-EvalFixture& Fixture()
-{
+EvalFixture& Fixture() {
     static EvalFixture f;
     return f;
 }
 
 // Grid fill and evaluation, totals only.
-void BM_EvaluateSpinTotals(benchmark::State& state)
-{
+void BM_EvaluateSpinTotals(benchmark::State& state) {
     EvalFixture& f = Fixture();
     sMobEvalParams p;
     p.nNumLines = static_cast<int>(state.range(0));
@@ -55,8 +53,7 @@ void BM_EvaluateSpinTotals(benchmark::State& state)
 BENCHMARK(BM_EvaluateSpinTotals)->Arg(50)->Arg(15);
 
 // The scene's call: line-win and scatter records written, hit counters counted.
-void BM_EvaluateSpinRecords(benchmark::State& state)
-{
+void BM_EvaluateSpinRecords(benchmark::State& state) {
     EvalFixture& f = Fixture();
     sMobEvalParams p;
     p.nNumLines = 50;
@@ -77,13 +74,12 @@ void BM_EvaluateSpinRecords(benchmark::State& state)
 BENCHMARK(BM_EvaluateSpinRecords);
 
 // Rule-by-rule reference: every line through the plain rules (wild reel mask forces it).
-void BM_EvaluateSpinPlainRules(benchmark::State& state)
-{
+void BM_EvaluateSpinPlainRules(benchmark::State& state) {
     EvalFixture& f = Fixture();
     sMobEvalParams p;
     p.nNumLines = 50;
     p.nCreditsPerLine = 1;
-    p.nWildReelMask = 1u << 6; // a reel this machine does not have: same wins, plain path
+    p.nWildReelMask = 1u << 6;  // a reel this machine does not have: same wins, plain path
     size_t i = 0;
     for (auto _ : state) {
         MobSymbolGrid g;
@@ -96,8 +92,7 @@ void BM_EvaluateSpinPlainRules(benchmark::State& state)
 BENCHMARK(BM_EvaluateSpinPlainRules);
 
 // Building the lookup tables once for the paytable.
-void BM_EvaluatorInit(benchmark::State& state)
-{
+void BM_EvaluatorInit(benchmark::State& state) {
     sMobPaytableData table = g_sLS_Paytable;
     for (auto _ : state) {
         CMobWinEvaluator ev;
@@ -106,4 +101,4 @@ void BM_EvaluatorInit(benchmark::State& state)
 }
 BENCHMARK(BM_EvaluatorInit)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -29,7 +29,9 @@ Texture* makeTexture(int w, int h, const std::function<Color4B(int, int)>& paint
     return Texture::createWithRGBA(w, h, px.data());
 }
 
-uint8_t mix(int a, int b, float t) { return static_cast<uint8_t>(a + (b - a) * t); }
+uint8_t mix(int a, int b, float t) {
+    return static_cast<uint8_t>(a + (b - a) * t);
+}
 
 Texture* gradient(Color3B top, Color3B bottom) {
     return makeTexture(8, 128, [=](int, int y) {
@@ -53,10 +55,10 @@ Texture* card(Color3B symbol, int shape) {
     return makeTexture(120, 160, [=](int x, int y) {
         if (x < 4 || y < 4 || x >= 116 || y >= 156) return Color4B(30, 30, 30, 255);
         float dx = (x - 60) / 40.0f, dy = (y - 80) / 40.0f;
-        bool in = shape == 0 ? dx * dx + dy * dy < 1.0f
-                 : shape == 1 ? std::fabs(dx) + std::fabs(dy) < 1.0f
-                 : shape == 2 ? std::fabs(dx) < 0.8f && std::fabs(dy) < 0.8f
-                              : (dy > -0.9f && std::fabs(dx) < (dy + 0.9f) * 0.55f && dy < 0.9f);
+        bool in = shape == 0   ? dx * dx + dy * dy < 1.0f
+                  : shape == 1 ? std::fabs(dx) + std::fabs(dy) < 1.0f
+                  : shape == 2 ? std::fabs(dx) < 0.8f && std::fabs(dy) < 0.8f
+                               : (dy > -0.9f && std::fabs(dx) < (dy + 0.9f) * 0.55f && dy < 0.9f);
         return in ? Color4B(symbol, 255) : Color4B(245, 240, 225, 255);
     });
 }
@@ -88,29 +90,44 @@ public:
         Layer::init();
         Size win = Director::instance().getWinSize();
         addChild(background(Color3B(10, 80, 50), Color3B(5, 25, 20)), -1);
-        addChild(label("TORVANE TOKENS - ENGINE DEMO", win.width / 2, win.height - 50, Color3B(255, 220, 60)));
+        addChild(
+            label("TORVANE TOKENS - ENGINE DEMO", win.width / 2, win.height - 50, Color3B(255, 220, 60)));
 
-        const Color3B colors[5] = {{200, 30, 30}, {30, 140, 40}, {40, 80, 200}, {230, 150, 20}, {140, 40, 170}};
+        const Color3B colors[5] = {
+            {200, 30, 30}, {30, 140, 40}, {40, 80, 200}, {230, 150, 20}, {140, 40, 170}};
         for (int i = 0; i < 5; ++i) {
             Sprite* c = Sprite::createWithTexture(card(colors[i], i % 4));
             c->setPosition(152 + i * 180, 430);
             addChild(c, 1);
             ActionInterval* a = nullptr;
             switch (i) {
-            case 0: a = RotateBy::create(3.0f, 360); break;
-            case 1: a = Sequence::create({ScaleTo::create(0.5f, 1.12f), ScaleTo::create(0.5f, 0.9f)}); break;
-            case 2: a = Sequence::create({FadeTo::create(0.6f, 70), FadeTo::create(0.6f, 255)}); break;
-            case 3: a = Sequence::create({MoveBy::create(0.5f, Vec2(0, 40)), MoveBy::create(0.5f, Vec2(0, -40))}); break;
-            default: a = Sequence::create({TintTo::create(0.6f, 120, 255, 120), TintTo::create(0.6f, 255, 255, 255)}); break;
+            case 0:
+                a = RotateBy::create(3.0f, 360);
+                break;
+            case 1:
+                a = Sequence::create({ScaleTo::create(0.5f, 1.12f), ScaleTo::create(0.5f, 0.9f)});
+                break;
+            case 2:
+                a = Sequence::create({FadeTo::create(0.6f, 70), FadeTo::create(0.6f, 255)});
+                break;
+            case 3:
+                a = Sequence::create({MoveBy::create(0.5f, Vec2(0, 40)), MoveBy::create(0.5f, Vec2(0, -40))});
+                break;
+            default:
+                a = Sequence::create(
+                    {TintTo::create(0.6f, 120, 255, 120), TintTo::create(0.6f, 255, 255, 255)});
+                break;
             }
             c->runAction(RepeatForever::create(a));
         }
 
         DrawNode* lines = DrawNode::create();
-        lines->drawPolyline({{40, 330}, {152, 430}, {332, 520}, {512, 430}, {692, 520}, {872, 430}, {984, 330}}, 7.0f,
-                            Color4B(255, 210, 0, 230));
-        lines->drawPolyline({{40, 560}, {152, 500}, {332, 430}, {512, 500}, {692, 430}, {872, 500}, {984, 560}}, 7.0f,
-                            Color4B(0, 220, 255, 230));
+        lines->drawPolyline(
+            {{40, 330}, {152, 430}, {332, 520}, {512, 430}, {692, 520}, {872, 430}, {984, 330}}, 7.0f,
+            Color4B(255, 210, 0, 230));
+        lines->drawPolyline(
+            {{40, 560}, {152, 500}, {332, 430}, {512, 500}, {692, 430}, {872, 500}, {984, 560}}, 7.0f,
+            Color4B(0, 220, 255, 230));
         addChild(lines, 2);
 
         for (int i = 0; i < 6; ++i) {
@@ -127,12 +144,13 @@ public:
             Sprite* s = Sprite::createSolid(Size(220, 70), face);
             return s;
         };
-        MenuItemSprite* spin = MenuItemSprite::create(button(Color3B(40, 170, 60)), button(Color3B(20, 90, 30)), nullptr,
-                                                      [this](Ref*) { onSpin(); });
+        MenuItemSprite* spin = MenuItemSprite::create(
+            button(Color3B(40, 170, 60)), button(Color3B(20, 90, 30)), nullptr, [this](Ref*) { onSpin(); });
         spin->addChild(label("SPIN", 110, 35), 10);
         spin->setPosition(win.width / 2 - 140, 90);
-        MenuItemSprite* info = MenuItemSprite::create(button(Color3B(60, 90, 200)), button(Color3B(30, 45, 110)),
-                                                      button(Color3B(90, 90, 90)), [](Ref*) {});
+        MenuItemSprite* info =
+            MenuItemSprite::create(button(Color3B(60, 90, 200)), button(Color3B(30, 45, 110)),
+                                   button(Color3B(90, 90, 90)), [](Ref*) {});
         info->addChild(label("INFO", 110, 35), 10);
         info->setPosition(win.width / 2 + 140, 90);
         info->setEnabled(false);
@@ -143,10 +161,12 @@ public:
         Sprite* band = Sprite::createSolid(Size(600, 44), Color3B(0, 0, 0), 150);
         band->setAnchorPoint({0, 0});
         clip->addChild(band, 0);
-        m_ticker = label("WELCOME TO THE ENGINE DEMO - TAP SPIN", 610, 22, Color3B(255, 255, 255), TextAlignment::Left);
+        m_ticker = label("WELCOME TO THE ENGINE DEMO - TAP SPIN", 610, 22, Color3B(255, 255, 255),
+                         TextAlignment::Left);
         m_ticker->setAnchorPoint({0, 0.5f});
         m_ticker->runAction(RepeatForever::create(
-            Sequence::create({MoveTo::create(5.0f, Vec2(-800, 22)), CallFuncN::create([](Node* n) { n->setPosition(610, 22); })})));
+            Sequence::create({MoveTo::create(5.0f, Vec2(-800, 22)),
+                              CallFuncN::create([](Node* n) { n->setPosition(610, 22); })})));
         clip->addChild(m_ticker, 1);
         addChild(clip, 4);
 
@@ -162,7 +182,8 @@ public:
         m_status->setString("FRAME " + std::to_string(m_frames));
         if (!m_leaving && m_time >= 1.0f) {
             m_leaving = true;
-            if (TransitionScene* t = TransitionScene::create(m_kind, 1.0f, makeSecondScene((m_kind + 1) % 30)))
+            if (TransitionScene* t =
+                    TransitionScene::create(m_kind, 1.0f, makeSecondScene((m_kind + 1) % 30)))
                 Director::instance().replaceScene(t);
         }
     }
@@ -187,7 +208,8 @@ public:
         Layer::init();
         Size win = Director::instance().getWinSize();
         addChild(background(Color3B(20, 30, 90), Color3B(60, 10, 60)), -1);
-        addChild(label("PARTICLES AND TRANSITIONS", win.width / 2, win.height / 2 + 60, Color3B(255, 255, 255)));
+        addChild(
+            label("PARTICLES AND TRANSITIONS", win.width / 2, win.height / 2 + 60, Color3B(255, 255, 255)));
         char text[64];
         std::snprintf(text, sizeof text, "NEXT TRANSITION: KIND %d", m_kind);
         addChild(label(text, win.width / 2, win.height / 2 - 20, Color3B(255, 220, 60)));
@@ -232,10 +254,14 @@ Scene* sceneWith(int kind) {
     return s;
 }
 
-Scene* makeFirstScene(int kind) { return sceneWith<ShowcaseLayer>(kind); }
-Scene* makeSecondScene(int kind) { return sceneWith<WeatherLayer>(kind); }
+Scene* makeFirstScene(int kind) {
+    return sceneWith<ShowcaseLayer>(kind);
+}
+Scene* makeSecondScene(int kind) {
+    return sceneWith<WeatherLayer>(kind);
+}
 
-} // namespace
+}  // namespace
 
 bool DemoApplication::launchFinished() {
     Director::instance().setAnimationInterval(1.0 / 60.0);
@@ -244,8 +270,12 @@ bool DemoApplication::launchFinished() {
     return true;
 }
 
-void DemoApplication::enteredBackground() { Director::instance().stopAnimation(); }
+void DemoApplication::enteredBackground() {
+    Director::instance().stopAnimation();
+}
 
-void DemoApplication::willEnterForeground() { Director::instance().startAnimation(); }
+void DemoApplication::willEnterForeground() {
+    Director::instance().startAnimation();
+}
 
-} // namespace demo
+}  // namespace demo

@@ -13,4 +13,4 @@ public:
     void willEnterForeground() override;
 };
 
-} // namespace demo
+}  // namespace demo

@@ -9,4 +9,4 @@ namespace demo {
 // The font, drawn `scale` screen pixels per font pixel; registered in the font cache as "demo".
 eng::BMFont* builtinFont(int scale = 4);
 
-} // namespace demo
+}  // namespace demo

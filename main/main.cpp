@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     bool software = false;
     cli.add_flag("--headless", headless, "Run without a window (the default when $DISPLAY is not set)");
     cli.add_option("--frames", frames, "Frames to run (headless default 90; window default: until closed)");
-    cli.add_option("--screenshot", screenshot, "PNG written after the last frame (headless default: in the document folder)");
+    cli.add_option("--screenshot", screenshot,
+                   "PNG written after the last frame (headless default: in the document folder)");
     cli.add_option("--doc-dir", docDir, "Document (save) folder");
     cli.add_option("--asset-root", assetRoot, "Folder searched for the game's assets");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         options.screenshotPath = screenshot;
         options.softwareRenderer = software;
         int rc = app.run(options);
-        if (rc == 0 && !screenshot.empty() && options.maxFrames > 0) std::printf("screenshot: %s\n", screenshot.c_str());
+        if (rc == 0 && !screenshot.empty() && options.maxFrames > 0)
+            std::printf("screenshot: %s\n", screenshot.c_str());
         return rc;
     }
 

@@ -8,19 +8,19 @@
 namespace MobLib {
 
 // Screen metrics.
-extern int g_nWidth;            // window size in points
+extern int g_nWidth;  // window size in points
 extern int g_nHeight;
-extern int g_nContentWidth;     // window size in pixels
+extern int g_nContentWidth;  // window size in pixels
 extern int g_nContentHeight;
-extern int g_nWidthLowRes;      // low-resolution reference size
+extern int g_nWidthLowRes;  // low-resolution reference size
 extern int g_nHeightLowRes;
-extern int g_nContentCenterX;   // centre of the content in pixels
+extern int g_nContentCenterX;  // centre of the content in pixels
 extern int g_nContentCenterY;
 extern float g_fContentScaleX;
 extern float g_fContentScaleY;
-extern float g_fCommonScaleX;   // scale of the art common to all resolutions
+extern float g_fCommonScaleX;  // scale of the art common to all resolutions
 extern float g_fCommonScaleY;
-extern float g_fPosScaleX;      // design coordinates to pixels
+extern float g_fPosScaleX;  // design coordinates to pixels
 extern float g_fPosScaleY;
 extern bool g_bIsLowRes;
 extern char g_szPlatformName[64];

@@ -11,12 +11,12 @@ class CMobSpriteSheet;
 
 // One symbol table entry.
 struct sSymbolInfo {
-    uint8_t bScaleXByY;            // width scaled by the vertical content scale
-    const char* pAnimFile;         // frame list in the machine's sheet directory, or an image
+    uint8_t bScaleXByY;     // width scaled by the vertical content scale
+    const char* pAnimFile;  // frame list in the machine's sheet directory, or an image
     const char* pName;
-    int32_t nHighlightStyle;       // how a winning symbol is highlighted
-    float fScale;                  // drawn at scale x content scale
-    CMobSpriteSheet* pAnimation;   // loaded animation, filled at load
+    int32_t nHighlightStyle;      // how a winning symbol is highlighted
+    float fScale;                 // drawn at scale x content scale
+    CMobSpriteSheet* pAnimation;  // loaded animation, filled at load
 };
 
 constexpr int LS_NUM_REELS = 5;
@@ -27,7 +27,7 @@ constexpr int LS_NUM_SYMBOL_SLOTS = 32;
 
 // Symbol numbers.
 enum eLSSymbol {
-    LS_SYM_LOGO = 1, // wild
+    LS_SYM_LOGO = 1,  // wild
     LS_SYM_LEPRECHAUN = 2,
     LS_SYM_COIN = 3,
     LS_SYM_SEVEN = 4,
@@ -37,7 +37,7 @@ enum eLSSymbol {
     LS_SYM_SHOES = 8,
     LS_SYM_PIPE = 9,
     LS_SYM_BONUS = 10,
-    LS_SYM_FREESPIN = 11, // scatter
+    LS_SYM_FREESPIN = 11,  // scatter
     LS_SYM_BONUS_XP = 12,
     LS_SYM_BONUS_PIECE = 13,
     LS_SYM_FRENZY_SPINS = 14,
@@ -70,8 +70,8 @@ extern const sLineTagPosition g_sLineTagPositions[LS_NUM_PAYLINES];
 extern sMobPaytableData g_sLS_Paytable;
 
 // The reel sets, one per RTP: 92, 94, 95, 96, 97, 98.
-extern SMobReelData g_sLS_ReelSet92, g_sLS_ReelSet94, g_sLS_ReelSet95, g_sLS_ReelSet96,
-    g_sLS_ReelSet97, g_sLS_ReelSet98;
+extern SMobReelData g_sLS_ReelSet92, g_sLS_ReelSet94, g_sLS_ReelSet95, g_sLS_ReelSet96, g_sLS_ReelSet97,
+    g_sLS_ReelSet98;
 extern SMobReelData* const g_pLS_ReelSets[LS_NUM_REEL_SETS];
 
 // Bonus prize tables for 3, 4 and 5 bonus symbols: [round - 1].

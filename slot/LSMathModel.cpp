@@ -1,22 +1,19 @@
 #include "slot/LSMathModel.h"
 
-CLSMathModel::CLSMathModel()
-{
+CLSMathModel::CLSMathModel() {
     m_pPaytable = new CMobPaytable(&g_sLS_Paytable, false);
     SetGameCode("LS");
     m_nFreespinMult = 3;
     m_nMaxFreespins = 59;
     SMobReelData* sets[LS_NUM_REEL_SETS];
-    for (int i = 0; i < LS_NUM_REEL_SETS; ++i)
-        sets[i] = g_pLS_ReelSets[i];
+    for (int i = 0; i < LS_NUM_REEL_SETS; ++i) sets[i] = g_pLS_ReelSets[i];
     SetReelTables(LS_NUM_REEL_SETS, sets, 94);
     SetBonusInfo(3, 2, g_sLS_BonusInfo3, nullptr);
     SetBonusInfo(4, 2, g_sLS_BonusInfo4, nullptr);
     SetBonusInfo(5, 2, g_sLS_BonusInfo5, nullptr);
 }
 
-void CLSMathModel::SelectDeck(eMobSpecialDeckType eType)
-{
+void CLSMathModel::SelectDeck(eMobSpecialDeckType eType) {
     const int rtp = m_nCurrentRTP;
     switch (eType) {
     case DECK_FIRST_FIVE_OF_A_KIND:

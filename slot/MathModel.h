@@ -18,29 +18,29 @@ constexpr int MOB_MAX_BONUS_ROUNDS = 2;
 
 // One reel set: a flat record of int32.
 struct SMobReelData {
-    int32_t nRTP;                                      // percent; the key SetRTP matches
-    int32_t nNumReels;                                 // reels in play
-    int32_t nReelLength[MOB_MAX_REELS];                // strip lengths; 0 for reels not in play
-    int32_t nStrip[MOB_MAX_REELS][MOB_MAX_REEL_LENGTH]; // symbols from position 0, ended by 0
-    int32_t nRest[905];                                // second block, unused
+    int32_t nRTP;                                        // percent; the key SetRTP matches
+    int32_t nNumReels;                                   // reels in play
+    int32_t nReelLength[MOB_MAX_REELS];                  // strip lengths; 0 for reels not in play
+    int32_t nStrip[MOB_MAX_REELS][MOB_MAX_REEL_LENGTH];  // symbols from position 0, ended by 0
+    int32_t nRest[905];                                  // second block, unused
 };
 
 // One bonus round's weighted prize table.
 struct CMobMathModelInfo {
-    int32_t nWeight;        // chance weight of reaching this round
-    int32_t nCount;         // number of prizes
-    const int32_t* pWeights; // prize weights [nCount]
-    const int32_t* pValues;  // prize values [nCount]
+    int32_t nWeight;          // chance weight of reaching this round
+    int32_t nCount;           // number of prizes
+    const int32_t* pWeights;  // prize weights [nCount]
+    const int32_t* pValues;   // prize values [nCount]
 };
 
 // One pre-set spin.
 struct CMobDeckEntry {
-    uint8_t bDealt;                 // set once the entry has been dealt
+    uint8_t bDealt;  // set once the entry has been dealt
     int32_t nReelStops[MOB_MAX_REELS];
 };
 
 static_assert(sizeof(SMobReelData) == (2 + 7 + 7 * 128 + 905) * sizeof(int32_t));
-static_assert(sizeof(CMobDeckEntry) == 32); // flag, three bytes of alignment, seven stops
+static_assert(sizeof(CMobDeckEntry) == 32);  // flag, three bytes of alignment, seven stops
 
 enum eMobSpecialDeckType {
     DECK_NONE = 0,
@@ -148,6 +148,6 @@ public:
     char m_szGameCode[8];
 
 private:
-    int DrawBonus(const CMobMathModelInfo (*info)[MOB_MAX_BONUS_ROUNDS], int nBonus, int nRound,
-                  int nPick, int nNoRoundValue);
+    int DrawBonus(const CMobMathModelInfo (*info)[MOB_MAX_BONUS_ROUNDS], int nBonus, int nRound, int nPick,
+                  int nNoRoundValue);
 };

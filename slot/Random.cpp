@@ -3,15 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-void MobSeedRandom(unsigned int nSeed)
-{
+void MobSeedRandom(unsigned int nSeed) {
     std::srand(nSeed);
 }
 
-unsigned long MobRandom(unsigned long n)
-{
-    if (n == 0)
-        return 0;
+unsigned long MobRandom(unsigned long n) {
+    if (n == 0) return 0;
     const std::uint64_t full = 0xFFFFFFFFull;
     const std::uint64_t limit = full - (full % n);
     std::uint64_t r;
@@ -21,10 +18,8 @@ unsigned long MobRandom(unsigned long n)
     return static_cast<unsigned long>(r % n);
 }
 
-int MobRandomInt(int n)
-{
-    if (n <= 0)
-        return 0;
+int MobRandomInt(int n) {
+    if (n <= 0) return 0;
     const std::uint32_t un = static_cast<std::uint32_t>(n);
     const std::uint32_t limit = (0xFFFFFFFFu / un) * un;
     std::uint32_t r;
@@ -34,10 +29,8 @@ int MobRandomInt(int n)
     return static_cast<int>(r % un);
 }
 
-void MobShuffleArray(int n, int* values)
-{
-    if (n < 2 || values == nullptr)
-        return;
+void MobShuffleArray(int n, int* values) {
+    if (n < 2 || values == nullptr) return;
     for (int i = 0; i <= n - 2; ++i) {
         for (int j = i; j <= n - 1; ++j) {
             const int d = MobRandomInt(n - j);

@@ -10,26 +10,37 @@
 namespace assets {
 namespace {
 
-#define UI_FONT "assets/ui/fonts/"
-#define UI_IMG "assets/ui/images/hi/"
-#define UI_CO "assets/ui/images/co/"
+#define UI_FONT  "assets/ui/fonts/"
+#define UI_IMG   "assets/ui/images/hi/"
+#define UI_CO    "assets/ui/images/co/"
 #define UI_SHEET "assets/ui/sheets/hi/"
-#define UI_SND "assets/ui/sounds/"
-#define LS_IMG "assets/ls/images/hi/"
+#define UI_SND   "assets/ui/sounds/"
+#define LS_IMG   "assets/ls/images/hi/"
 #define LS_SHEET "assets/ls/sheets/hi/"
-#define LS_SND "assets/ls/sounds/"
+#define LS_SND   "assets/ls/sounds/"
 
-constexpr AssetEntry Img(const char* p, int w, int h) { return {p, AssetKind::Image, w, h}; }
+constexpr AssetEntry Img(const char* p, int w, int h) {
+    return {p, AssetKind::Image, w, h};
+}
 constexpr AssetEntry Sheet(const char* p, int w, int h, int n, const char* frames) {
     return {p, AssetKind::SpriteSheet, w, h, n, frames};
 }
-constexpr AssetEntry Fnt(const char* p) { return {p, AssetKind::BitmapFont}; }
-constexpr AssetEntry Ttf(const char* p) { return {p, AssetKind::TrueTypeFont}; }
-constexpr AssetEntry Snd(const char* p) { return {p, AssetKind::Sound}; }
-constexpr AssetEntry Loop(const char* p) { return {p, AssetKind::Sound, 0, 0, 0, nullptr, true}; }
+constexpr AssetEntry Fnt(const char* p) {
+    return {p, AssetKind::BitmapFont};
+}
+constexpr AssetEntry Ttf(const char* p) {
+    return {p, AssetKind::TrueTypeFont};
+}
+constexpr AssetEntry Snd(const char* p) {
+    return {p, AssetKind::Sound};
+}
+constexpr AssetEntry Loop(const char* p) {
+    return {p, AssetKind::Sound, 0, 0, 0, nullptr, true};
+}
 
 // Buttons come in three looks; the caption is drawn into each.
-#define BTN3(dir, name, w, h) Img(dir name "_up.png", w, h), Img(dir name "_down.png", w, h), Img(dir name "_disabled.png", w, h)
+#define BTN3(dir, name, w, h)                                                                                \
+    Img(dir name "_up.png", w, h), Img(dir name "_down.png", w, h), Img(dir name "_disabled.png", w, h)
 
 // Symbol cells are 184 x 170 design units; a symbol's frames are drawn at its
 // scale, so a frame is the cell divided by that scale.
@@ -93,19 +104,23 @@ const AssetEntry kAssets[] = {
     Sheet(LS_SHEET "ls_bonus_potofgold_rainbow.plist", 125, 125, 16, "ls_bonus_potofgold_rainbow_%02d.png"),
     // The emcee is drawn at 2.56 from (713, 344), so a frame fills the screen's corner.
     Sheet(LS_SHEET "ls_bonus_lep_welcome.plist", 120, 165, 18, "ls_bonus_lep_welcome_%02d.png"),
-    Sheet(LS_SHEET "ls_bonus_lep_shamrocks_lucky.plist", 120, 165, 18, "ls_bonus_lep_shamrocks_lucky_%02d.png"),
+    Sheet(LS_SHEET "ls_bonus_lep_shamrocks_lucky.plist", 120, 165, 18,
+          "ls_bonus_lep_shamrocks_lucky_%02d.png"),
     Sheet(LS_SHEET "ls_bonus_lep_lucky_day.plist", 120, 165, 18, "ls_bonus_lep_lucky_day_%02d.png"),
     Sheet(LS_SHEET "ls_bonus_lep_find_treasure.plist", 120, 165, 18, "ls_bonus_lep_find_treasure_%02d.png"),
-    Sheet(LS_SHEET "ls_bonus_lep_welcome_rainbow.plist", 120, 165, 18, "ls_bonus_lep_welcome_rainbow_%02d.png"),
+    Sheet(LS_SHEET "ls_bonus_lep_welcome_rainbow.plist", 120, 165, 18,
+          "ls_bonus_lep_welcome_rainbow_%02d.png"),
 
     // Application sheets.
     Sheet(UI_SHEET "ui_sym_progressive.plist", 92, 85, 16, "ui_sym_progressive_%02d.png"),
     Sheet(UI_SHEET "ui_win_box.plist", 184, 170, 12, "ui_win_box_%02d.png"),
     Sheet(UI_SHEET "ui_sym_explosion.plist", 128, 128, 16, "ui_sym_explosion_%02d.png"),
-    Sheet(UI_SHEET "ui_info_stars_gold_fiveofkind.plist", 684, 120, 12, "ui_info_stars_gold_fiveofkind_%02d.png"),
+    Sheet(UI_SHEET "ui_info_stars_gold_fiveofkind.plist", 684, 120, 12,
+          "ui_info_stars_gold_fiveofkind_%02d.png"),
     Sheet(UI_SHEET "paylines/ui_paylinetags.plist", 32, 20, 50, "ui_paylinetag_%02d.png"),
     Sheet(UI_IMG "double_up/double_up.plist", 0, 0, 23,
-          "ui_card_back.png|ui_card_ace_spades.png|ui_card_ace_hearts.png|ui_card_ace_diamonds.png|ui_card_ace_clubs.png|"
+          "ui_card_back.png|ui_card_ace_spades.png|ui_card_ace_hearts.png|ui_card_ace_diamonds.png|ui_card_"
+          "ace_clubs.png|"
           "ui_btn_red_up.png|ui_btn_red_down.png|ui_btn_red_disabled.png|"
           "ui_btn_black_up.png|ui_btn_black_down.png|ui_btn_black_disabled.png|"
           "ui_btn_spade_up.png|ui_btn_spade_down.png|ui_btn_spade_disabled.png|"
@@ -403,20 +418,20 @@ const AssetEntry kAssets[] = {
 };
 
 const char* const kFolders[] = {
-    "ui/fonts", "ui/images/co", "ui/images/hi", "ui/sheets/co", "ui/sheets/hi", "ui/sounds",
-    "ui/videos", "ui/videos/hi", "ls/fonts", "ls/images/co", "ls/images/hi", "ls/sheets/co",
-    "ls/sheets/hi", "ls/sounds", "ls/videos", "ls/videos/hi",
+    "ui/fonts",     "ui/images/co", "ui/images/hi", "ui/sheets/co", "ui/sheets/hi", "ui/sounds",
+    "ui/videos",    "ui/videos/hi", "ls/fonts",     "ls/images/co", "ls/images/hi", "ls/sheets/co",
+    "ls/sheets/hi", "ls/sounds",    "ls/videos",    "ls/videos/hi",
 };
-
-
 
 bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-} // namespace
+}  // namespace
 
-std::span<const AssetEntry> AllAssets() { return kAssets; }
+std::span<const AssetEntry> AllAssets() {
+    return kAssets;
+}
 
 const AssetEntry* FindAsset(std::string_view path) {
     for (const AssetEntry& e : kAssets)
@@ -470,7 +485,9 @@ std::string AssetFilePath(std::string_view root, std::string_view requestPath) {
     return out;
 }
 
-std::span<const char* const> AssetFolders() { return kFolders; }
+std::span<const char* const> AssetFolders() {
+    return kFolders;
+}
 
 int FontPointSize(std::string_view fontPath) {
     if (!EndsWith(fontPath, ".fnt")) return 0;
@@ -489,8 +506,8 @@ Rgb PaylineColour(int line) {
     // so that neighbouring lines are told apart.
     if (line == 1) return {0, 212, 0};
     static const Rgb kWheel[] = {
-        {230, 40, 40},  {40, 120, 255}, {255, 200, 0},  {200, 60, 230}, {0, 200, 200},
-        {255, 120, 0},  {120, 220, 60}, {255, 80, 160}, {90, 90, 255},  {220, 220, 220},
+        {230, 40, 40}, {40, 120, 255}, {255, 200, 0},  {200, 60, 230}, {0, 200, 200},
+        {255, 120, 0}, {120, 220, 60}, {255, 80, 160}, {90, 90, 255},  {220, 220, 220},
     };
     return kWheel[(line - 2) % 10];
 }
@@ -500,4 +517,4 @@ const int* PaylineRows(int line) {
     return g_nLineSymbolIntersection[line - 1];
 }
 
-} // namespace assets
+}  // namespace assets

@@ -18,21 +18,21 @@
 namespace assets {
 
 enum class AssetKind : std::uint8_t {
-    Image,        // .png or .jpg
-    SpriteSheet,  // .plist frame list; its texture is the same path with ".png"
-    BitmapFont,   // AngelCode text .fnt; its page is the same path with ".png"
-    TrueTypeFont, // .ttf
-    Sound,        // Ogg Vorbis .ogg, 44.1 kHz
+    Image,         // .png or .jpg
+    SpriteSheet,   // .plist frame list; its texture is the same path with ".png"
+    BitmapFont,    // AngelCode text .fnt; its page is the same path with ".png"
+    TrueTypeFont,  // .ttf
+    Sound,         // Ogg Vorbis .ogg, 44.1 kHz
 };
 
 struct AssetEntry {
-    const char* path;           // "assets/..." as requested by the program
+    const char* path;  // "assets/..." as requested by the program
     AssetKind kind;
-    int width = 0;              // Image: pixel size; SpriteSheet: size of one frame
+    int width = 0;  // Image: pixel size; SpriteSheet: size of one frame
     int height = 0;
-    int frameCount = 0;         // SpriteSheet: number of frames
-    const char* frames = nullptr; // SpriteSheet: "name_%02d.png" numbered frames, or "a.png|b.png|..."
-    bool loops = false;         // Sound: played looped, so its end joins its start
+    int frameCount = 0;            // SpriteSheet: number of frames
+    const char* frames = nullptr;  // SpriteSheet: "name_%02d.png" numbered frames, or "a.png|b.png|..."
+    bool loops = false;            // Sound: played looped, so its end joins its start
 };
 
 // Every asset, in a fixed order.
@@ -62,12 +62,13 @@ int FontPointSize(std::string_view fontPath);
 
 // Colour of each payline (line 1 to 50) shared by the payline drawing and the
 // payline tags.
-struct Rgb { std::uint8_t r, g, b; };
+struct Rgb {
+    std::uint8_t r, g, b;
+};
 Rgb PaylineColour(int line);
 
 // Rows (0 top to 2 bottom) that each payline crosses on reels 1 to 5 (the
 // machine's own payline table), or null outside 1 to 50.
 const int* PaylineRows(int line);
 
-
-} // namespace assets
+}  // namespace assets

@@ -8,8 +8,7 @@
 namespace {
 
 // Copies a directory text into its global, cut to fit.
-void Put(char* out, const std::string& text)
-{
+void Put(char* out, const std::string& text) {
     const std::size_t n = text.size() < kAssetDirSize - 1 ? text.size() : kAssetDirSize - 1;
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
@@ -17,8 +16,7 @@ void Put(char* out, const std::string& text)
 
 }  // namespace
 
-void BuildAssetDirectories()
-{
+void BuildAssetDirectories() {
     std::snprintf(g_szResDir, sizeof g_szResDir, "%s", MobLib::g_bIsLowRes ? "lo" : "hi");
     const std::string app = std::string(g_szAssetBaseDir) + "/ui";
     const std::string game = std::string(g_szAssetBaseDir) + "/" + kGameCode;
@@ -43,15 +41,13 @@ void BuildAssetDirectories()
     g_szGameModelDir[0] = '\0';
 }
 
-const char* GetAssetPath(int number)
-{
+const char* GetAssetPath(int number) {
     static char* const kDirs[] = {
-        g_szAppImageCommonDir,  g_szAppImageResDir,     g_szAppSoundDir,      g_szAppSheetCommonDir,
-        g_szAppSheetResDir,     g_szAppVideoCommonDir,  g_szAppVideoResDir,   g_szGameImageCommonDir,
-        g_szGameImageResDir,    g_szGameSoundDir,       g_szGameSheetCommonDir, g_szGameSheetResDir,
+        g_szAppImageCommonDir,  g_szAppImageResDir,    g_szAppSoundDir,        g_szAppSheetCommonDir,
+        g_szAppSheetResDir,     g_szAppVideoCommonDir, g_szAppVideoResDir,     g_szGameImageCommonDir,
+        g_szGameImageResDir,    g_szGameSoundDir,      g_szGameSheetCommonDir, g_szGameSheetResDir,
         g_szGameVideoCommonDir, g_szGameVideoResDir,
     };
-    if (number < 1 || number > static_cast<int>(sizeof kDirs / sizeof kDirs[0]))
-        return nullptr;
+    if (number < 1 || number > static_cast<int>(sizeof kDirs / sizeof kDirs[0])) return nullptr;
     return kDirs[number - 1];
 }

@@ -3,14 +3,12 @@
 #include "app/startup/Startup.h"
 #include "slot/LSMathModel.h"
 
-void InitGameData()
-{
+void InitGameData() {
     std::snprintf(g_szGameName, sizeof g_szGameName, "%s", "Torvane Tokens");
     g_pCurrentMathModel = new CLSMathModel();
 }
 
-void UnloadGame()
-{
+void UnloadGame() {
     delete g_pCurrentMathModel;
     g_pCurrentMathModel = nullptr;
 }

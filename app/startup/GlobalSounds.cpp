@@ -4,8 +4,7 @@
 #include "moblib/services/MobFile.h"
 #include "moblib/sound/MobSoundManager.h"
 
-void InitGlobalSounds()
-{
+void InitGlobalSounds() {
     CMobSoundManager* manager = CMobSoundManager::SharedSoundManager();
     manager->Init();
     for (int i = 0; i < kNumCommonSounds; ++i) {
@@ -21,27 +20,20 @@ void InitGlobalSounds()
     manager->SetMixerVolume(CMobSoundManager::MIXER_SFX, effects);
 }
 
-void LoadMenuMusic()
-{
+void LoadMenuMusic() {
     g_bMainMenuMusicLoaded = true;
 }
 
-void PlayMenuMusic()
-{
+void PlayMenuMusic() {
     LoadMenuMusic();
-    if (g_pSoundList[0])
-        g_pSoundList[0]->Play(true);
+    if (g_pSoundList[0]) g_pSoundList[0]->Play(true);
 }
 
-void StopMenuMusic()
-{
-    if (g_pSoundList[0])
-        g_pSoundList[0]->Stop();
+void StopMenuMusic() {
+    if (g_pSoundList[0]) g_pSoundList[0]->Stop();
 }
 
-void UnloadMenuMusic()
-{
+void UnloadMenuMusic() {
     StopMenuMusic();
-    if (g_pSoundList[0])
-        g_bMainMenuMusicLoaded = false;
+    if (g_pSoundList[0]) g_bMainMenuMusicLoaded = false;
 }

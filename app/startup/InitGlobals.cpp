@@ -20,8 +20,7 @@ namespace {
 
 constexpr const char* kMenuFontFile = "coolvetica rg.ttf";
 
-void SetAdProviderDefaults()
-{
+void SetAdProviderDefaults() {
     for (int i = 0; i < kNumInterstitialAdProviders; ++i) {
         g_nInterstitialAdPriorities[i] = i == 0 ? 1 : -1;
         g_bInterstitialAdProviders[i] = i == 1;
@@ -32,25 +31,18 @@ void SetAdProviderDefaults()
         g_bIncentivizedAdProviders[i] = i == 0;
     }
     g_nIncentivizedAdPriorityCount = 1;
-    for (bool& b : g_bBannerAdProviders)
-        b = false;
-    for (bool& a : g_bAchievementUnlocked)
-        a = false;
+    for (bool& b : g_bBannerAdProviders) b = false;
+    for (bool& a : g_bAchievementUnlocked) a = false;
 }
 
-void RaiseTo(unsigned long long credits, unsigned long long experience, int boosters)
-{
-    if (g_nCreditsAvailable < credits)
-        g_nCreditsAvailable = credits;
-    if (g_nExperience < experience)
-        g_nExperience = experience;
-    if (g_nNumWandsOwned < boosters)
-        g_nNumWandsOwned = boosters;
+void RaiseTo(unsigned long long credits, unsigned long long experience, int boosters) {
+    if (g_nCreditsAvailable < credits) g_nCreditsAvailable = credits;
+    if (g_nExperience < experience) g_nExperience = experience;
+    if (g_nNumWandsOwned < boosters) g_nNumWandsOwned = boosters;
 }
 
 // The saved state: the file, else its backup, else a fresh start written out.
-void LoadSavedState()
-{
+void LoadSavedState() {
     CSettings::LoadDataFromKeychain();
     // Without a readable keychain these are the built-in values, so a balance
     // below 100000 comes back as 100000 at every start.
@@ -64,15 +56,12 @@ void LoadSavedState()
         char errorPath[256];
         CMobFile::GetFileWithDocPath(path, kStateFileName);
         CMobFile::GetFileWithDocPath(errorPath, kErrorFileName);
-        if (CMobFile::Exists(path))
-            CMobFile::CopyFile(path, errorPath);
+        if (CMobFile::Exists(path)) CMobFile::CopyFile(path, errorPath);
         if (!settings.LoadBackup(kStateFileName)) {
-            if (g_pAnalytics)
-                g_pAnalytics->logEvent("ErrorSplash_LoadSettingsFailed");
+            if (g_pAnalytics) g_pAnalytics->logEvent("ErrorSplash_LoadSettingsFailed");
             ResetGlobalData(true);
             RaiseTo(credits, experience, boosters);
-            if (settings.SaveBinary(kStateFileName))
-                settings.SaveBackup(kStateFileName);
+            if (settings.SaveBinary(kStateFileName)) settings.SaveBackup(kStateFileName);
         }
     }
     RaiseTo(credits, experience, boosters);
@@ -80,8 +69,7 @@ void LoadSavedState()
 
 }  // namespace
 
-void InitGlobals()
-{
+void InitGlobals() {
     MobLoadGlobalData(kMobDataFileName);
     MobLib::g_bUseReelYScale = false;
 
@@ -115,8 +103,7 @@ void InitGlobals()
 
     SetAdProviderDefaults();
     MobGetOSVersion(&g_nOSMajor, &g_nOSMinor, &g_nOSRevision);
-    for (int i = 0; i < kNumDenoms; ++i)
-        InitBigWin(i);
+    for (int i = 0; i < kNumDenoms; ++i) InitBigWin(i);
     ClearPurchaseLog();
 
     LoadSavedState();
@@ -125,8 +112,7 @@ void InitGlobals()
     g_bSafeToSaveData = true;
 }
 
-void UnloadGlobals()
-{
+void UnloadGlobals() {
     delete g_pAnalytics;
     g_pAnalytics = nullptr;
     if (g_pAppcelerator) {

@@ -52,29 +52,25 @@ const sDeviceModelInfo kDeviceModels[] = {
 constexpr int kKindleLandscapeHeight = 580;
 constexpr int kKindlePortraitHeight = 1004;
 
-void CopyText(char* out, std::size_t size, const char* text)
-{
+void CopyText(char* out, std::size_t size, const char* text) {
     std::snprintf(out, size, "%s", text ? text : "");
 }
 
 }  // namespace
 
-const sDeviceModelInfo* FindDeviceModel(const char* model)
-{
-    if (!model)
-        return nullptr;
+const sDeviceModelInfo* FindDeviceModel(const char* model) {
+    if (!model) return nullptr;
     for (const sDeviceModelInfo& row : kDeviceModels) {
-        const bool match = row.nPrefixLength == 0
-                               ? std::strcmp(model, row.szModel) == 0
-                               : std::strncmp(model, row.szModel, static_cast<std::size_t>(row.nPrefixLength)) == 0;
-        if (match)
-            return &row;
+        const bool match =
+            row.nPrefixLength == 0
+                ? std::strcmp(model, row.szModel) == 0
+                : std::strncmp(model, row.szModel, static_cast<std::size_t>(row.nPrefixLength)) == 0;
+        if (match) return &row;
     }
     return nullptr;
 }
 
-void MobLibSetAndroidPlatform()
-{
+void MobLibSetAndroidPlatform() {
     using namespace MobLib;
     CopyText(g_szPlatformName, sizeof g_szPlatformName, "Android");
 
@@ -107,8 +103,7 @@ void MobLibSetAndroidPlatform()
     g_fPosScaleX = g_fPosScaleY = 1.0f;
 }
 
-void MobLibSetContentScale(int designWidth, int designHeight)
-{
+void MobLibSetContentScale(int designWidth, int designHeight) {
     using namespace MobLib;
     const float sx = static_cast<float>(g_nContentWidth) / static_cast<float>(designWidth);
     const float sy = static_cast<float>(g_nContentHeight) / static_cast<float>(designHeight);
@@ -118,8 +113,7 @@ void MobLibSetContentScale(int designWidth, int designHeight)
     g_fPosScaleY = sy * g_fPosScaleY;
 }
 
-void MobLibInit(int designWidth, int designHeight)
-{
+void MobLibInit(int designWidth, int designHeight) {
     using namespace MobLib;
     g_bIsLowRes = false;
     MobDebugInitialize();
@@ -127,8 +121,7 @@ void MobLibInit(int designWidth, int designHeight)
 
     g_nWidth = g_nContentWidth = designWidth;
     g_nHeight = g_nContentHeight = designHeight;
-    if (designWidth < designHeight)
-        std::swap(g_nWidthLowRes, g_nHeightLowRes);
+    if (designWidth < designHeight) std::swap(g_nWidthLowRes, g_nHeightLowRes);
     g_szDeviceModelName[0] = '\0';
 
     MobLibSetAndroidPlatform();
@@ -142,8 +135,7 @@ void MobLibInit(int designWidth, int designHeight)
     MobNetInitHttpLibrary();
 }
 
-void MobLibShutdown()
-{
+void MobLibShutdown() {
     CMobSoundManager::SharedSoundManager()->Shutdown();
     MobDebugShutdown();
 }

@@ -22,10 +22,10 @@ void MobLibSetWP8Platform();
 
 // One row of the device model table.
 struct sDeviceModelInfo {
-    const char* szModel;      // model string as the platform reports it
-    int nPrefixLength;        // 0: the whole string must match; n: its first n characters
-    unsigned int uCode;       // g_uModelName
-    const char* szName;       // display name, or null
+    const char* szModel;  // model string as the platform reports it
+    int nPrefixLength;    // 0: the whole string must match; n: its first n characters
+    unsigned int uCode;   // g_uModelName
+    const char* szName;   // display name, or null
 };
 // Code and display name of a model string not in the table.
 constexpr unsigned int kUnknownDeviceModelCode = 69;

@@ -67,8 +67,7 @@ int TransferProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, c
 }
 
 // Runs one transfer on the worker thread and fills in the response.
-void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connectTimeout,
-                     long readTimeout) {
+void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connectTimeout, long readTimeout) {
     CMobHttpRequest* request = response->getHttpRequest();
     const int type = request->getRequestType();
     if (type == CMobHttpRequest::kHttpGetFile && !request->getFile()) {
@@ -100,33 +99,33 @@ void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connect
 
     const std::vector<char>& body = request->getRequestData();
     switch (type) {
-        case CMobHttpRequest::kHttpGet:
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-            break;
-        case CMobHttpRequest::kHttpPost:
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            break;
-        case CMobHttpRequest::kHttpPut:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            break;
-        case CMobHttpRequest::kHttpDelete:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-            break;
-        case CMobHttpRequest::kHttpGetFile:
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, request->getFile());
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferProgress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request);
-            break;
-        default:
-            break;
+    case CMobHttpRequest::kHttpGet:
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        break;
+    case CMobHttpRequest::kHttpPost:
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        break;
+    case CMobHttpRequest::kHttpPut:
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        break;
+    case CMobHttpRequest::kHttpDelete:
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        break;
+    case CMobHttpRequest::kHttpGetFile:
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, request->getFile());
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request);
+        break;
+    default:
+        break;
     }
 
     const CURLcode result = curl_easy_perform(curl);
@@ -194,10 +193,18 @@ void CMobHttpClient::destroyInstance() {
     client->release();
 }
 
-void CMobHttpClient::setTimeoutForConnect(int seconds) { m_pShared->connectTimeout = seconds; }
-int CMobHttpClient::getTimeoutForConnect() const { return m_pShared->connectTimeout; }
-void CMobHttpClient::setTimeoutForRead(int seconds) { m_pShared->readTimeout = seconds; }
-int CMobHttpClient::getTimeoutForRead() const { return m_pShared->readTimeout; }
+void CMobHttpClient::setTimeoutForConnect(int seconds) {
+    m_pShared->connectTimeout = seconds;
+}
+int CMobHttpClient::getTimeoutForConnect() const {
+    return m_pShared->connectTimeout;
+}
+void CMobHttpClient::setTimeoutForRead(int seconds) {
+    m_pShared->readTimeout = seconds;
+}
+int CMobHttpClient::getTimeoutForRead() const {
+    return m_pShared->readTimeout;
+}
 
 int CMobHttpClient::getQueuedResponseCount() const {
     std::lock_guard<std::mutex> lock(m_pShared->responseLock);
@@ -293,4 +300,6 @@ void CMobHttpClient::dispatchResponseCallbacks(float) {
     }
 }
 
-eng::Scheduler& CMobHttpClient::frameScheduler() { return eng::Director::instance().getScheduler(); }
+eng::Scheduler& CMobHttpClient::frameScheduler() {
+    return eng::Director::instance().getScheduler();
+}

@@ -6,7 +6,9 @@
 #include "data/net/CMobHttpRequest.h"
 #include "data/net/CMobHttpResponse.h"
 
-namespace eng { class Scheduler; }
+namespace eng {
+class Scheduler;
+}
 
 // Starts the transfer library once for the whole process (all features, SSL
 // included) and answers MobLib::g_bCurlValid. Later calls answer the first result.

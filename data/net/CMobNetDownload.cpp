@@ -18,7 +18,8 @@ eng::Ref* s_pProgressObject = nullptr;
 SEL_DownloadProgress s_pProgressCallback = nullptr;
 
 void Complete(bool success, CMobHttpResponse* response) {
-    if (s_pCompleteObject && s_pCompleteCallback) (s_pCompleteObject->*s_pCompleteCallback)(success, response);
+    if (s_pCompleteObject && s_pCompleteCallback)
+        (s_pCompleteObject->*s_pCompleteCallback)(success, response);
 }
 
 // The address of the first file in a file-service reply, or nothing when the

@@ -29,4 +29,6 @@ uint64_t CMobServerTime::getDiffTime(uint64_t t) const {
     return now > t ? now - t : 0;
 }
 
-uint64_t GetTimeInSeconds() { return CMobServerTime::getInstance()->getTime(); }
+uint64_t GetTimeInSeconds() {
+    return CMobServerTime::getInstance()->getTime();
+}

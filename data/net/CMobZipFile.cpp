@@ -11,7 +11,9 @@
 
 namespace {
 
-bool IsDirectoryEntry(const std::string& name) { return !name.empty() && name.back() == '/'; }
+bool IsDirectoryEntry(const std::string& name) {
+    return !name.empty() && name.back() == '/';
+}
 
 std::string ParentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -62,8 +64,10 @@ bool CMobZipFile::Extract(const char* zipPath, const char* destination) {
     // Every name is checked before anything is written, so a refused archive writes nothing.
     for (zip_int64_t i = 0; ok && i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        if (!name || !*name || !MobNetIsContainedPath(name)) ok = false;
-        else names.emplace_back(name);
+        if (!name || !*name || !MobNetIsContainedPath(name))
+            ok = false;
+        else
+            names.emplace_back(name);
     }
     // First pass: the directories.
     for (size_t i = 0; ok && i < names.size(); ++i) {

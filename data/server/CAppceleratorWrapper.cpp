@@ -96,13 +96,13 @@ std::string CAppceleratorWrapper::FileQueryUrl(const std::string& name) const {
     // Both query values are percent-encoded, and the name is escaped inside the
     // JSON text, so no name can change what the query asks.
     const std::string where = "{\"name\":\"" + MobNetJsonEscape(name) + "\"}";
-    return MobSettings::GetString(ServerSettingKeys::kFileService) + "/v1/files/query.json?key=" +
-           MobNetQueryEncode(m_szAppKey) + "&where=" + MobNetQueryEncode(where);
+    return MobSettings::GetString(ServerSettingKeys::kFileService) +
+           "/v1/files/query.json?key=" + MobNetQueryEncode(m_szAppKey) + "&where=" + MobNetQueryEncode(where);
 }
 
 std::string CAppceleratorWrapper::TimeServiceUrl() const {
-    return MobSettings::GetString(ServerSettingKeys::kTimeService) + "?GK=" +
-           MobNetQueryEncode(MobSettings::GetString(ServerSettingKeys::kTimeGuid));
+    return MobSettings::GetString(ServerSettingKeys::kTimeService) +
+           "?GK=" + MobNetQueryEncode(MobSettings::GetString(ServerSettingKeys::kTimeGuid));
 }
 
 void CAppceleratorWrapper::DownloadFile(const char* name, int fileType, const char* folder) {
@@ -144,11 +144,20 @@ void CAppceleratorWrapper::Download(const char* name, int fileType, const char* 
     if (!m_pDownload) Init(nullptr, m_nAppVersion, m_nDataBuildNum);
     const std::string fileName = name ? name : "";
     switch (fileType) {
-        case kFileStatus: ResetStatus(); break;
-        case kFileUpdate: ResetVersions(); break;
-        case kFileSupport: ClearSupportAnswer(); break;
-        case kFileServerTime: m_szServerTime[0] = '\0'; break;
-        default: break;
+    case kFileStatus:
+        ResetStatus();
+        break;
+    case kFileUpdate:
+        ResetVersions();
+        break;
+    case kFileSupport:
+        ClearSupportAnswer();
+        break;
+    case kFileServerTime:
+        m_szServerTime[0] = '\0';
+        break;
+    default:
+        break;
     }
     ++m_nStarted;
     m_fProgress = 0.0f;
@@ -192,7 +201,9 @@ void CAppceleratorWrapper::DownloadComplete(bool success, CMobHttpResponse* resp
     m_bReadPending = true;
 }
 
-void CAppceleratorWrapper::DownloadProgress(float percent) { m_fProgress = percent; }
+void CAppceleratorWrapper::DownloadProgress(float percent) {
+    m_fProgress = percent;
+}
 
 void CAppceleratorWrapper::Update(float) {
     if (m_pendingResponses.empty()) return;
@@ -223,14 +234,29 @@ void CAppceleratorWrapper::HandleResponse(CMobHttpResponse* response) {
     }
     const std::string text = ReadFileText(request->getFilePath());
     switch (type) {
-        case kFileStatus: ParseStatusFile(text); break;
-        case kFileUpdate: ParseUpdateFile(text); break;
-        case kFileSupport: ParseSupportFile(text); break;
-        case kFilePackageList: ParsePackageList(text); break;
-        case kFileData: HandleCopy(response, false); return;
-        case kFileNewsPicture: HandleCopy(response, true); return;
-        case kFileZip: HandleUnzip(response); return;
-        default: break;
+    case kFileStatus:
+        ParseStatusFile(text);
+        break;
+    case kFileUpdate:
+        ParseUpdateFile(text);
+        break;
+    case kFileSupport:
+        ParseSupportFile(text);
+        break;
+    case kFilePackageList:
+        ParsePackageList(text);
+        break;
+    case kFileData:
+        HandleCopy(response, false);
+        return;
+    case kFileNewsPicture:
+        HandleCopy(response, true);
+        return;
+    case kFileZip:
+        HandleUnzip(response);
+        return;
+    default:
+        break;
     }
     FinishFile(response);
 }
@@ -254,8 +280,10 @@ void CAppceleratorWrapper::HandleCopy(CMobHttpResponse* response, bool newsPictu
         ++m_nFinished;
         return;
     }
-    if (!CMobFile::CopyFile(source.c_str(), target.c_str())) m_bOk = false;
-    else if (newsPicture) CopyText(m_szNewsPicturePath, sizeof m_szNewsPicturePath, target);
+    if (!CMobFile::CopyFile(source.c_str(), target.c_str()))
+        m_bOk = false;
+    else if (newsPicture)
+        CopyText(m_szNewsPicturePath, sizeof m_szNewsPicturePath, target);
     FinishFile(response);
 }
 

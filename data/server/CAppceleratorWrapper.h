@@ -43,7 +43,7 @@ public:
     void GetMinForcedOSVersion(int* major, int* minor, int* revision, int* softwareVersion) const;
     void GetMinOptionalOSVersion(int* major, int* minor, int* revision, int* softwareVersion) const;
     // True with the picture path and number while the news flag is set.
-    bool HasNews(char* picturePath, int* number) const;  // picturePath: 256 bytes
+    bool HasNews(char* picturePath, int* number) const;                  // picturePath: 256 bytes
     bool HasNewsLink(char* picturePath, char* link, int* number) const;  // 256 bytes each
     const sPresetSaleInfo* GetPresetSale() const { return m_pPresetSale; }
 
@@ -127,4 +127,3 @@ private:
     // Completed downloads waiting for the step, oldest first (retained).
     std::deque<CMobHttpResponse*> m_pendingResponses;
 };
-

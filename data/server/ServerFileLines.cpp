@@ -35,7 +35,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-bool StartsWith(const char* line, const char* key) { return std::strncmp(line, key, std::strlen(key)) == 0; }
+bool StartsWith(const char* line, const char* key) {
+    return std::strncmp(line, key, std::strlen(key)) == 0;
+}
 
 // A number that counts only when the text starts with a digit.
 bool LeadingNumber(const char* text, int& out) {
@@ -55,7 +57,9 @@ bool Word(const char* line, const char* format, char (&word)[64]) {
     return std::sscanf(line, format, word) == 1;
 }
 
-bool Is(const char* word, const char* name) { return strcasecmp(word, name) == 0; }
+bool Is(const char* word, const char* name) {
+    return strcasecmp(word, name) == 0;
+}
 
 void AppendPriority(int* list, int& count, int capacity, int provider) {
     if (count >= 0 && count < capacity) list[count++] = provider;
@@ -78,8 +82,10 @@ void UnescapeMessage(const char* text, char* out, size_t size) {
         const char next = p[1];
         if (next == '\0') break;
         ++p;
-        if (next == 'n') out[n++] = '\n';
-        else out[n++] = next;
+        if (next == 'n')
+            out[n++] = '\n';
+        else
+            out[n++] = next;
     }
     out[n] = '\0';
 }
@@ -120,7 +126,8 @@ void CAppceleratorWrapper::ParseStatusFile(const std::string& text) {
         } else if (StartsWith(line, "link_news,")) {
             int number = 0;
             char picture[256], folder[256], link[256];
-            if (std::sscanf(line, "link_news,%d,%255[^,],%255[^,],%255s", &number, picture, folder, link) == 4) {
+            if (std::sscanf(line, "link_news,%d,%255[^,],%255[^,],%255s", &number, picture, folder, link) ==
+                4) {
                 m_nNewsNum = number;
                 m_bNewsLink = true;
                 m_bNews = false;
@@ -141,7 +148,8 @@ void CAppceleratorWrapper::ParseStatusFile(const std::string& text) {
         } else if (StartsWith(line, "interstitial_ads,")) {
             if (!Word(line, "interstitial_ads,%63s", word)) continue;
             if (Is(word, "none")) {
-                std::fill(std::begin(g_bInterstitialAdProviders), std::end(g_bInterstitialAdProviders), false);
+                std::fill(std::begin(g_bInterstitialAdProviders), std::end(g_bInterstitialAdProviders),
+                          false);
                 std::fill(std::begin(g_nInterstitialAdPriorities), std::end(g_nInterstitialAdPriorities), -1);
                 g_nInterstitialAdPriorityCount = 0;
             } else if (Is(word, "AppLovin")) {
@@ -154,7 +162,8 @@ void CAppceleratorWrapper::ParseStatusFile(const std::string& text) {
         } else if (StartsWith(line, "interstitial_time,")) {
             SetRange(g_nInterstitialInterval, line + std::strlen("interstitial_time,"), 15, 1440, 60);
         } else if (StartsWith(line, "interstitial_menu_time,")) {
-            SetRange(g_nMenuInterstitialInterval, line + std::strlen("interstitial_menu_time,"), 60, 1440, 60);
+            SetRange(g_nMenuInterstitialInterval, line + std::strlen("interstitial_menu_time,"), 60, 1440,
+                     60);
         } else if (StartsWith(line, "interstitial_spin,")) {
             SetRange(g_nInterstitialSpinCount, line + std::strlen("interstitial_spin,"), 25, 500, 1);
         } else if (StartsWith(line, "interstitial_max,")) {
@@ -171,7 +180,8 @@ void CAppceleratorWrapper::ParseStatusFile(const std::string& text) {
         } else if (StartsWith(line, "incentivized_ads,")) {
             if (!Word(line, "incentivized_ads,%63s", word)) continue;
             if (Is(word, "none")) {
-                std::fill(std::begin(g_bIncentivizedAdProviders), std::end(g_bIncentivizedAdProviders), false);
+                std::fill(std::begin(g_bIncentivizedAdProviders), std::end(g_bIncentivizedAdProviders),
+                          false);
                 std::fill(std::begin(g_nIncentivizedAdPriorities), std::end(g_nIncentivizedAdPriorities), -1);
                 g_nIncentivizedAdPriorityCount = 0;
             } else if (Is(word, "AppLovin")) {
@@ -184,8 +194,8 @@ void CAppceleratorWrapper::ParseStatusFile(const std::string& text) {
         } else if (StartsWith(line, "daily_bonus_per_game,")) {
             int coins = 0;
             const bool read = std::sscanf(line + std::strlen("daily_bonus_per_game,"), "%d", &coins) == 1;
-            g_nDailyBonusCredits = read && coins >= 5 && coins <= 250 ? static_cast<unsigned long long>(coins) * 100
-                                                                      : 2500;
+            g_nDailyBonusCredits =
+                read && coins >= 5 && coins <= 250 ? static_cast<unsigned long long>(coins) * 100 : 2500;
         } else if (StartsWith(line, "xp_bonus,")) {
             int kind = 0;
             if (std::sscanf(line, "xp_bonus,%d", &kind) != 1 || kind < 0 || kind > 2) continue;
@@ -215,8 +225,10 @@ void CAppceleratorWrapper::ParseUpdateFile(const std::string& text) {
             const char* number = std::strrchr(line, ',') + 1;
             int version = 0;
             if (std::sscanf(number, "%d", &version) != 1) continue;
-            if (std::strstr(line, "forced")) m_nForcedSoftwareVersion = version;
-            else m_nOptionalSoftwareVersion = version;
+            if (std::strstr(line, "forced"))
+                m_nForcedSoftwareVersion = version;
+            else
+                m_nOptionalSoftwareVersion = version;
         } else if (StartsWith(line, "os_forced,") || StartsWith(line, "os_optional,")) {
             const bool forced = StartsWith(line, "os_forced,");
             int major = 0, minor = 0, revision = 0, version = 0;
@@ -224,7 +236,8 @@ void CAppceleratorWrapper::ParseUpdateFile(const std::string& text) {
             if (std::sscanf(line, format, &major, &minor, &revision, &version) != 4) continue;
             int deviceMajor = 0, deviceMinor = 0, deviceRevision = 0;
             MobGetOSVersion(&deviceMajor, &deviceMinor, &deviceRevision);
-            if (MobCompareVersions(deviceMajor, deviceMinor, deviceRevision, major, minor, revision) < 0) continue;
+            if (MobCompareVersions(deviceMajor, deviceMinor, deviceRevision, major, minor, revision) < 0)
+                continue;
             if (forced) {
                 m_nForcedOSMajor = major;
                 m_nForcedOSMinor = minor;
@@ -239,7 +252,8 @@ void CAppceleratorWrapper::ParseUpdateFile(const std::string& text) {
         } else if (StartsWith(line, "data,")) {
             int build = 0;
             char file[256], kind[64], folder[256];
-            if (std::sscanf(line, "data,%d,%255[^,],%63[^,],%255s", &build, file, kind, folder) != 4) continue;
+            if (std::sscanf(line, "data,%d,%255[^,],%63[^,],%255s", &build, file, kind, folder) != 4)
+                continue;
             // Judged against the forced version as it stands when the line is read.
             if (m_nAppVersion < m_nForcedSoftwareVersion || build <= m_nDataBuildNum) continue;
             Download(file, std::strcmp(kind, "zip") == 0 ? kFileZip : kFileData, folder);
@@ -265,7 +279,8 @@ void CAppceleratorWrapper::ParseSupportFile(const std::string& text) {
         } else if (StartsWith(line, "add_boosters,")) {
             if (std::sscanf(line, "add_boosters,%d", &n) == 1) m_nSupportAddBoosters = n;
         } else if (StartsWith(line, "experience,")) {
-            if (std::sscanf(line, "experience,%llu", &unsignedValue) == 1) m_nSupportExperience = unsignedValue;
+            if (std::sscanf(line, "experience,%llu", &unsignedValue) == 1)
+                m_nSupportExperience = unsignedValue;
         } else if (StartsWith(line, "level,")) {
             if (std::sscanf(line, "level,%d", &n) == 1) m_nSupportExperience = GetExperienceForLevel(n);
         } else if (StartsWith(line, "unlocks,")) {

@@ -3,8 +3,7 @@
 #include "data/state/Settings.h"
 #include "data/state/StateClock.h"
 
-void ResetGlobalData(bool bLoadKeychain)
-{
+void ResetGlobalData(bool bLoadKeychain) {
     const unsigned long long now = StateTimeNow();
 
     // Economy and bet
@@ -26,8 +25,7 @@ void ResetGlobalData(bool bLoadKeychain)
     g_eSpecialXPBonusType = 0;
     g_dwSpecialXPBonusTime = 0;
     g_nSpecialXPMult = 1;
-    for (bool& a : g_bAchievementUnlocked)
-        a = false;
+    for (bool& a : g_bAchievementUnlocked) a = false;
     g_sScoreCardStats = sScoreCardStats{};
 
     // Boosters
@@ -51,10 +49,8 @@ void ResetGlobalData(bool bLoadKeychain)
     g_bManualReelMode = false;
 
     // Lobby timers, days and purchases
-    if (g_dwRatePopupTime == 0)
-        g_dwRatePopupTime = now;
-    if (g_dwSharePopupTime == 0)
-        g_dwSharePopupTime = now;
+    if (g_dwRatePopupTime == 0) g_dwRatePopupTime = now;
+    if (g_dwSharePopupTime == 0) g_dwSharePopupTime = now;
     g_dwCheckForUpdateTime = 0;
     g_dwSelfPromoPopupTime = 0;
     g_dwStoreSalePopupTime = 0;
@@ -94,12 +90,9 @@ void ResetGlobalData(bool bLoadKeychain)
     g_nVolumeMusic = 30;
     g_bMute = false;
     g_bShowFPS = false;
-    for (bool& h : g_bDisplayHelpPopups)
-        h = true;
+    for (bool& h : g_bDisplayHelpPopups) h = true;
 
-    for (int i = 0; i < kNumDenoms; ++i)
-        InitBigWin(i);
+    for (int i = 0; i < kNumDenoms; ++i) InitBigWin(i);
 
-    if (bLoadKeychain)
-        CSettings::LoadDataFromKeychain();
+    if (bLoadKeychain) CSettings::LoadDataFromKeychain();
 }

@@ -5,10 +5,8 @@
 
 #include "data/state/Globals.h"
 
-bool GetAnimationPath(const char* name, bool bFromApp, char* out, std::size_t outSize)
-{
-    if (!name || !out || outSize == 0)
-        return false;
+bool GetAnimationPath(const char* name, bool bFromApp, char* out, std::size_t outSize) {
+    if (!name || !out || outSize == 0) return false;
     const char* dir;
     if (std::strstr(name, ".plist"))
         dir = bFromApp ? g_szAppSheetResDir : g_szGameSheetResDir;

@@ -5,25 +5,20 @@
 #include "data/state/Globals.h"
 #include "data/state/StateClock.h"
 
-unsigned long long CalculateBonusCoinsAt(unsigned long long now)
-{
-    if (now <= g_dwBonusCreditTime)
-        return 0;
+unsigned long long CalculateBonusCoinsAt(unsigned long long now) {
+    if (now <= g_dwBonusCreditTime) return 0;
     const unsigned long long elapsed = std::min(now - g_dwBonusCreditTime, kBonusCoinsFillSeconds);
     // 7200 = 32 * 225; the quotient is kept in 32 bits.
     const unsigned int share = static_cast<unsigned int>(elapsed * g_nMaxBonusCredits / 32 / 225);
     return std::min<unsigned long long>(g_nMaxBonusCredits, share);
 }
 
-void InitBigWin(int i)
-{
-    if (i < 0 || i >= kNumDenoms)
-        return;
+void InitBigWin(int i) {
+    if (i < 0 || i >= kNumDenoms) return;
     g_nBigWinCount[i] = 0;
     g_nBigWins[i] = 0;
 }
 
-unsigned long long CalculateBonusCoins()
-{
+unsigned long long CalculateBonusCoins() {
     return CalculateBonusCoinsAt(StateTimeNow());
 }

@@ -1,7 +1,6 @@
 #include "data/state/ProgressionDays.h"
 
-unsigned long long GetDayNumberForTime(std::time_t moment)
-{
+unsigned long long GetDayNumberForTime(std::time_t moment) {
     std::tm local{};
     localtime_r(&moment, &local);
     local.tm_hour = 12;
@@ -12,7 +11,6 @@ unsigned long long GetDayNumberForTime(std::time_t moment)
     return static_cast<unsigned long long>(noon) / 86400ULL;
 }
 
-unsigned long long GetCurrentDay()
-{
+unsigned long long GetCurrentDay() {
     return GetDayNumberForTime(std::time(nullptr));
 }

@@ -6,15 +6,12 @@
 #include "data/state/ProgressionDays.h"
 #include "moblib/services/MobStrings.h"
 
-int LogPurchaseOnDay(const char* productId, unsigned long long day)
-{
-    if (!productId)
-        return 0;
+int LogPurchaseOnDay(const char* productId, unsigned long long day) {
+    if (!productId) return 0;
     for (sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
         if (!e.szProductId) {
             e.szProductId = MobStrDup(productId);
-            if (!e.szProductId)
-                return 0;
+            if (!e.szProductId) return 0;
             e.nCount = 1;
             e.dwLastDay = day;
             return 1;
@@ -28,13 +25,11 @@ int LogPurchaseOnDay(const char* productId, unsigned long long day)
     return 0;
 }
 
-int LogPurchase(const char* productId)
-{
+int LogPurchase(const char* productId) {
     return LogPurchaseOnDay(productId, GetCurrentDay());
 }
 
-void ClearPurchaseLog()
-{
+void ClearPurchaseLog() {
     for (sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
         MobStrFree(e.szProductId);
         e = sPurchaseLogInfo{};

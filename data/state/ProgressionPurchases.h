@@ -7,4 +7,3 @@ int LogPurchaseOnDay(const char* productId, unsigned long long day);
 
 // The same for today (GetCurrentDay).
 int LogPurchase(const char* productId);
-

@@ -2,10 +2,8 @@
 
 #include "moblib/services/MobDevice.h"
 
-const sPresetSaleInfo* GetPresetSaleInfo()
-{
+const sPresetSaleInfo* GetPresetSaleInfo() {
     for (const sPresetSaleInfo& sale : g_sPresetSales)
-        if (MobIsDateToday("MM/dd/yyyy", sale.szDate))
-            return &sale;
+        if (MobIsDateToday("MM/dd/yyyy", sale.szDate)) return &sale;
     return nullptr;
 }

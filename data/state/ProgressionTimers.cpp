@@ -4,8 +4,7 @@
 #include "data/state/Globals.h"
 #include "data/state/StateClock.h"
 
-void UpdateFreePlayTimerAt(unsigned long long now, unsigned long long& grant)
-{
+void UpdateFreePlayTimerAt(unsigned long long now, unsigned long long& grant) {
     if (g_dwFreePlayTimeRemaining != 0) {
         if (now >= g_dwFreePlayTimeStart && now - g_dwFreePlayTimeStart <= g_dwFreePlayTimeRemaining) {
             g_dwFreePlayTimeRemaining -= now - g_dwFreePlayTimeStart;
@@ -19,14 +18,11 @@ void UpdateFreePlayTimerAt(unsigned long long now, unsigned long long& grant)
     }
     g_dwFreePlayTimeStart = 0;
     g_dwFreePlayTimeRemaining = grant;
-    if (g_dwFreePlayTimeRemaining != 0)
-        g_dwFreePlayTimeStart = now;
+    if (g_dwFreePlayTimeRemaining != 0) g_dwFreePlayTimeStart = now;
 }
 
-void UpdateFreePlayTimer()
-{
+void UpdateFreePlayTimer() {
     unsigned long long grant = g_pAppcelerator ? g_pAppcelerator->m_dwFreePlayTime : 0;
     UpdateFreePlayTimerAt(StateTimeNow(), grant);
-    if (g_pAppcelerator)
-        g_pAppcelerator->m_dwFreePlayTime = grant;
+    if (g_pAppcelerator) g_pAppcelerator->m_dwFreePlayTime = grant;
 }

@@ -36,24 +36,18 @@ constexpr int kNoIndex = -1;
 char g_szLastFailure[256] = "";
 
 // Little-endian field writers.
-void PutInt(unsigned char* out, int value)
-{
+void PutInt(unsigned char* out, int value) {
     const unsigned int v = static_cast<unsigned int>(value);
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-void PutLong(unsigned char* out, unsigned long long value)
-{
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
+void PutLong(unsigned char* out, unsigned long long value) {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-unsigned long long GetLittleEndian(const unsigned char* in, int width)
-{
+unsigned long long GetLittleEndian(const unsigned char* in, int width) {
     unsigned long long v = 0;
-    for (int i = 0; i < width; ++i)
-        v |= static_cast<unsigned long long>(in[i]) << (8 * i);
+    for (int i = 0; i < width; ++i) v |= static_cast<unsigned long long>(in[i]) << (8 * i);
     return v;
 }
 
@@ -64,8 +58,7 @@ struct Reader {
     bool ok = true;
 
     bool Has(long long n) const { return n >= 0 && end - pos >= n; }
-    const unsigned char* Take(int n)
-    {
+    const unsigned char* Take(int n) {
         if (!ok || !Has(n)) {
             ok = false;
             return nullptr;
@@ -74,65 +67,52 @@ struct Reader {
         pos += n;
         return p;
     }
-    int Int()
-    {
+    int Int() {
         const unsigned char* p = Take(4);
         return p ? static_cast<int>(static_cast<unsigned int>(GetLittleEndian(p, 4))) : 0;
     }
-    bool Bool()
-    {
+    bool Bool() {
         const unsigned char* p = Take(1);
         return p && *p != 0;
     }
-    unsigned long long Unsigned(int width)
-    {
+    unsigned long long Unsigned(int width) {
         const unsigned char* p = Take(width);
         return p ? GetLittleEndian(p, width) : 0;
     }
-    long long Signed(int width)
-    {
+    long long Signed(int width) {
         const unsigned char* p = Take(width);
-        if (!p)
-            return 0;
+        if (!p) return 0;
         unsigned long long v = GetLittleEndian(p, width);
-        if (width == 4)
-            return static_cast<long long>(static_cast<int>(static_cast<unsigned int>(v)));
+        if (width == 4) return static_cast<long long>(static_cast<int>(static_cast<unsigned int>(v)));
         return static_cast<long long>(v);
     }
     // Credits and experience: 8 bytes from version 13 on, else a signed long.
-    unsigned long long Credit(int version)
-    {
-        if (version >= 13)
-            return Unsigned(8);
+    unsigned long long Credit(int version) {
+        if (version >= 13) return Unsigned(8);
         return static_cast<unsigned long long>(Signed(CMobFile::g_nSizeOfLong));
     }
 };
 
-std::string DocPath(const char* name)
-{
+std::string DocPath(const char* name) {
     char path[256];
     CMobFile::GetFileWithDocPath(path, name);
     return path;
 }
 
-std::string BackupPathOf(const char* name)
-{
+std::string BackupPathOf(const char* name) {
     return DocPath((std::string(kBackupPrefix) + name).c_str());
 }
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     std::fclose(f);
     return true;
 }
 
 }  // namespace
 
-unsigned long long GetStateIntegrityValue()
-{
+unsigned long long GetStateIntegrityValue() {
     const std::string text = MobSettings::GetString(kIntegritySetting, kIntegrityDefaultText);
     return std::strtoull(text.c_str(), nullptr, 0);
 }
@@ -140,49 +120,40 @@ unsigned long long GetStateIntegrityValue()
 CSettings::CSettings() = default;
 CSettings::~CSettings() = default;
 
-const char* CSettings::GetLastFailure()
-{
+const char* CSettings::GetLastFailure() {
     return g_szLastFailure;
 }
 
-bool CSettings::Fail(const char* format, ...)
-{
+bool CSettings::Fail(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vsnprintf(g_szLastFailure, sizeof g_szLastFailure, format, args);
     va_end(args);
-    if (g_pAnalytics)
-        g_pAnalytics->logEvent("%s", g_szLastFailure);
+    if (g_pAnalytics) g_pAnalytics->logEvent("%s", g_szLastFailure);
     return false;
 }
 
-void CSettings::InitDataBuffer()
-{
+void CSettings::InitDataBuffer() {
     std::memset(s_pDataBuffer, 0, sizeof s_pDataBuffer);
     m_nCapacity = kSettingsBufferSize;
     m_nLength = 0;
 }
 
-bool CSettings::AppendData(const void* data, unsigned int size)
-{
-    if (size > m_nCapacity || m_nLength > m_nCapacity - size)
-        return false;
+bool CSettings::AppendData(const void* data, unsigned int size) {
+    if (size > m_nCapacity || m_nLength > m_nCapacity - size) return false;
     std::memcpy(s_pDataBuffer + m_nLength, data, size);
     m_nLength += size;
     return true;
 }
 
-bool CSettings::AppendTagData(eDataTag tag, const void* data, unsigned int size)
-{
+bool CSettings::AppendTagData(eDataTag tag, const void* data, unsigned int size) {
     unsigned char tagBytes[4];
     PutInt(tagBytes, tag);
-    if (!AppendData(tagBytes, 4))
-        return Fail("Error_AppendTagData_%d", static_cast<int>(tag));
+    if (!AppendData(tagBytes, 4)) return Fail("Error_AppendTagData_%d", static_cast<int>(tag));
     return AppendData(data, size);
 }
 
-bool CSettings::AppendRecords()
-{
+bool CSettings::AppendRecords() {
     unsigned char v[8];
     auto appendInt = [&](int tag, int value) {
         PutInt(v, value);
@@ -219,40 +190,32 @@ bool CSettings::AppendRecords()
         return AppendTagData(static_cast<eDataTag>(tag), v, 4) && AppendData(text, n);
     };
 
-    if (!appendInt(DATA_TAG_VERSION, kStateFileVersion))
-        return false;
+    if (!appendInt(DATA_TAG_VERSION, kStateFileVersion)) return false;
     for (int tag = 1; tag <= 37; ++tag)
-        if (tag != 34 && !appendSimple(tag))
-            return false;
+        if (tag != 34 && !appendSimple(tag)) return false;
     for (int a = 0; a < kNumAchievements; ++a)
-        if (g_bAchievementUnlocked[a] && !appendInt(DATA_TAG_ACHIEVEMENT, a))
-            return false;
+        if (g_bAchievementUnlocked[a] && !appendInt(DATA_TAG_ACHIEVEMENT, a)) return false;
     for (int tag = 40; tag <= 47; ++tag)
-        if (!appendSimple(tag))
-            return false;
+        if (!appendSimple(tag)) return false;
     for (int i = 0; i < kNumDenoms; ++i) {
         unsigned char count[4];
         PutInt(count, g_nBigWinCount[i]);
-        if (!appendIndexed(DATA_TAG_BIG_WIN_COUNT, i, count, 4))
-            return false;
+        if (!appendIndexed(DATA_TAG_BIG_WIN_COUNT, i, count, 4)) return false;
     }
     for (int i = 0; i < kNumDenoms; ++i) {
         unsigned char amount[8];
         PutLong(amount, g_nBigWins[i]);
-        if (!appendIndexed(DATA_TAG_BIG_WINS, i, amount, 8))
-            return false;
+        if (!appendIndexed(DATA_TAG_BIG_WINS, i, amount, 8)) return false;
     }
     for (int tag = 50; tag <= 58; ++tag) {
         if (tag == DATA_TAG_SUPPORT_GUID) {
-            if (!appendText(tag, g_szSupportGUID))
-                return false;
+            if (!appendText(tag, g_szSupportGUID)) return false;
         } else if (!appendSimple(tag)) {
             return false;
         }
     }
     for (const sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
-        if (!e.szProductId)
-            break;
+        if (!e.szProductId) break;
         unsigned char count[4], day[8];
         PutInt(count, e.nCount);
         PutLong(day, e.dwLastDay);
@@ -260,18 +223,15 @@ bool CSettings::AppendRecords()
             return false;
     }
     for (int tag = 60; tag <= 69; ++tag)
-        if (!appendSimple(tag))
-            return false;
+        if (!appendSimple(tag)) return false;
     return appendLong(DATA_TAG_INTEGRITY, GetStateIntegrityValue());
 }
 
-bool CSettings::SaveBinary(const char* name)
-{
+bool CSettings::SaveBinary(const char* name) {
     return SaveBinaryToPath(DocPath(name).c_str());
 }
 
-bool CSettings::SaveBinaryToPath(const char* path)
-{
+bool CSettings::SaveBinaryToPath(const char* path) {
     SaveDataToKeychain();
     InitDataBuffer();
     g_szLastFailure[0] = '\0';
@@ -297,18 +257,15 @@ bool CSettings::SaveBinaryToPath(const char* path)
         DurableAbandon(f, path);
         return Fail("Error_SaveBinary_Buffer_Size_Mismatch");
     }
-    if (!DurableCommit(f, path))
-        return Fail("Error_SaveBinary_Buffer_Size_Mismatch");
+    if (!DurableCommit(f, path)) return Fail("Error_SaveBinary_Buffer_Size_Mismatch");
     return true;
 }
 
-bool CSettings::LoadBinary(const char* name)
-{
+bool CSettings::LoadBinary(const char* name) {
     return LoadBinaryFromPath(DocPath(name).c_str());
 }
 
-bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observer, void* context)
-{
+bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observer, void* context) {
     InitDataBuffer();
     g_szLastFailure[0] = '\0';
     std::FILE* f = std::fopen(path, "rb");
@@ -326,8 +283,7 @@ bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observe
     m_nCapacity = static_cast<unsigned int>(size);
     const std::size_t got = std::fread(s_pDataBuffer, 1, m_nCapacity, f);
     std::fclose(f);
-    if (got != m_nCapacity)
-        return Fail("ErrorLoadBinary_Buffer_Size_Mismatch");
+    if (got != m_nCapacity) return Fail("ErrorLoadBinary_Buffer_Size_Mismatch");
 
     // 8-byte layout: offset 4 holds the CRC's upper half (0) and offset 8 the
     // first tag (0). A 32-bit device's file has the first tag at offset 4.
@@ -353,30 +309,23 @@ bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observe
     m_nLength = crcWidth;
     const bool ok = ReadRecords(observer, context);
     CMobFile::g_nSizeOfLong = 8;
-    if (!ok)
-        return false;
+    if (!ok) return false;
 
     const unsigned long long now = StateTimeNow();
     for (unsigned long long* t : {&g_dwBonusCreditTime, &g_dwRatePopupTime, &g_dwSharePopupTime,
                                   &g_dwStorePopupTime, &g_dwSelfPromoPopupTime, &g_dwTimedSaleTimer})
-        if (*t == 0)
-            *t = now;
-    if (!g_bMadePurchase && g_dwLastPurchaseDayCount <= 14)
-        g_dwLastPurchaseDayCount = 15;
+        if (*t == 0) *t = now;
+    if (!g_bMadePurchase && g_dwLastPurchaseDayCount <= 14) g_dwLastPurchaseDayCount = 15;
     long long pieces = 0;
-    for (int c : g_nBigWinCount)
-        pieces += c;
+    for (int c : g_nBigWinCount) pieces += c;
     if (pieces >= 20) {
-        for (int i = 0; i < kNumDenoms; ++i)
-            g_nBigWinCount[i] = 0;
-        if (g_nDenomIndex >= 0 && g_nDenomIndex < kNumDenoms)
-            g_nBigWinCount[g_nDenomIndex] = 19;
+        for (int i = 0; i < kNumDenoms; ++i) g_nBigWinCount[i] = 0;
+        if (g_nDenomIndex >= 0 && g_nDenomIndex < kNumDenoms) g_nBigWinCount[g_nDenomIndex] = 19;
     }
     return true;
 }
 
-bool CSettings::ReadRecords(StateRecordObserver observer, void* context)
-{
+bool CSettings::ReadRecords(StateRecordObserver observer, void* context) {
     Reader in{s_pDataBuffer + m_nLength, s_pDataBuffer + m_nCapacity};
     const int longWidth = CMobFile::g_nSizeOfLong;
     const unsigned long long integrityMask = longWidth == 4 ? 0xFFFFFFFFULL : ~0ULL;
@@ -400,40 +349,33 @@ bool CSettings::ReadRecords(StateRecordObserver observer, void* context)
                     value = 5;
                 else if (tag == DATA_TAG_DENOM_INDEX && version <= 32 && value >= 3)
                     value -= 3;
-                if (tag == DATA_TAG_NO_WIN_COUNT && version <= 23)
-                    record.applied = false;
-                if (in.ok && record.applied)
-                    *static_cast<int32_t*>(r->target) = value;
+                if (tag == DATA_TAG_NO_WIN_COUNT && version <= 23) record.applied = false;
+                if (in.ok && record.applied) *static_cast<int32_t*>(r->target) = value;
                 break;
             }
             case eRecordKind::Bool: {
                 const bool value = in.Bool();
                 record.rawValue = value;
-                if (in.ok)
-                    *static_cast<bool*>(r->target) = value;
+                if (in.ok) *static_cast<bool*>(r->target) = value;
                 break;
             }
             case eRecordKind::Long: {
                 unsigned long long value = in.Unsigned(longWidth);
                 record.rawValue = static_cast<long long>(value);
-                if (tag == DATA_TAG_NEW_USER_DAY_COUNT)
-                    value = 4;
-                if (in.ok)
-                    *static_cast<unsigned long long*>(r->target) = value;
+                if (tag == DATA_TAG_NEW_USER_DAY_COUNT) value = 4;
+                if (in.ok) *static_cast<unsigned long long*>(r->target) = value;
                 break;
             }
             case eRecordKind::SignedLong: {
                 const long long value = in.Signed(longWidth);
                 record.rawValue = value;
-                if (in.ok)
-                    *static_cast<int64_t*>(r->target) = value;
+                if (in.ok) *static_cast<int64_t*>(r->target) = value;
                 break;
             }
             case eRecordKind::Credit: {
                 const unsigned long long value = in.Credit(version);
                 record.rawValue = static_cast<long long>(value);
-                if (in.ok)
-                    *static_cast<unsigned long long*>(r->target) = value;
+                if (in.ok) *static_cast<unsigned long long*>(r->target) = value;
                 break;
             }
             }
@@ -455,8 +397,7 @@ bool CSettings::ReadRecords(StateRecordObserver observer, void* context)
                 record.index = index;
                 record.rawValue = 1;
                 valid = index >= 0 && index < kNumAchievements;
-                if (valid && in.ok)
-                    g_bAchievementUnlocked[index] = true;
+                if (valid && in.ok) g_bAchievementUnlocked[index] = true;
                 break;
             }
             case DATA_TAG_BIG_WIN_COUNT:
@@ -468,13 +409,11 @@ bool CSettings::ReadRecords(StateRecordObserver observer, void* context)
                 if (tag == DATA_TAG_BIG_WINS) {
                     const unsigned long long amount = in.Credit(version);
                     record.rawValue = static_cast<long long>(amount);
-                    if (valid && in.ok && record.applied)
-                        g_nBigWins[index] = amount;
+                    if (valid && in.ok && record.applied) g_nBigWins[index] = amount;
                 } else {
                     const int count = in.Int();
                     record.rawValue = count;
-                    if (valid && in.ok && record.applied)
-                        g_nBigWinCount[index] = count;
+                    if (valid && in.ok && record.applied) g_nBigWinCount[index] = count;
                 }
                 break;
             }
@@ -490,15 +429,13 @@ bool CSettings::ReadRecords(StateRecordObserver observer, void* context)
             case DATA_TAG_PURCHASE_LOG: {
                 const int n = in.Int();
                 valid = in.ok && n >= 1 && in.Has(n) && purchaseEntries < kNumPurchaseLogEntries;
-                if (!valid)
-                    break;
+                if (!valid) break;
                 std::string id(reinterpret_cast<const char*>(in.Take(n)), static_cast<std::size_t>(n - 1));
                 id.resize(std::strlen(id.c_str()));
                 const int count = in.Int();
                 const unsigned long long day = in.Unsigned(longWidth);
                 valid = in.ok;
-                if (!valid)
-                    break;
+                if (!valid) break;
                 record.index = purchaseEntries;
                 record.rawValue = count;
                 // Entries fill the log in file order, from its first slot.
@@ -523,28 +460,22 @@ bool CSettings::ReadRecords(StateRecordObserver observer, void* context)
             return Fail("ErrorLoadBinary_Tag_Invalid_%d_Last_Good_%d", tag, lastTag);
         }
         m_nLength = static_cast<unsigned int>(in.pos - s_pDataBuffer);
-        if (observer)
-            observer(record, context);
+        if (observer) observer(record, context);
         lastTag = tag;
     }
     return true;
 }
 
-bool CSettings::SaveBackup(const char* name)
-{
+bool CSettings::SaveBackup(const char* name) {
     const std::string file = DocPath(name);
-    if (!FileExists(file))
-        return false;
+    if (!FileExists(file)) return false;
     // The old backup is replaced only once the new copy is whole on disk.
     return DurableCopy(file.c_str(), BackupPathOf(name).c_str());
 }
 
-bool CSettings::LoadBackup(const char* name)
-{
+bool CSettings::LoadBackup(const char* name) {
     const std::string backup = BackupPathOf(name);
-    if (!FileExists(backup))
-        return false;
-    if (!DurableCopy(backup.c_str(), DocPath(name).c_str()))
-        return false;
+    if (!FileExists(backup)) return false;
+    if (!DurableCopy(backup.c_str(), DocPath(name).c_str())) return false;
     return LoadBinary(name);
 }

@@ -128,7 +128,8 @@ public:
     // The same on a full path. The observer, when given, sees each record
     // after its reading rule was applied.
     bool SaveBinaryToPath(const char* path);
-    bool LoadBinaryFromPath(const char* path, StateRecordObserver observer = nullptr, void* context = nullptr);
+    bool LoadBinaryFromPath(const char* path, StateRecordObserver observer = nullptr,
+                            void* context = nullptr);
 
     // The keychain mirror of the balance, boosters and level (does nothing on this platform).
     static void LoadDataFromKeychain();
@@ -161,4 +162,5 @@ bool MobSaveGlobalData(const char* name);
 // "g_nBigWinCount[3]" "7", "g_sPurchaseLogInfo[0]" "<id> <count> <day>";
 // a value the file's version makes the game skip reads "<raw> (ignored)".
 // False for an unknown tag or index.
-bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSize, char* value, int valueSize);
+bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSize, char* value,
+                         int valueSize);

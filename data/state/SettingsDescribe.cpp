@@ -4,13 +4,14 @@
 #include "data/state/Settings.h"
 #include "data/state/SettingsRecords.h"
 
-bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSize, char* value, int valueSize)
-{
+bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSize, char* value,
+                         int valueSize) {
     const int tag = record.tag;
     const int index = record.index;
     if (!record.applied) {
         // The file's version makes the game skip this value.
-        if (!DescribeStateRecord(sStateRecordRead{tag, index, true, record.rawValue}, name, nameSize, value, valueSize))
+        if (!DescribeStateRecord(sStateRecordRead{tag, index, true, record.rawValue}, name, nameSize, value,
+                                 valueSize))
             return false;
         std::snprintf(value, valueSize, "%lld (ignored)", record.rawValue);
         return true;
@@ -25,7 +26,8 @@ bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSiz
             std::snprintf(value, valueSize, "%s", *static_cast<bool*>(r->target) ? "true" : "false");
             break;
         case eRecordKind::SignedLong:
-            std::snprintf(value, valueSize, "%lld", static_cast<long long>(*static_cast<int64_t*>(r->target)));
+            std::snprintf(value, valueSize, "%lld",
+                          static_cast<long long>(*static_cast<int64_t*>(r->target)));
             break;
         case eRecordKind::Long:
         case eRecordKind::Credit:
@@ -45,20 +47,17 @@ bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSiz
         std::snprintf(value, valueSize, "0x%llX", static_cast<unsigned long long>(record.rawValue));
         return true;
     case DATA_TAG_ACHIEVEMENT:
-        if (index < 0 || index >= kNumAchievements)
-            return false;
+        if (index < 0 || index >= kNumAchievements) return false;
         std::snprintf(name, nameSize, "g_bAchievementUnlocked[%d]", index);
         std::snprintf(value, valueSize, "%s", g_bAchievementUnlocked[index] ? "true" : "false");
         return true;
     case DATA_TAG_BIG_WIN_COUNT:
-        if (!inDenoms)
-            return false;
+        if (!inDenoms) return false;
         std::snprintf(name, nameSize, "g_nBigWinCount[%d]", index);
         std::snprintf(value, valueSize, "%d", g_nBigWinCount[index]);
         return true;
     case DATA_TAG_BIG_WINS:
-        if (!inDenoms)
-            return false;
+        if (!inDenoms) return false;
         std::snprintf(name, nameSize, "g_nBigWins[%d]", index);
         std::snprintf(value, valueSize, "%llu", g_nBigWins[index]);
         return true;
@@ -67,11 +66,11 @@ bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSiz
         std::snprintf(value, valueSize, "%s", g_szSupportGUID);
         return true;
     case DATA_TAG_PURCHASE_LOG: {
-        if (index < 0 || index >= kNumPurchaseLogEntries)
-            return false;
+        if (index < 0 || index >= kNumPurchaseLogEntries) return false;
         const sPurchaseLogInfo& e = g_sPurchaseLogInfo[index];
         std::snprintf(name, nameSize, "g_sPurchaseLogInfo[%d]", index);
-        std::snprintf(value, valueSize, "%s %d %llu", e.szProductId ? e.szProductId : "", e.nCount, e.dwLastDay);
+        std::snprintf(value, valueSize, "%s %d %llu", e.szProductId ? e.szProductId : "", e.nCount,
+                      e.dwLastDay);
         return true;
     }
     default:

@@ -10,14 +10,13 @@ namespace {
 
 DurableBeforeRenameHook g_beforeRename = nullptr;
 
-void SyncParentDirectory(const char* path)
-{
+void SyncParentDirectory(const char* path) {
     std::string dir(path);
     const std::size_t slash = dir.rfind('/');
-    dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : dir.substr(0, slash));
+    dir = slash == std::string::npos ? std::string(".")
+                                     : (slash == 0 ? std::string("/") : dir.substr(0, slash));
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     // Some file systems refuse to sync a directory; the file itself is already on disk.
     ::fsync(fd);
     ::close(fd);
@@ -25,22 +24,18 @@ void SyncParentDirectory(const char* path)
 
 }  // namespace
 
-bool DurableTempPath(const char* path, char* out, std::size_t outSize)
-{
+bool DurableTempPath(const char* path, char* out, std::size_t outSize) {
     const int n = std::snprintf(out, outSize, "%s.tmp", path);
     return n > 0 && static_cast<std::size_t>(n) < outSize;
 }
 
-std::FILE* DurableOpen(const char* path)
-{
+std::FILE* DurableOpen(const char* path) {
     char temp[1024];
-    if (!path || !DurableTempPath(path, temp, sizeof temp))
-        return nullptr;
+    if (!path || !DurableTempPath(path, temp, sizeof temp)) return nullptr;
     return std::fopen(temp, "wb");
 }
 
-bool DurableCommit(std::FILE* file, const char* path)
-{
+bool DurableCommit(std::FILE* file, const char* path) {
     char temp[1024];
     DurableTempPath(path, temp, sizeof temp);
     bool ok = std::fflush(file) == 0;
@@ -50,8 +45,7 @@ bool DurableCommit(std::FILE* file, const char* path)
         std::remove(temp);
         return false;
     }
-    if (g_beforeRename)
-        g_beforeRename(temp, path);
+    if (g_beforeRename) g_beforeRename(temp, path);
     if (std::rename(temp, path) != 0) {
         std::remove(temp);
         return false;
@@ -60,20 +54,15 @@ bool DurableCommit(std::FILE* file, const char* path)
     return true;
 }
 
-void DurableAbandon(std::FILE* file, const char* path)
-{
+void DurableAbandon(std::FILE* file, const char* path) {
     char temp[1024];
-    if (file)
-        std::fclose(file);
-    if (DurableTempPath(path, temp, sizeof temp))
-        std::remove(temp);
+    if (file) std::fclose(file);
+    if (DurableTempPath(path, temp, sizeof temp)) std::remove(temp);
 }
 
-bool DurableCopy(const char* source, const char* target)
-{
+bool DurableCopy(const char* source, const char* target) {
     std::FILE* in = std::fopen(source, "rb");
-    if (!in)
-        return false;
+    if (!in) return false;
     std::FILE* out = DurableOpen(target);
     if (!out) {
         std::fclose(in);
@@ -100,7 +89,6 @@ bool DurableCopy(const char* source, const char* target)
     return DurableCommit(out, target);
 }
 
-void SetDurableBeforeRenameHook(DurableBeforeRenameHook hook)
-{
+void SetDurableBeforeRenameHook(DurableBeforeRenameHook hook) {
     g_beforeRename = hook;
 }

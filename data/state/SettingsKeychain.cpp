@@ -18,47 +18,38 @@ CMobKeychain::~CMobKeychain() = default;
 
 void CMobKeychain::SetServiceName(const char*) {}
 
-bool CMobKeychain::ReadKeyPairString(const char*, char*)
-{
+bool CMobKeychain::ReadKeyPairString(const char*, char*) {
     if (!MobLib::g_bDisableKeychain)
         MobDebugLog("CMobKeychain::ReadKeypairString() not available on current platform.");
     return false;
 }
 
-void CMobKeychain::WriteKeyPairString(const char*, const char*)
-{
+void CMobKeychain::WriteKeyPairString(const char*, const char*) {
     if (!MobLib::g_bDisableKeychain)
         MobDebugLog("CMobKeychain::WriteKeypairString() not available on current platform.");
 }
 
-void CMobKeychain::DeleteKeyPair(const char*)
-{
+void CMobKeychain::DeleteKeyPair(const char*) {
     if (!MobLib::g_bDisableKeychain)
         MobDebugLog("CMobKeychain::DeleteKeyPair() not available on current platform.");
 }
 
-void CSettings::LoadDataFromKeychain()
-{
-    if (MobLib::g_bDisableKeychain)
-        return;
+void CSettings::LoadDataFromKeychain() {
+    if (MobLib::g_bDisableKeychain) return;
     CMobKeychain keychain;
     keychain.SetServiceName(kKeychainServiceName);
     char value[256] = "";
     if (keychain.ReadKeyPairString(kKeychainCredits, value))
         g_nCreditsAvailable = std::strtoull(value, nullptr, 10);
-    if (keychain.ReadKeyPairString(kKeychainBoosters, value))
-        g_nNumWandsOwned = std::atoi(value);
+    if (keychain.ReadKeyPairString(kKeychainBoosters, value)) g_nNumWandsOwned = std::atoi(value);
     if (keychain.ReadKeyPairString(kKeychainRealLevel, value)) {
         const int level = std::atoi(value);
-        if (level > 0)
-            g_nExperience = (GetExperienceForLevel(level) + 1) * 100;
+        if (level > 0) g_nExperience = (GetExperienceForLevel(level) + 1) * 100;
     }
 }
 
-void CSettings::SaveDataToKeychain()
-{
-    if (MobLib::g_bDisableKeychain)
-        return;
+void CSettings::SaveDataToKeychain() {
+    if (MobLib::g_bDisableKeychain) return;
     CMobKeychain keychain;
     keychain.SetServiceName(kKeychainServiceName);
     char value[32];
@@ -70,10 +61,8 @@ void CSettings::SaveDataToKeychain()
     keychain.WriteKeyPairString(kKeychainRealLevel, value);
 }
 
-void CSettings::ClearKeychain()
-{
-    if (MobLib::g_bDisableKeychain)
-        return;
+void CSettings::ClearKeychain() {
+    if (MobLib::g_bDisableKeychain) return;
     CMobKeychain keychain;
     keychain.SetServiceName(kKeychainServiceName);
     keychain.DeleteKeyPair(kKeychainCredits);

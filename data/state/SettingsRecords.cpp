@@ -78,10 +78,8 @@ static_assert(sizeof(MobLib::g_nOfferwallRewardEarned) == 4 && sizeof(MobLib::g_
 
 }  // namespace
 
-const sSimpleRecord* FindSimpleRecord(int tag)
-{
+const sSimpleRecord* FindSimpleRecord(int tag) {
     for (const sSimpleRecord& r : kRecords)
-        if (r.tag == tag)
-            return &r;
+        if (r.tag == tag) return &r;
     return nullptr;
 }

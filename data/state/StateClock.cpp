@@ -2,7 +2,6 @@
 
 #include "data/net/CMobServerTime.h"
 
-unsigned long long StateTimeNow()
-{
+unsigned long long StateTimeNow() {
     return GetTimeInSeconds();
 }

@@ -30,20 +30,23 @@ void Run(const std::atomic<CMobAds::AdCallback>& slot) {
 
 }  // namespace
 
-void CMobAds::Init(uint32_t flags) { s_nInitFlags = flags & ~kUnusedNetworkBits; }
+void CMobAds::Init(uint32_t flags) {
+    s_nInitFlags = flags & ~kUnusedNetworkBits;
+}
 
 void CMobAds::RegisterNativeCallbacks(uint32_t networkId) {
     if (networkId == s_nOldAdProviderRegistered) return;
     if (networkId == AD_APPLOVIN) {
         auto body = [](void (*f)()) { return [f](const host::Args&) { f(); }; };
-        host::Bridge::RegisterNatives(host::kAdsClass,
-                                      {
-                                          {"CallInterstitialDoneCallback", "()V", body(CallInterstitialDoneCallback)},
-                                          {"CallInterstitialErrorCallback", "()V", body(CallInterstitialErrorCallback)},
-                                          {"CallVideoDoneCallback", "()V", body(CallVideoDoneCallback)},
-                                          {"CallVideoErrorCallback", "()V", body(CallVideoErrorCallback)},
-                                          {"CallVideoCancelledCallback", "()V", body(CallVideoCancelledCallback)},
-                                      });
+        host::Bridge::RegisterNatives(
+            host::kAdsClass,
+            {
+                {"CallInterstitialDoneCallback", "()V", body(CallInterstitialDoneCallback)},
+                {"CallInterstitialErrorCallback", "()V", body(CallInterstitialErrorCallback)},
+                {"CallVideoDoneCallback", "()V", body(CallVideoDoneCallback)},
+                {"CallVideoErrorCallback", "()V", body(CallVideoErrorCallback)},
+                {"CallVideoCancelledCallback", "()V", body(CallVideoCancelledCallback)},
+            });
     }
     s_nOldAdProviderRegistered = networkId;
 }
@@ -60,13 +63,25 @@ void CMobAds::AppLovinIncentivizedVideoCache() {
     host::Bridge::CallVoid(host::kAdsClass, "IncentivizedVideoCache", host::kSigVoid);
 }
 
-void CMobAds::CallInterstitialDoneCallback() { Run(msInterstitialDoneCallback); }
-void CMobAds::CallInterstitialErrorCallback() { Run(msInterstitialErrorCallback); }
-void CMobAds::CallVideoDoneCallback() { Run(msVideoDoneCallback); }
-void CMobAds::CallVideoErrorCallback() { Run(msVideoErrorCallback); }
-void CMobAds::CallVideoCancelledCallback() { Run(msVideoCancelledCallback); }
+void CMobAds::CallInterstitialDoneCallback() {
+    Run(msInterstitialDoneCallback);
+}
+void CMobAds::CallInterstitialErrorCallback() {
+    Run(msInterstitialErrorCallback);
+}
+void CMobAds::CallVideoDoneCallback() {
+    Run(msVideoDoneCallback);
+}
+void CMobAds::CallVideoErrorCallback() {
+    Run(msVideoErrorCallback);
+}
+void CMobAds::CallVideoCancelledCallback() {
+    Run(msVideoCancelledCallback);
+}
 
-bool IsTimeForInterstitialAd(bool) { return false; }
+bool IsTimeForInterstitialAd(bool) {
+    return false;
+}
 
 void InterstitialAdStop() {}
 
@@ -82,6 +97,7 @@ void LaunchSelfPromoAd(int32_t row) {
     if (g_pAnalytics) g_pAnalytics->logEventWithParam("Redirect", "Game", code);
     std::string host = MobSettings::GetString(MobSettingKeys::kRedirectHost);
     char url[512];
-    std::snprintf(url, sizeof url, "https://%s/redirect_mobile_store.asp?GC=%s&MC=google", host.c_str(), code);
+    std::snprintf(url, sizeof url, "https://%s/redirect_mobile_store.asp?GC=%s&MC=google", host.c_str(),
+                  code);
     CMobSocial().OpenURL(url);
 }

@@ -16,7 +16,9 @@ namespace {
 // The analytics service's application key (secret).
 MobSettings::Default g_analyticsKey(MobSettingKeys::kAnalyticsKey, "TV7Q2K9M4X8B1C5N3R6P", true);
 
-host::Value Text(const char* s) { return host::Value{std::string(s ? s : "")}; }
+host::Value Text(const char* s) {
+    return host::Value{std::string(s ? s : "")};
+}
 
 }  // namespace
 

@@ -29,11 +29,13 @@ char g_szCountryCode[64] = "";
 }  // namespace
 
 void GetVersionString(char* buffer, int size) {
-    if (auto v = Bridge::CallString(kHelperClass, "GetVersionString", host::kSigString)) CopyCut(buffer, size, *v);
+    if (auto v = Bridge::CallString(kHelperClass, "GetVersionString", host::kSigString))
+        CopyCut(buffer, size, *v);
 }
 
 void GetBuildString(char* buffer, int size) {
-    if (auto v = Bridge::CallString(kHelperClass, "GetBuildString", host::kSigString)) CopyCut(buffer, size, *v);
+    if (auto v = Bridge::CallString(kHelperClass, "GetBuildString", host::kSigString))
+        CopyCut(buffer, size, *v);
 }
 
 void MobGetOSVersion(int* major, int* minor, int* revision) {
@@ -92,9 +94,13 @@ int MobCompareVersions(int a1, int b1, int c1, int a2, int b2, int c2) {
     return 0;
 }
 
-void SetIdleTimerState(bool on) { MobDebugLog("SetIdleTimerState(%s) is not used on this platform\n", on ? "on" : "off"); }
+void SetIdleTimerState(bool on) {
+    MobDebugLog("SetIdleTimerState(%s) is not used on this platform\n", on ? "on" : "off");
+}
 
-bool MobIsDateToday(const char*, const char*) { return false; }
+bool MobIsDateToday(const char*, const char*) {
+    return false;
+}
 
 int MobCheckReachability() {
     int32_t state = Bridge::CallInt(kHelperClass, "CheckReachability", host::kSigInt, {}, 0);

@@ -21,7 +21,7 @@ const char* MobGetCountryCode();
 eng::Size MobGetWinSize();
 // -1, 0 or 1 as a1.b1.c1 is lower than, equal to or higher than a2.b2.c2.
 int MobCompareVersions(int a1, int b1, int c1, int a2, int b2, int c2);
-void SetIdleTimerState(bool on);               // a note in the log only
+void SetIdleTimerState(bool on);                            // a note in the log only
 bool MobIsDateToday(const char* format, const char* date);  // always false
 // The host's network state: 1 or 2 reachable, else 0 (also when it cannot answer).
 int MobCheckReachability();

@@ -178,7 +178,9 @@ const unsigned char* CMobFile::ReadDWord(const unsigned char* pos, uint64_t& out
     return pos + w;
 }
 
-const unsigned char* CMobFile::ReadUnsignedLong(const unsigned char* pos, uint64_t& out) { return ReadDWord(pos, out); }
+const unsigned char* CMobFile::ReadUnsignedLong(const unsigned char* pos, uint64_t& out) {
+    return ReadDWord(pos, out);
+}
 
 const unsigned char* CMobFile::ReadLong(const unsigned char* pos, int64_t& out) {
     if (g_nSizeOfLong == 4) {
@@ -189,7 +191,8 @@ const unsigned char* CMobFile::ReadLong(const unsigned char* pos, int64_t& out) 
     return pos + 8;
 }
 
-const unsigned char* CMobFile::ConvertDWordToCredit(int fileVersion, const unsigned char* pos, uint64_t& out) {
+const unsigned char* CMobFile::ConvertDWordToCredit(int fileVersion, const unsigned char* pos,
+                                                    uint64_t& out) {
     if (fileVersion > 12) {
         out = ReadLE(pos, 8);
         return pos + 8;
@@ -200,6 +203,7 @@ const unsigned char* CMobFile::ConvertDWordToCredit(int fileVersion, const unsig
     return next;
 }
 
-const unsigned char* CMobFile::ConvertDWordToExperience(int fileVersion, const unsigned char* pos, uint64_t& out) {
+const unsigned char* CMobFile::ConvertDWordToExperience(int fileVersion, const unsigned char* pos,
+                                                        uint64_t& out) {
     return ConvertDWordToCredit(fileVersion, pos, out);
 }

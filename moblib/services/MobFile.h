@@ -38,6 +38,8 @@ public:
     static const unsigned char* ReadDWord(const unsigned char* pos, uint64_t& out);
     static const unsigned char* ReadUnsignedLong(const unsigned char* pos, uint64_t& out);
     static const unsigned char* ReadLong(const unsigned char* pos, int64_t& out);
-    static const unsigned char* ConvertDWordToCredit(int fileVersion, const unsigned char* pos, uint64_t& out);
-    static const unsigned char* ConvertDWordToExperience(int fileVersion, const unsigned char* pos, uint64_t& out);
+    static const unsigned char* ConvertDWordToCredit(int fileVersion, const unsigned char* pos,
+                                                     uint64_t& out);
+    static const unsigned char* ConvertDWordToExperience(int fileVersion, const unsigned char* pos,
+                                                         uint64_t& out);
 };

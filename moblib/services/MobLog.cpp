@@ -20,7 +20,7 @@ char g_cLastChar = '\n';
 bool OpenDefaultLog() {
     if (g_hDefaultLogFile) return true;
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&now, &tm);
     char name[64];
     std::snprintf(name, sizeof name, "%s_%4d_%02d_%02d.txt", "mob_log", tm.tm_year + 1900, tm.tm_mon + 1,
@@ -37,10 +37,10 @@ void Write(int bit, const char* prefix, const char* format, va_list args) {
     size_t len = 0;
     if (MobLib::g_bAddTimeStamp && g_cLastChar == '\n') {
         std::time_t now = std::time(nullptr);
-        std::tm tm {};
+        std::tm tm{};
         localtime_r(&now, &tm);
-        int n = std::snprintf(line, sizeof line, "%4d-%02d-%02d %2d:%02d:%02d ", tm.tm_year + 1900, tm.tm_mon + 1,
-                              tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        int n = std::snprintf(line, sizeof line, "%4d-%02d-%02d %2d:%02d:%02d ", tm.tm_year + 1900,
+                              tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
         len = n > 0 ? std::min<size_t>(static_cast<size_t>(n), kMaxLine) : 0;
     }
     if (prefix && len < kMaxLine) {
@@ -67,7 +67,9 @@ void Write(int bit, const char* prefix, const char* format, va_list args) {
 
 }  // namespace
 
-bool MobDebugInitialize() { return true; }
+bool MobDebugInitialize() {
+    return true;
+}
 
 void MobDebugShutdown() {
     if (g_hDefaultLogFile) {
@@ -76,16 +78,24 @@ void MobDebugShutdown() {
     }
 }
 
-#define MOB_LOG_BODY(bit, prefix)          \
-    va_list args;                          \
-    va_start(args, format);                \
-    Write(bit, prefix, format, args);      \
+#define MOB_LOG_BODY(bit, prefix)                                                                            \
+    va_list args;                                                                                            \
+    va_start(args, format);                                                                                  \
+    Write(bit, prefix, format, args);                                                                        \
     va_end(args)
 
-void MobDebugLog(const char* format, ...) { MOB_LOG_BODY(0x10, nullptr); }
-void MobDebugLogInfo(const char* format, ...) { MOB_LOG_BODY(0x08, "[INFO] "); }
-void MobDebugLogWarning(const char* format, ...) { MOB_LOG_BODY(0x04, "[WARNING] "); }
-void MobDebugLogError(const char* format, ...) { MOB_LOG_BODY(0x02, "[ERROR] "); }
+void MobDebugLog(const char* format, ...) {
+    MOB_LOG_BODY(0x10, nullptr);
+}
+void MobDebugLogInfo(const char* format, ...) {
+    MOB_LOG_BODY(0x08, "[INFO] ");
+}
+void MobDebugLogWarning(const char* format, ...) {
+    MOB_LOG_BODY(0x04, "[WARNING] ");
+}
+void MobDebugLogError(const char* format, ...) {
+    MOB_LOG_BODY(0x02, "[ERROR] ");
+}
 
 void MobDebugLogChannel(int channel, const char* format, ...) {
     if (channel < 0 || channel > 7) return;

@@ -11,9 +11,9 @@ extern FILE* g_hDefaultLogFile;
 bool MobDebugInitialize();
 void MobDebugShutdown();
 
-void MobDebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));          // 0x10
-void MobDebugLogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));      // 0x08
-void MobDebugLogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));   // 0x04
-void MobDebugLogError(const char* format, ...) __attribute__((format(printf, 1, 2)));     // 0x02
+void MobDebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));         // 0x10
+void MobDebugLogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));     // 0x08
+void MobDebugLogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));  // 0x04
+void MobDebugLogError(const char* format, ...) __attribute__((format(printf, 1, 2)));    // 0x02
 // Channels 0 to 7, bits 0x20 << channel.
 void MobDebugLogChannel(int channel, const char* format, ...) __attribute__((format(printf, 2, 3)));

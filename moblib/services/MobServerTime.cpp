@@ -5,7 +5,9 @@
 
 namespace {
 
-std::time_t SystemClock() { return std::time(nullptr); }
+std::time_t SystemClock() {
+    return std::time(nullptr);
+}
 
 std::time_t (*g_pClock)() = SystemClock;
 
@@ -22,9 +24,9 @@ int64_t MobConvertServerTime(const char* text, std::time_t clockNow) {
     // The fields sit at fixed places up to the 19th character; a shorter text
     // has no time to read.
     if (!text || std::strlen(text) < 19) return 0;
-    std::tm now {};
+    std::tm now{};
     localtime_r(&clockNow, &now);
-    std::tm tm {};
+    std::tm tm{};
     tm.tm_year = Field(text, 1, 4) - 1900;
     tm.tm_mon = Field(text, 6, 2) - 1;
     tm.tm_mday = Field(text, 9, 2);
@@ -35,6 +37,10 @@ int64_t MobConvertServerTime(const char* text, std::time_t clockNow) {
     return static_cast<int64_t>(std::mktime(&tm));
 }
 
-int64_t MobConvertServerTime(const char* text) { return MobConvertServerTime(text, g_pClock()); }
+int64_t MobConvertServerTime(const char* text) {
+    return MobConvertServerTime(text, g_pClock());
+}
 
-void MobSetServerTimeClock(std::time_t (*clock)()) { g_pClock = clock ? clock : SystemClock; }
+void MobSetServerTimeClock(std::time_t (*clock)()) {
+    g_pClock = clock ? clock : SystemClock;
+}

@@ -11,7 +11,12 @@
 
 namespace MobSettings {
 
-enum class Source { Default = 0, File = 1, Runtime = 2, CommandLine = 3 };
+enum class Source {
+    Default = 0,
+    File = 1,
+    Runtime = 2,
+    CommandLine = 3
+};
 
 // Registers a key's compiled-in default (a later registration of the same key
 // replaces the default only).
@@ -49,13 +54,13 @@ struct Default {
 
 // Keys of the settings the platform services own.
 namespace MobSettingKeys {
-inline constexpr const char* kDocDir = "paths.doc_dir";             // empty: $XDG_DATA_HOME/torvane-tokens/
-inline constexpr const char* kCacheDir = "paths.cache_dir";         // empty: $XDG_CACHE_HOME/torvane-tokens/tmpfile/
-inline constexpr const char* kAnalyticsKey = "analytics.key";       // secret
+inline constexpr const char* kDocDir = "paths.doc_dir";      // empty: $XDG_DATA_HOME/torvane-tokens/
+inline constexpr const char* kCacheDir = "paths.cache_dir";  // empty: $XDG_CACHE_HOME/torvane-tokens/tmpfile/
+inline constexpr const char* kAnalyticsKey = "analytics.key";  // secret
 inline constexpr const char* kProbeHost = "host.probe_host";
 inline constexpr const char* kProbePort = "host.probe_port";
 inline constexpr const char* kProbeTimeoutMs = "host.probe_timeout_ms";
 inline constexpr const char* kOpenExternal = "host.open_external";  // desktop host may start a browser
 inline constexpr const char* kRedirectHost = "ads.redirect_host";
-inline constexpr const char* kAudioSilent = "audio.silent";         // no sound device even when one exists
+inline constexpr const char* kAudioSilent = "audio.silent";  // no sound device even when one exists
 }  // namespace MobSettingKeys

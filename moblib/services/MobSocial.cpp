@@ -8,7 +8,9 @@
 
 namespace {
 
-host::Value Text(const char* s) { return host::Value{std::string(s ? s : "")}; }
+host::Value Text(const char* s) {
+    return host::Value{std::string(s ? s : "")};
+}
 
 }  // namespace
 

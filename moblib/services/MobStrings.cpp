@@ -5,7 +5,9 @@
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool KeptInUrl(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
@@ -22,7 +24,9 @@ char* MobStrDup(const char* text) {
     return copy;
 }
 
-void MobStrFree(char* text) { std::free(text); }
+void MobStrFree(char* text) {
+    std::free(text);
+}
 
 int MobStrCaseCmp(const char* a, const char* b) {
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a);

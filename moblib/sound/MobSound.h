@@ -22,18 +22,18 @@ public:
     void SetVolume(float volume);
     bool IsPlaying();
     bool IsFailed();
-    int GetLength();          // sample frames
+    int GetLength();  // sample frames
     int GetLengthMs();
-    int GetPlayPosition();    // sample frames
+    int GetPlayPosition();  // sample frames
     int GetPlayPositionMs();
 
     const char* GetName() const { return m_szName; }
 
-    char* m_szName;                              // owned copy of the path; the lookup key
-    bool m_bStreamed;                            // read from the package by the player itself
+    char* m_szName;    // owned copy of the path; the lookup key
+    bool m_bStreamed;  // read from the package by the player itself
     int m_nRefCount = 0;
     int m_nDataSize = 0;
-    std::shared_ptr<unsigned char[]> m_pData;    // the file's bytes (memory mode)
+    std::shared_ptr<unsigned char[]> m_pData;  // the file's bytes (memory mode)
     audio::Sound* m_pPlayer = nullptr;
 };
 

@@ -1,9 +1,9 @@
 #include "moblib/sound/MobSoundManager.h"
 
 #include <cstdio>
-#include <string>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
@@ -100,7 +100,9 @@ void CMobSoundManager::Destroy(CMobSound* sound) {
     delete sound;
 }
 
-void CMobSoundManager::Destroy(const char* path) { Destroy(Find(path)); }
+void CMobSoundManager::Destroy(const char* path) {
+    Destroy(Find(path));
+}
 
 CMobSound* CMobSoundManager::Find(const char* path) {
     int i = FindIndex(path);
@@ -154,9 +156,13 @@ void CMobSoundManager::StopAll() {
         if (m_pSounds[i]) m_pSounds[i]->Stop();
 }
 
-void CMobSoundManager::Pause() { audio::Engine::Suspend(); }
+void CMobSoundManager::Pause() {
+    audio::Engine::Suspend();
+}
 
-void CMobSoundManager::Resume() { audio::Engine::Resume(); }
+void CMobSoundManager::Resume() {
+    audio::Engine::Resume();
+}
 
 void CMobSoundManager::Shutdown() {
     if (!m_bInitialised) return;
@@ -172,7 +178,9 @@ void CMobSoundManager::Update(float dt) {
     if (m_bInitialised) audio::Engine::Update(dt);
 }
 
-void CMobSoundManager::update(float dt) { Update(dt); }
+void CMobSoundManager::update(float dt) {
+    Update(dt);
+}
 
 CMobSound* CMobSoundManager::GetSound(int index) const {
     return (index >= 0 && index < m_nNumSounds) ? m_pSounds[index] : nullptr;

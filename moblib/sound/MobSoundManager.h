@@ -10,7 +10,11 @@
 // director's notification node, which runs outside any scene.
 class CMobSoundManager : public eng::Node {
 public:
-    enum eMixerType { MIXER_MASTER = 0, MIXER_MUSIC = 1, MIXER_SFX = 2 };
+    enum eMixerType {
+        MIXER_MASTER = 0,
+        MIXER_MUSIC = 1,
+        MIXER_SFX = 2
+    };
     static constexpr int kMaxSounds = 256;
 
     // The single instance, made on first use and never released.

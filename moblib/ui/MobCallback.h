@@ -6,6 +6,6 @@
 
 template <class T>
 eng::MenuItem::Callback MobBindCallback(T* pTarget, void (T::*pfnCallback)(eng::Ref*)) {
-  if (!pTarget || !pfnCallback) return {};
-  return [pTarget, pfnCallback](eng::Ref* pSender) { (pTarget->*pfnCallback)(pSender); };
+    if (!pTarget || !pfnCallback) return {};
+    return [pTarget, pfnCallback](eng::Ref* pSender) { (pTarget->*pfnCallback)(pSender); };
 }

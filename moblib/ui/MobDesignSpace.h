@@ -9,12 +9,14 @@ constexpr int kMobDesignHeight = 768;
 // half added in double precision, and the sum truncated toward zero, so
 // negative values round toward zero as well (-2 at 1.0 gives -1).
 inline int MobDesignScale(int nValue, float fScale) {
-  const float fProduct = static_cast<float>(nValue) * fScale;
-  return static_cast<int>(static_cast<double>(fProduct) + 0.5);
+    const float fProduct = static_cast<float>(nValue) * fScale;
+    return static_cast<int>(static_cast<double>(fProduct) + 0.5);
 }
 
-inline int MobDesignToScreenX(int nX, float fScaleX) { return MobDesignScale(nX, fScaleX); }
+inline int MobDesignToScreenX(int nX, float fScaleX) {
+    return MobDesignScale(nX, fScaleX);
+}
 
 inline int MobDesignToScreenY(int nY, float fScaleY, int nHeight) {
-  return nHeight - MobDesignScale(nY, fScaleY);
+    return nHeight - MobDesignScale(nY, fScaleY);
 }

@@ -9,36 +9,36 @@
 
 class CMobMessageBox : public eng::Layer {
 public:
-  static constexpr int kButtonSlots = 3;
-  static constexpr int kButtonTagBase = 0x3000;  // + slot index
+    static constexpr int kButtonSlots = 3;
+    static constexpr int kButtonTagBase = 0x3000;  // + slot index
 
-  // Owned heap copies (MobStrDup) or null.
-  static char* s_pszTitleFontFile;
-  static char* s_pszTitleFontText;
-  static char* s_pszMessageFontFile;
-  static char* s_pszMessageFontText;
-  static char* s_pszBackgroundImage;
-  static char* s_pszButtonUpFiles[kButtonSlots];
-  static char* s_pszButtonDownFiles[kButtonSlots];
-  // Set when a button was pressed or the box could not be built.
-  static bool s_bTimeToRemoveScene;
+    // Owned heap copies (MobStrDup) or null.
+    static char* s_pszTitleFontFile;
+    static char* s_pszTitleFontText;
+    static char* s_pszMessageFontFile;
+    static char* s_pszMessageFontText;
+    static char* s_pszBackgroundImage;
+    static char* s_pszButtonUpFiles[kButtonSlots];
+    static char* s_pszButtonDownFiles[kButtonSlots];
+    // Set when a button was pressed or the box could not be built.
+    static bool s_bTimeToRemoveScene;
 
-  // Frees every setting and sets it to null.
-  static void ClearSettings();
+    // Frees every setting and sets it to null.
+    static void ClearSettings();
 
-  // A new scene holding a new box, or null when the box cannot be built.
-  static eng::Scene* scene();
-  static CMobMessageBox* create();
-  bool init() override;
+    // A new scene holding a new box, or null when the box cannot be built.
+    static eng::Scene* scene();
+    static CMobMessageBox* create();
+    bool init() override;
 
-  void ButtonCallback(eng::Ref* pSender);
+    void ButtonCallback(eng::Ref* pSender);
 
-  eng::Node* getContainer() const { return m_pContainer; }
-  eng::Menu* getMenu() const { return m_pMenu; }
+    eng::Node* getContainer() const { return m_pContainer; }
+    eng::Menu* getMenu() const { return m_pMenu; }
 
 private:
-  bool build();
+    bool build();
 
-  eng::Node* m_pContainer = nullptr;  // child
-  eng::Menu* m_pMenu = nullptr;       // child of the container
+    eng::Node* m_pContainer = nullptr;  // child
+    eng::Menu* m_pMenu = nullptr;       // child of the container
 };

@@ -17,11 +17,11 @@ eng::Vec2 MobDesignPoint(int nX, int nY);
 void MobSetNodePosAnchor(eng::Node* pNode, int nX, int nY, float fAnchorX, float fAnchorY);
 // As above, then the scale times the factor of the art shared by all resolutions
 // (also used for bitmap-font labels).
-void MobSetNodePosAnchorScaleCommon(eng::Node* pNode, int nX, int nY, float fAnchorX,
-                                    float fAnchorY, float fScaleX, float fScaleY);
+void MobSetNodePosAnchorScaleCommon(eng::Node* pNode, int nX, int nY, float fAnchorX, float fAnchorY,
+                                    float fScaleX, float fScaleY);
 // As above with the factor of the current resolution's art.
-void MobSetNodePosAnchorScaleContent(eng::Node* pNode, int nX, int nY, float fAnchorX,
-                                     float fAnchorY, float fScaleX, float fScaleY);
+void MobSetNodePosAnchorScaleContent(eng::Node* pNode, int nX, int nY, float fAnchorX, float fAnchorY,
+                                     float fScaleX, float fScaleY);
 
 // Enables or disables every item of the menu through the item's own enable
 // operation (so pulsing buttons stop and restart), then the menu itself.

@@ -4,60 +4,60 @@
 #include "moblib/ui/MobPosition.h"
 
 CMobTickerTape* CMobTickerTape::create(CMobShadowLabelBMFont* pLabel) {
-  return new CMobTickerTape(pLabel);
+    return new CMobTickerTape(pLabel);
 }
 
 CMobTickerTape::~CMobTickerTape() {
-  DestroyAction();
-  MobStrFree(m_pszText);
+    DestroyAction();
+    MobStrFree(m_pszText);
 }
 
 void CMobTickerTape::SetScrollPositions(int nY, int nStartX, int nHoldX, int nEndX) {
-  m_nY = nY;
-  m_nStartX = nStartX;
-  m_nHoldX = nHoldX;
-  m_nEndX = nEndX;
+    m_nY = nY;
+    m_nStartX = nStartX;
+    m_nHoldX = nHoldX;
+    m_nEndX = nEndX;
 }
 
 void CMobTickerTape::LoadTickerTape(const char* pszText) {
-  MobStrFree(m_pszText);
-  m_pszText = nullptr;
-  if (pszText) {
-    m_pszText = MobStrDup(pszText);
-    if (m_pLabel) {
-      m_pLabel->setVisible(true);
-      m_pLabel->setString(m_pszText);
+    MobStrFree(m_pszText);
+    m_pszText = nullptr;
+    if (pszText) {
+        m_pszText = MobStrDup(pszText);
+        if (m_pLabel) {
+            m_pLabel->setVisible(true);
+            m_pLabel->setString(m_pszText);
+        }
+        CreateAction();
+    } else {
+        if (m_pLabel) m_pLabel->setVisible(false);
+        DestroyAction();
     }
-    CreateAction();
-  } else {
-    if (m_pLabel) m_pLabel->setVisible(false);
-    DestroyAction();
-  }
 }
 
 void CMobTickerTape::CreateAction() {
-  DestroyAction();
-  if (!m_pLabel) return;
-  m_pLabel->setPosition(MobDesignPoint(m_nStartX, m_nY));
-  m_pAction = eng::Sequence::create({eng::MoveTo::create(kScrollSeconds, MobDesignPoint(m_nHoldX, m_nY)),
-                                     eng::DelayTime::create(kHoldSeconds),
-                                     eng::MoveTo::create(kScrollSeconds, MobDesignPoint(m_nEndX, m_nY)),
-                                     eng::DelayTime::create(kRestSeconds)});
-  if (!m_pAction) return;
-  m_pAction->retain();
-  m_pLabel->runAction(m_pAction);
+    DestroyAction();
+    if (!m_pLabel) return;
+    m_pLabel->setPosition(MobDesignPoint(m_nStartX, m_nY));
+    m_pAction = eng::Sequence::create({eng::MoveTo::create(kScrollSeconds, MobDesignPoint(m_nHoldX, m_nY)),
+                                       eng::DelayTime::create(kHoldSeconds),
+                                       eng::MoveTo::create(kScrollSeconds, MobDesignPoint(m_nEndX, m_nY)),
+                                       eng::DelayTime::create(kRestSeconds)});
+    if (!m_pAction) return;
+    m_pAction->retain();
+    m_pLabel->runAction(m_pAction);
 }
 
 void CMobTickerTape::UpdateTickerTape() {
-  if (m_pAction && m_pAction->isDone()) CreateAction();
+    if (m_pAction && m_pAction->isDone()) CreateAction();
 }
 
 void CMobTickerTape::DestroyAction() {
-  if (!m_pAction) return;
-  // A pass still under way is stopped so that a new one starts cleanly; the
-  // target is asked through the action, which forgets it once the label has
-  // been cleaned up.
-  if (eng::Node* pTarget = m_pAction->getTarget()) pTarget->stopAction(m_pAction);
-  m_pAction->release();
-  m_pAction = nullptr;
+    if (!m_pAction) return;
+    // A pass still under way is stopped so that a new one starts cleanly; the
+    // target is asked through the action, which forgets it once the label has
+    // been cleaned up.
+    if (eng::Node* pTarget = m_pAction->getTarget()) pTarget->stopAction(m_pAction);
+    m_pAction->release();
+    m_pAction = nullptr;
 }

@@ -7,35 +7,35 @@
 
 class CMobTickerTape {
 public:
-  static constexpr float kScrollSeconds = 4.0f;
-  static constexpr float kHoldSeconds = 2.6f;
-  static constexpr float kRestSeconds = 0.8f;
+    static constexpr float kScrollSeconds = 4.0f;
+    static constexpr float kHoldSeconds = 2.6f;
+    static constexpr float kRestSeconds = 0.8f;
 
-  // The label stays the scene's; the caller deletes the tape.
-  static CMobTickerTape* create(CMobShadowLabelBMFont* pLabel);
-  virtual ~CMobTickerTape();
+    // The label stays the scene's; the caller deletes the tape.
+    static CMobTickerTape* create(CMobShadowLabelBMFont* pLabel);
+    virtual ~CMobTickerTape();
 
-  // Design units: the line's y and the x it starts at, rests at and leaves at.
-  void SetScrollPositions(int nY, int nStartX, int nHoldX, int nEndX);
-  // A text shows the label and restarts the scroll; null hides it.
-  void LoadTickerTape(const char* pszText);
-  // Call every frame while the line should run: starts the next pass when one ends.
-  void UpdateTickerTape();
-  void CreateAction();
-  void DestroyAction();
+    // Design units: the line's y and the x it starts at, rests at and leaves at.
+    void SetScrollPositions(int nY, int nStartX, int nHoldX, int nEndX);
+    // A text shows the label and restarts the scroll; null hides it.
+    void LoadTickerTape(const char* pszText);
+    // Call every frame while the line should run: starts the next pass when one ends.
+    void UpdateTickerTape();
+    void CreateAction();
+    void DestroyAction();
 
-  const char* GetText() const { return m_pszText; }
-  eng::Action* GetAction() const { return m_pAction; }
-  CMobShadowLabelBMFont* GetLabel() const { return m_pLabel; }
+    const char* GetText() const { return m_pszText; }
+    eng::Action* GetAction() const { return m_pAction; }
+    CMobShadowLabelBMFont* GetLabel() const { return m_pLabel; }
 
 private:
-  explicit CMobTickerTape(CMobShadowLabelBMFont* pLabel) : m_pLabel(pLabel) {}
+    explicit CMobTickerTape(CMobShadowLabelBMFont* pLabel) : m_pLabel(pLabel) {}
 
-  int m_nY = 620;
-  int m_nStartX = 1536;
-  int m_nHoldX = 512;
-  int m_nEndX = -512;
-  char* m_pszText = nullptr;
-  CMobShadowLabelBMFont* m_pLabel;   // not owned
-  eng::Action* m_pAction = nullptr;  // retained
+    int m_nY = 620;
+    int m_nStartX = 1536;
+    int m_nHoldX = 512;
+    int m_nEndX = -512;
+    char* m_pszText = nullptr;
+    CMobShadowLabelBMFont* m_pLabel;   // not owned
+    eng::Action* m_pAction = nullptr;  // retained
 };

@@ -57,13 +57,15 @@ int VorbisSeek(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long VorbisTell(void* source) { return static_cast<Reader*>(source)->getPos(); }
+long VorbisTell(void* source) {
+    return static_cast<Reader*>(source)->getPos();
+}
 
 }  // namespace
 
 struct Sound::State {
     std::unique_ptr<Reader> reader;
-    OggVorbis_File vf {};
+    OggVorbis_File vf{};
     bool open = false;
     int rate = 44100;
     int channels = 1;
@@ -158,7 +160,8 @@ void Refill(Sound::State& s, int bytes) {
         }
         e.decoded.resize(static_cast<size_t>(frames) * s.channels);
         for (long f = 0; f < frames; ++f)
-            for (int c = 0; c < s.channels; ++c) e.decoded[static_cast<size_t>(f) * s.channels + c] = pcm[c][f];
+            for (int c = 0; c < s.channels; ++c)
+                e.decoded[static_cast<size_t>(f) * s.channels + c] = pcm[c][f];
         SDL_AudioStreamPut(s.stream, e.decoded.data(), static_cast<int>(e.decoded.size() * sizeof(float)));
     }
 }
@@ -175,7 +178,8 @@ void MixCallback(void*, Uint8* out, int len) {
     for (Sound::State* s : e.states) {
         if (!s->playing || s->paused || !s->stream) continue;
         Refill(*s, frames * 2 * static_cast<int>(sizeof(float)));
-        int got = SDL_AudioStreamGet(s->stream, e.scratch.data(), frames * 2 * static_cast<int>(sizeof(float)));
+        int got =
+            SDL_AudioStreamGet(s->stream, e.scratch.data(), frames * 2 * static_cast<int>(sizeof(float)));
         const int gotSamples = got > 0 ? got / static_cast<int>(sizeof(float)) : 0;
         const float gain = s->volume * (s->mixer ? s->mixer->EffectiveVolume() : 1.0f);
         for (int i = 0; i < gotSamples; ++i) dst[i] += e.scratch[static_cast<size_t>(i)] * gain;
@@ -234,21 +238,27 @@ void Sound::SetMixer(Mixer* mixer) {
     m_state->mixer = mixer ? mixer : Engine::Master();
 }
 
-Mixer* Sound::GetMixer() const { return m_state->mixer; }
+Mixer* Sound::GetMixer() const {
+    return m_state->mixer;
+}
 
 void Sound::SetLoopCount(int count) {
     std::lock_guard<std::recursive_mutex> guard(E().lock);
     m_state->loopCount = count < -1 ? -1 : count;
 }
 
-int Sound::GetLoopCount() const { return m_state->loopCount; }
+int Sound::GetLoopCount() const {
+    return m_state->loopCount;
+}
 
 void Sound::SetVolume(float volume) {
     std::lock_guard<std::recursive_mutex> guard(E().lock);
     m_state->volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
-float Sound::GetVolume() const { return m_state->volume; }
+float Sound::GetVolume() const {
+    return m_state->volume;
+}
 
 void Sound::Play() {
     std::lock_guard<std::recursive_mutex> guard(E().lock);
@@ -285,7 +295,9 @@ bool Sound::IsFailed() const {
     return m_state->failed;
 }
 
-int64_t Sound::GetLength() const { return m_state->length; }
+int64_t Sound::GetLength() const {
+    return m_state->length;
+}
 
 int Sound::GetLengthMs() const {
     return m_state->rate > 0 ? static_cast<int>(m_state->length * 1000 / m_state->rate) : 0;
@@ -301,8 +313,12 @@ int Sound::GetPlayPositionMs() const {
     return m_state->rate > 0 ? static_cast<int>(frames * 1000 / m_state->rate) : 0;
 }
 
-int Sound::SampleRate() const { return m_state->rate; }
-int Sound::Channels() const { return m_state->channels; }
+int Sound::SampleRate() const {
+    return m_state->rate;
+}
+int Sound::Channels() const {
+    return m_state->channels;
+}
 
 // ---- Engine ----
 
@@ -443,7 +459,7 @@ Sound* Engine::NewStreamSound(const char* path) {
 
     auto state = std::make_unique<Sound::State>();
     state->reader = std::move(reader);
-    ov_callbacks callbacks {VorbisRead, VorbisSeek, nullptr, VorbisTell};
+    ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
     if (ov_open_callbacks(state->reader.get(), &state->vf, nullptr, 0, callbacks) != 0) return nullptr;
     state->open = true;
     vorbis_info* info = ov_info(&state->vf, -1);

@@ -58,9 +58,9 @@ public:
     void Stop();
     void SetPaused(bool paused);
     bool IsPaused() const;
-    bool IsPlaying() const;  // also while paused
-    bool IsFailed() const;   // the data could not be decoded
-    int64_t GetLength() const;        // sample frames
+    bool IsPlaying() const;     // also while paused
+    bool IsFailed() const;      // the data could not be decoded
+    int64_t GetLength() const;  // sample frames
     int GetLengthMs() const;
     int64_t GetPlayPosition() const;  // sample frames
     int GetPlayPositionMs() const;

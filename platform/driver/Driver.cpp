@@ -13,9 +13,11 @@ namespace drv {
 
 namespace {
 Settings g_current;
-} // namespace
+}  // namespace
 
-const Settings& Driver::current() { return g_current; }
+const Settings& Driver::current() {
+    return g_current;
+}
 
 Driver::Driver() = default;
 
@@ -39,7 +41,8 @@ bool Driver::start(eng::Application* app, const Settings& settings) {
     if (settings.seedSet) std::srand(settings.seed);
     eng::Director& director = eng::Director::instance();
     if (director.isInitialized()) director.shutdown();
-    if (!director.initHeadless(settings.width, settings.height, static_cast<float>(settings.width) / kDesignWidth))
+    if (!director.initHeadless(settings.width, settings.height,
+                               static_cast<float>(settings.width) / kDesignWidth))
         return false;
     director.setForcedFrameTime(settings.frameTime);
     m_app = app;
@@ -122,10 +125,11 @@ eng::Color4B Driver::pixelAt(float x, float y) const {
     int px = static_cast<int>(x * static_cast<float>(s->w) / kDesignWidth);
     int py = static_cast<int>(y * static_cast<float>(s->h) / kDesignHeight);
     if (px < 0 || py < 0 || px >= s->w || py >= s->h) return {0, 0, 0, 0};
-    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + py * s->pitch + px * 4);
+    Uint32 v =
+        *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + py * s->pitch + px * 4);
     Uint8 r, g, b, a;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     return {r, g, b, a};
 }
 
-} // namespace drv
+}  // namespace drv

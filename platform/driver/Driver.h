@@ -31,7 +31,7 @@ constexpr float kDesignHeight = 768.0f;
 class Driver {
 public:
     Driver();
-    ~Driver();   // shuts the engine down (the application object stays the caller's)
+    ~Driver();  // shuts the engine down (the application object stays the caller's)
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
@@ -76,4 +76,4 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace drv
+}  // namespace drv

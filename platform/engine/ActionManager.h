@@ -28,7 +28,7 @@ private:
     struct Entry {
         Node* target = nullptr;
         bool paused = false;
-        std::vector<Action*> actions;   // retained; nullptr marks a removed slot
+        std::vector<Action*> actions;  // retained; nullptr marks a removed slot
     };
     Entry* find(const Node* target) const;
     void compact();
@@ -38,4 +38,4 @@ private:
     int m_updating = 0;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -10,13 +10,19 @@ namespace eng {
 namespace {
 // Frames of a forced length add up with rounding; a duration counts as reached within this.
 constexpr double kTimeEpsilon = 1e-5;
-} // namespace
+}  // namespace
 
 // ---- base -------------------------------------------------------------------------------
 
-bool Action::isDone() const { return true; }
-void Action::startWithTarget(Node* target) { m_originalTarget = m_target = target; }
-void Action::stop() { m_target = nullptr; }
+bool Action::isDone() const {
+    return true;
+}
+void Action::startWithTarget(Node* target) {
+    m_originalTarget = m_target = target;
+}
+void Action::stop() {
+    m_target = nullptr;
+}
 void Action::step(float) {}
 void Action::update(float) {}
 
@@ -26,7 +32,9 @@ bool ActionInterval::initWithDuration(float d) {
     return true;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
+bool ActionInterval::isDone() const {
+    return m_elapsed + kTimeEpsilon >= m_duration;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -55,7 +63,9 @@ void ActionInstant::step(float) {
 
 // ---- move -------------------------------------------------------------------------------
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return createAutoreleased<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return createAutoreleased<MoveTo>(duration, position);
+}
 bool MoveTo::init(float duration, const Vec2& position) {
     m_end = position;
     return initWithDuration(duration);
@@ -68,9 +78,13 @@ void MoveTo::startWithTarget(Node* target) {
 void MoveTo::update(float t) {
     if (m_target) m_target->setPosition(t >= 1.0f ? m_end : m_start + m_delta * t);
 }
-MoveTo* MoveTo::clone() const { return MoveTo::create(m_duration, m_end); }
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(m_duration, m_end);
+}
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createAutoreleased<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return createAutoreleased<MoveBy>(duration, delta);
+}
 bool MoveBy::init(float duration, const Vec2& delta) {
     m_delta = delta;
     return initWithDuration(duration);
@@ -82,12 +96,18 @@ void MoveBy::startWithTarget(Node* target) {
 void MoveBy::update(float t) {
     if (m_target) m_target->setPosition(m_start + m_delta * t);
 }
-MoveBy* MoveBy::clone() const { return MoveBy::create(m_duration, m_delta); }
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(m_duration, m_delta);
+}
 
 // ---- scale ------------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return createAutoreleased<ScaleTo>(duration, scale, scale); }
-ScaleTo* ScaleTo::create(float duration, float sx, float sy) { return createAutoreleased<ScaleTo>(duration, sx, sy); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return createAutoreleased<ScaleTo>(duration, scale, scale);
+}
+ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
+    return createAutoreleased<ScaleTo>(duration, sx, sy);
+}
 bool ScaleTo::init(float duration, float sx, float sy) {
     m_endX = sx;
     m_endY = sy;
@@ -103,10 +123,16 @@ void ScaleTo::update(float t) {
     m_target->setScaleX(m_startX + (m_endX - m_startX) * t);
     m_target->setScaleY(m_startY + (m_endY - m_startY) * t);
 }
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(m_duration, m_endX, m_endY); }
+ScaleTo* ScaleTo::clone() const {
+    return ScaleTo::create(m_duration, m_endX, m_endY);
+}
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return createAutoreleased<ScaleBy>(duration, scale, scale); }
-ScaleBy* ScaleBy::create(float duration, float sx, float sy) { return createAutoreleased<ScaleBy>(duration, sx, sy); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return createAutoreleased<ScaleBy>(duration, scale, scale);
+}
+ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
+    return createAutoreleased<ScaleBy>(duration, sx, sy);
+}
 bool ScaleBy::init(float duration, float sx, float sy) {
     m_byX = sx;
     m_byY = sy;
@@ -122,11 +148,15 @@ void ScaleBy::update(float t) {
     m_target->setScaleX(m_startX * (1.0f + (m_byX - 1.0f) * t));
     m_target->setScaleY(m_startY * (1.0f + (m_byY - 1.0f) * t));
 }
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(m_duration, m_byX, m_byY); }
+ScaleBy* ScaleBy::clone() const {
+    return ScaleBy::create(m_duration, m_byX, m_byY);
+}
 
 // ---- rotate -----------------------------------------------------------------------------
 
-RotateTo* RotateTo::create(float duration, float angle) { return createAutoreleased<RotateTo>(duration, angle); }
+RotateTo* RotateTo::create(float duration, float angle) {
+    return createAutoreleased<RotateTo>(duration, angle);
+}
 bool RotateTo::init(float duration, float angle) {
     m_angle = angle;
     return initWithDuration(duration);
@@ -141,9 +171,13 @@ void RotateTo::startWithTarget(Node* target) {
 void RotateTo::update(float t) {
     if (m_target) m_target->setRotation(m_start + m_delta * t);
 }
-RotateTo* RotateTo::clone() const { return RotateTo::create(m_duration, m_angle); }
+RotateTo* RotateTo::clone() const {
+    return RotateTo::create(m_duration, m_angle);
+}
 
-RotateBy* RotateBy::create(float duration, float delta) { return createAutoreleased<RotateBy>(duration, delta); }
+RotateBy* RotateBy::create(float duration, float delta) {
+    return createAutoreleased<RotateBy>(duration, delta);
+}
 bool RotateBy::init(float duration, float delta) {
     m_delta = delta;
     return initWithDuration(duration);
@@ -155,11 +189,15 @@ void RotateBy::startWithTarget(Node* target) {
 void RotateBy::update(float t) {
     if (m_target) m_target->setRotation(m_start + m_delta * t);
 }
-RotateBy* RotateBy::clone() const { return RotateBy::create(m_duration, m_delta); }
+RotateBy* RotateBy::clone() const {
+    return RotateBy::create(m_duration, m_delta);
+}
 
 // ---- fade and tint ----------------------------------------------------------------------
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return createAutoreleased<FadeTo>(duration, opacity);
+}
 bool FadeTo::init(float duration, uint8_t opacity) {
     m_to = opacity;
     return initWithDuration(duration);
@@ -173,12 +211,22 @@ void FadeTo::update(float t) {
     float v = m_from + (static_cast<float>(m_to) - m_from) * t;
     m_target->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))));
 }
-FadeTo* FadeTo::clone() const { return FadeTo::create(m_duration, m_to); }
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(m_duration, m_to);
+}
 
-FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration); }
-FadeIn* FadeIn::clone() const { return FadeIn::create(m_duration); }
-FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration); }
-FadeOut* FadeOut::clone() const { return FadeOut::create(m_duration); }
+FadeIn* FadeIn::create(float duration) {
+    return createAutoreleased<FadeIn>(duration);
+}
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(m_duration);
+}
+FadeOut* FadeOut::create(float duration) {
+    return createAutoreleased<FadeOut>(duration);
+}
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(m_duration);
+}
 
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
     return createAutoreleased<TintTo>(duration, Color3B(r, g, b));
@@ -198,10 +246,16 @@ void TintTo::update(float t) {
     };
     m_target->setColor(Color3B(mix(m_from.r, m_to.r), mix(m_from.g, m_to.g), mix(m_from.b, m_to.b)));
 }
-TintTo* TintTo::clone() const { return TintTo::create(m_duration, m_to.r, m_to.g, m_to.b); }
+TintTo* TintTo::clone() const {
+    return TintTo::create(m_duration, m_to.r, m_to.g, m_to.b);
+}
 
-DelayTime* DelayTime::create(float duration) { return createAutoreleased<DelayTime>(duration); }
-DelayTime* DelayTime::clone() const { return DelayTime::create(m_duration); }
+DelayTime* DelayTime::create(float duration) {
+    return createAutoreleased<DelayTime>(duration);
+}
+DelayTime* DelayTime::clone() const {
+    return DelayTime::create(m_duration);
+}
 
 // ---- sequence ---------------------------------------------------------------------------
 
@@ -284,7 +338,9 @@ Sequence* Sequence::clone() const {
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createAutoreleased<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Spawn>(actions);
+}
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
@@ -338,7 +394,9 @@ Spawn* Spawn::clone() const {
 
 // ---- repeat -----------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return createAutoreleased<Repeat>(action, times); }
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return createAutoreleased<Repeat>(action, times);
+}
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action || times == 0) return false;
@@ -365,7 +423,9 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-bool Repeat::isDone() const { return m_total >= m_times; }
+bool Repeat::isDone() const {
+    return m_total >= m_times;
+}
 
 void Repeat::update(float t) {
     Node* target = m_target;
@@ -391,9 +451,13 @@ void Repeat::update(float t) {
     }
 }
 
-Repeat* Repeat::clone() const { return Repeat::create(m_inner->clone(), m_times); }
+Repeat* Repeat::clone() const {
+    return Repeat::create(m_inner->clone(), m_times);
+}
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) return false;
@@ -429,44 +493,66 @@ void RepeatForever::step(float dt) {
     }
 }
 
-RepeatForever* RepeatForever::clone() const { return RepeatForever::create(m_inner->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return RepeatForever::create(m_inner->clone());
+}
 
 // ---- instant ----------------------------------------------------------------------------
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return createAutoreleased<CallFunc>(std::move(fn)); }
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return createAutoreleased<CallFunc>(std::move(fn));
+}
 void CallFunc::update(float) {
     if (m_fn) {
         auto fn = m_fn;  // the call may drop this action
         fn();
     }
 }
-CallFunc* CallFunc::clone() const { return CallFunc::create(m_fn); }
+CallFunc* CallFunc::clone() const {
+    return CallFunc::create(m_fn);
+}
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) { return createAutoreleased<CallFuncN>(std::move(fn)); }
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
+    return createAutoreleased<CallFuncN>(std::move(fn));
+}
 void CallFuncN::update(float) {
     if (m_fn) {
         auto fn = m_fn;
         fn(m_target);
     }
 }
-CallFuncN* CallFuncN::clone() const { return CallFuncN::create(m_fn); }
+CallFuncN* CallFuncN::clone() const {
+    return CallFuncN::create(m_fn);
+}
 
-Show* Show::create() { return createAutoreleased<Show>(); }
+Show* Show::create() {
+    return createAutoreleased<Show>();
+}
 void Show::update(float) {
     if (m_target) m_target->setVisible(true);
 }
-Show* Show::clone() const { return Show::create(); }
+Show* Show::clone() const {
+    return Show::create();
+}
 
-Hide* Hide::create() { return createAutoreleased<Hide>(); }
+Hide* Hide::create() {
+    return createAutoreleased<Hide>();
+}
 void Hide::update(float) {
     if (m_target) m_target->setVisible(false);
 }
-Hide* Hide::clone() const { return Hide::create(); }
+Hide* Hide::clone() const {
+    return Hide::create();
+}
 
-RemoveSelf* RemoveSelf::create() { return createAutoreleased<RemoveSelf>(); }
+RemoveSelf* RemoveSelf::create() {
+    return createAutoreleased<RemoveSelf>();
+}
 void RemoveSelf::update(float) {
     if (m_target) m_target->removeFromParent(true);
 }
-RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(); }
+RemoveSelf* RemoveSelf::clone() const {
+    return RemoveSelf::create();
+}
 
-} // namespace eng
+}  // namespace eng

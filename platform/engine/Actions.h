@@ -79,6 +79,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveTo* clone() const override;
+
 protected:
     Vec2 m_start, m_end, m_delta;
 };
@@ -90,6 +91,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override;
+
 protected:
     Vec2 m_start, m_delta;
 };
@@ -102,6 +104,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* clone() const override;
+
 protected:
     float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
 };
@@ -115,6 +118,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleBy* clone() const override;
+
 protected:
     float m_startX = 1, m_startY = 1, m_byX = 1, m_byY = 1;
 };
@@ -127,6 +131,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
+
 protected:
     float m_angle = 0, m_start = 0, m_delta = 0;
 };
@@ -138,6 +143,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateBy* clone() const override;
+
 protected:
     float m_start = 0, m_delta = 0;
 };
@@ -149,6 +155,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FadeTo* clone() const override;
+
 protected:
     uint8_t m_from = 255, m_to = 255;
 };
@@ -174,6 +181,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     TintTo* clone() const override;
+
 protected:
     Color3B m_from, m_to;
 };
@@ -198,6 +206,7 @@ public:
     void stop() override;
     void update(float t) override;
     Sequence* clone() const override;
+
 protected:
     std::vector<FiniteTimeAction*> m_actions;  // retained
     std::vector<float> m_ends;                 // cumulative end time of each
@@ -215,6 +224,7 @@ public:
     void stop() override;
     void update(float t) override;
     Spawn* clone() const override;
+
 protected:
     std::vector<FiniteTimeAction*> m_actions;  // retained
     std::vector<bool> m_finished;
@@ -232,6 +242,7 @@ public:
     bool isDone() const override;
     Repeat* clone() const override;
     FiniteTimeAction* getInnerAction() const { return m_inner; }
+
 protected:
     FiniteTimeAction* m_inner = nullptr;
     unsigned m_times = 1;
@@ -251,6 +262,7 @@ public:
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
     ActionInterval* getInnerAction() const { return m_inner; }
+
 protected:
     ActionInterval* m_inner = nullptr;
 };
@@ -258,9 +270,13 @@ protected:
 class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(std::function<void()> fn);
-    bool init(std::function<void()> fn) { m_fn = std::move(fn); return true; }
+    bool init(std::function<void()> fn) {
+        m_fn = std::move(fn);
+        return true;
+    }
     void update(float t) override;
     CallFunc* clone() const override;
+
 protected:
     std::function<void()> m_fn;
 };
@@ -269,9 +285,13 @@ protected:
 class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(std::function<void(Node*)> fn);
-    bool init(std::function<void(Node*)> fn) { m_fn = std::move(fn); return true; }
+    bool init(std::function<void(Node*)> fn) {
+        m_fn = std::move(fn);
+        return true;
+    }
     void update(float t) override;
     CallFuncN* clone() const override;
+
 protected:
     std::function<void(Node*)> m_fn;
 };
@@ -300,4 +320,4 @@ public:
     RemoveSelf* clone() const override;
 };
 
-} // namespace eng
+}  // namespace eng

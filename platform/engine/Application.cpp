@@ -12,19 +12,27 @@ namespace eng {
 
 namespace {
 Application* g_app = nullptr;
-} // namespace
+}  // namespace
 
-Application::Application() { g_app = this; }
+Application::Application() {
+    g_app = this;
+}
 
 Application::~Application() {
     if (g_app == this) g_app = nullptr;
 }
 
-Application* Application::instance() { return g_app; }
+Application* Application::instance() {
+    return g_app;
+}
 
-void Application::BackButtonPressed() { Director::instance().end(); }
+void Application::BackButtonPressed() {
+    Director::instance().end();
+}
 
-void Application::setAnimationInterval(double seconds) { Director::instance().setAnimationInterval(seconds); }
+void Application::setAnimationInterval(double seconds) {
+    Director::instance().setAnimationInterval(seconds);
+}
 
 std::string Application::currentLanguage() const {
     const char* lang = std::getenv("LANG");
@@ -37,8 +45,9 @@ int Application::run(const WindowOptions& options) {
         std::fprintf(stderr, "cannot start SDL video: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_SHOWN);
     if (!window) {
         std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -81,30 +90,35 @@ int Application::run(const WindowOptions& options) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = true;
-                    director.getTouchDispatcher().touchBegan(0, director.convertWindowToEngine(
-                                                                    Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                    director.getTouchDispatcher().touchBegan(
+                        0, director.convertWindowToEngine(
+                               Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown)
-                    director.getTouchDispatcher().touchMoved(0, director.convertWindowToEngine(
-                                                                    Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+                    director.getTouchDispatcher().touchMoved(
+                        0, director.convertWindowToEngine(
+                               Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                     mouseDown = false;
-                    director.getTouchDispatcher().touchEnded(0, director.convertWindowToEngine(
-                                                                    Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                    director.getTouchDispatcher().touchEnded(
+                        0, director.convertWindowToEngine(
+                               Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) director.handleBackKey();
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    director.handleBackKey();
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
                     inBackground = true;
                     enteredBackground();
-                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                            e.window.event == SDL_WINDOWEVENT_SHOWN) &&
                            inBackground && !director.isEndRequested()) {
                     inBackground = false;
                     willEnterForeground();
@@ -136,4 +150,4 @@ int Application::run(const WindowOptions& options) {
     return rc;
 }
 
-} // namespace eng
+}  // namespace eng

@@ -47,4 +47,4 @@ public:
     int run(const WindowOptions& options = {});
 };
 
-} // namespace eng
+}  // namespace eng

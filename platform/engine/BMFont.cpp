@@ -52,7 +52,7 @@ Line splitLine(const std::string& s) {
     return line;
 }
 
-} // namespace
+}  // namespace
 
 BMFont* BMFont::createWithFile(const std::string& fntPath) {
     std::string full = FileUtils::instance().fullPathForFilename(fntPath);
@@ -96,7 +96,8 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
         } else if (l.tag == "page") {
             int id = l.integer("id");
             if (id < 0 || id > 255) return false;
-            if (static_cast<size_t>(id) >= m_pageFiles.size()) m_pageFiles.resize(static_cast<size_t>(id) + 1);
+            if (static_cast<size_t>(id) >= m_pageFiles.size())
+                m_pageFiles.resize(static_cast<size_t>(id) + 1);
             m_pageFiles[static_cast<size_t>(id)] = l.text("file");
         } else if (l.tag == "char") {
             BMGlyph g;
@@ -119,7 +120,8 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
     if (loadPages) {
         for (size_t i = 0; i < m_pageFiles.size(); ++i) {
             if (m_pageFiles[i].empty()) continue;
-            std::string path = FileUtils::isAbsolutePath(m_pageFiles[i]) ? m_pageFiles[i] : baseDir + m_pageFiles[i];
+            std::string path =
+                FileUtils::isAbsolutePath(m_pageFiles[i]) ? m_pageFiles[i] : baseDir + m_pageFiles[i];
             Texture* t = TextureCache::instance().addImage(path);
             if (!t) return false;
             t->retain();
@@ -129,7 +131,9 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
     return true;
 }
 
-Texture* BMFont::getPageTexture(size_t i) const { return i < m_pages.size() ? m_pages[i] : nullptr; }
+Texture* BMFont::getPageTexture(size_t i) const {
+    return i < m_pages.size() ? m_pages[i] : nullptr;
+}
 
 void BMFont::setPageTexture(size_t i, Texture* texture) {
     if (i >= m_pages.size()) {
@@ -186,4 +190,4 @@ void FontCache::removeAll() {
     for (auto& kv : all) kv.second->release();
 }
 
-} // namespace eng
+}  // namespace eng

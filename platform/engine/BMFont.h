@@ -35,7 +35,7 @@ public:
     int getScaleH() const { return m_scaleH; }
     size_t getPageCount() const { return m_pageFiles.size(); }
     const std::string& getPageFile(size_t i) const { return m_pageFiles[i]; }
-    Texture* getPageTexture(size_t i) const;   // null when pages were not loaded
+    Texture* getPageTexture(size_t i) const;  // null when pages were not loaded
     // Supplies a page picture made in memory (for fonts built by the program itself).
     void setPageTexture(size_t i, Texture* texture);
     const BMGlyph* glyph(int id) const;
@@ -54,7 +54,7 @@ private:
     int m_base = 0;
     int m_scaleW = 0, m_scaleH = 0;
     std::vector<std::string> m_pageFiles;
-    std::vector<Texture*> m_pages;   // retained
+    std::vector<Texture*> m_pages;  // retained
     std::unordered_map<int, BMGlyph> m_glyphs;
     std::map<std::pair<int, int>, int> m_kerning;
 };
@@ -67,8 +67,9 @@ public:
     void addFont(const std::string& key, BMFont* font);
     void removeAll();
     size_t count() const { return m_fonts.size(); }
+
 private:
     std::map<std::string, BMFont*> m_fonts;
 };
 
-} // namespace eng
+}  // namespace eng

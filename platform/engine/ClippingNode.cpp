@@ -6,7 +6,9 @@
 
 namespace eng {
 
-ClippingNode* ClippingNode::create(const Size& size) { return createAutoreleased<ClippingNode>(size); }
+ClippingNode* ClippingNode::create(const Size& size) {
+    return createAutoreleased<ClippingNode>(size);
+}
 
 Rect ClippingNode::clipRectInWorld() const {
     return m_worldTransform.boundsOf(m_contentSize);
@@ -23,4 +25,4 @@ void ClippingNode::visit(Renderer& renderer, const Affine& parentTransform, bool
     renderer.popScissor();
 }
 
-} // namespace eng
+}  // namespace eng

@@ -9,11 +9,14 @@ namespace eng {
 class ClippingNode : public Node {
 public:
     static ClippingNode* create(const Size& size);
-    bool init(const Size& size) { setContentSize(size); return true; }
+    bool init(const Size& size) {
+        setContentSize(size);
+        return true;
+    }
     using Node::init;
     // Window rectangle (engine points) of the clip, from the latest visit.
     Rect clipRectInWorld() const;
     void visit(Renderer& renderer, const Affine& parentTransform, bool parentVisible = true) override;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -50,7 +50,8 @@ bool Director::initHeadless(int pixelWidth, int pixelHeight, float contentScale)
         return false;
     }
     commonInit(pixelWidth, pixelHeight, contentScale);
-    m_renderer = std::make_unique<Renderer>(m_ownedRenderer, pixelWidth, pixelHeight, m_contentScale, m_surface);
+    m_renderer =
+        std::make_unique<Renderer>(m_ownedRenderer, pixelWidth, pixelHeight, m_contentScale, m_surface);
     m_renderer->clear(m_clearColor);
     return true;
 }
@@ -99,7 +100,8 @@ void Director::shutdown() {
 }
 
 Size Director::getWinSize() const {
-    return Size(static_cast<float>(m_pixelWidth) / m_contentScale, static_cast<float>(m_pixelHeight) / m_contentScale);
+    return Size(static_cast<float>(m_pixelWidth) / m_contentScale,
+                static_cast<float>(m_pixelHeight) / m_contentScale);
 }
 
 Size Director::getWinSizeInPixels() const {
@@ -168,7 +170,8 @@ void Director::mainLoop() {
         if (m_lastTicks == 0) {
             dt = static_cast<float>(m_animationInterval);
         } else {
-            dt = static_cast<float>(static_cast<double>(now - m_lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            dt = static_cast<float>(static_cast<double>(now - m_lastTicks) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency()));
             if (dt > 0.25f) dt = 0.25f;  // a stall (debugger, suspend) must not flood the game with time
         }
         m_lastTicks = now;
@@ -236,4 +239,4 @@ Vec2 Director::convertWindowToEngine(const Vec2& p) const {
     return Vec2(p.x / m_contentScale, (static_cast<float>(m_pixelHeight) - p.y) / m_contentScale);
 }
 
-} // namespace eng
+}  // namespace eng

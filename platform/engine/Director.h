@@ -108,8 +108,8 @@ private:
     int m_pixelWidth = 1024, m_pixelHeight = 768;
     float m_contentScale = 1.0f;
     double m_animationInterval = 1.0 / 60.0;
-    Scene* m_running = nullptr;   // retained
-    Scene* m_next = nullptr;      // retained
+    Scene* m_running = nullptr;      // retained
+    Scene* m_next = nullptr;         // retained
     Node* m_notification = nullptr;  // retained
     bool m_endRequested = false;
     bool m_animating = true;
@@ -126,8 +126,8 @@ private:
     TouchDispatcher m_touches;
     BackKeyDispatcher m_backKeys;
     std::unique_ptr<Renderer> m_renderer;
-    SDL_Surface* m_surface = nullptr;       // headless target, owned
+    SDL_Surface* m_surface = nullptr;  // headless target, owned
     SDL_Renderer* m_ownedRenderer = nullptr;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-DrawNode* DrawNode::create() { return createAutoreleased<DrawNode>(); }
+DrawNode* DrawNode::create() {
+    return createAutoreleased<DrawNode>();
+}
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float width, const Color4B& color) {
     m_items.push_back({Kind::Polyline, {from, to}, width, color});
@@ -25,15 +27,18 @@ void DrawNode::drawDot(const Vec2& center, float radius, const Color4B& color) {
     m_items.push_back({Kind::Dot, {center}, radius, color});
 }
 
-void DrawNode::clear() { m_items.clear(); }
+void DrawNode::clear() {
+    m_items.clear();
+}
 
 void DrawNode::draw(Renderer& r) {
     const uint8_t op = getDisplayedOpacity();
     const Color3B tint = getDisplayedColor();
     std::vector<Vec2> world;
     for (const Item& it : m_items) {
-        Color4B c(static_cast<uint8_t>(it.color.r * tint.r / 255), static_cast<uint8_t>(it.color.g * tint.g / 255),
-                  static_cast<uint8_t>(it.color.b * tint.b / 255), static_cast<uint8_t>(it.color.a * op / 255));
+        Color4B c(
+            static_cast<uint8_t>(it.color.r * tint.r / 255), static_cast<uint8_t>(it.color.g * tint.g / 255),
+            static_cast<uint8_t>(it.color.b * tint.b / 255), static_cast<uint8_t>(it.color.a * op / 255));
         switch (it.kind) {
         case Kind::Polyline:
             world.clear();
@@ -55,4 +60,4 @@ void DrawNode::draw(Renderer& r) {
     }
 }
 
-} // namespace eng
+}  // namespace eng

@@ -21,7 +21,11 @@ public:
     void draw(Renderer& renderer) override;
 
 private:
-    enum class Kind { Polyline, Rect, Dot };
+    enum class Kind {
+        Polyline,
+        Rect,
+        Dot
+    };
     struct Item {
         Kind kind;
         std::vector<Vec2> points;
@@ -31,4 +35,4 @@ private:
     std::vector<Item> m_items;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -24,14 +24,16 @@ bool regularFile(const std::string& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
 }
-} // namespace
+}  // namespace
 
 FileUtils& FileUtils::instance() {
     static FileUtils f;
     return f;
 }
 
-FileUtils::FileUtils() { reset(); }
+FileUtils::FileUtils() {
+    reset();
+}
 
 void FileUtils::reset() {
     m_writable.clear();
@@ -137,4 +139,4 @@ std::string FileUtils::directoryOf(const std::string& path) {
     return path.substr(0, pos + 1);
 }
 
-} // namespace eng
+}  // namespace eng

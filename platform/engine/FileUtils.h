@@ -50,4 +50,4 @@ private:
     bool m_notify = false;
 };
 
-} // namespace eng
+}  // namespace eng

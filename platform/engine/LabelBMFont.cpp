@@ -28,9 +28,10 @@ int nextCodePoint(const std::string& s, size_t& i) {
     i += extra + 1;
     return cp;
 }
-} // namespace
+}  // namespace
 
-LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, TextAlignment alignment) {
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile,
+                                 TextAlignment alignment) {
     auto* l = new LabelBMFont();
     if (!l->init(text, fntFile, alignment)) {
         delete l;
@@ -87,7 +88,9 @@ void LabelBMFont::setAlignment(TextAlignment alignment) {
     layout();
 }
 
-const std::vector<LabelBMFont::PlacedGlyph>& LabelBMFont::glyphs() { return m_glyphs; }
+const std::vector<LabelBMFont::PlacedGlyph>& LabelBMFont::glyphs() {
+    return m_glyphs;
+}
 
 void LabelBMFont::layout() {
     m_glyphs.clear();
@@ -135,7 +138,8 @@ void LabelBMFont::layout() {
         float x = static_cast<float>(r.x + shift);
         float yTop = static_cast<float>(height - r.line * lineHeight - r.top);
         float y = yTop - static_cast<float>(r.g->height);
-        m_glyphs.push_back({r.g, Vec2(x * k, y * k), Size(static_cast<float>(r.g->width) * k, static_cast<float>(r.g->height) * k)});
+        m_glyphs.push_back({r.g, Vec2(x * k, y * k),
+                            Size(static_cast<float>(r.g->width) * k, static_cast<float>(r.g->height) * k)});
     }
     setContentSize(Size(static_cast<float>(maxWidth) * k, static_cast<float>(height) * k));
 }
@@ -149,10 +153,10 @@ void LabelBMFont::draw(Renderer& renderer) {
         if (pg.size.width <= 0 || pg.size.height <= 0) continue;
         Texture* page = m_font->getPageTexture(static_cast<size_t>(pg.glyph->page));
         if (!page) continue;
-        Rect src(static_cast<float>(pg.glyph->x), static_cast<float>(pg.glyph->y), static_cast<float>(pg.glyph->width),
-                 static_cast<float>(pg.glyph->height));
+        Rect src(static_cast<float>(pg.glyph->x), static_cast<float>(pg.glyph->y),
+                 static_cast<float>(pg.glyph->width), static_cast<float>(pg.glyph->height));
         renderer.drawTexturedQuad(page, src, false, m_worldTransform, pg.origin, pg.size, color);
     }
 }
 
-} // namespace eng
+}  // namespace eng

@@ -10,7 +10,11 @@
 
 namespace eng {
 
-enum class TextAlignment { Left, Center, Right };
+enum class TextAlignment {
+    Left,
+    Center,
+    Right
+};
 
 class LabelBMFont : public Node {
 public:
@@ -33,8 +37,8 @@ public:
 
     struct PlacedGlyph {
         const BMGlyph* glyph;
-        Vec2 origin;   // bottom-left of the glyph quad in label space (points)
-        Size size;     // points
+        Vec2 origin;  // bottom-left of the glyph quad in label space (points)
+        Size size;    // points
     };
     // The glyph quads of the current text (laid out on demand).
     const std::vector<PlacedGlyph>& glyphs();
@@ -44,10 +48,10 @@ public:
 protected:
     void layout();
 
-    BMFont* m_font = nullptr;   // retained
+    BMFont* m_font = nullptr;  // retained
     std::string m_text;
     TextAlignment m_alignment = TextAlignment::Left;
     std::vector<PlacedGlyph> m_glyphs;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -8,7 +8,9 @@ namespace eng {
 
 // ---- items ------------------------------------------------------------------------------
 
-MenuItem* MenuItem::create(Callback callback) { return createAutoreleased<MenuItem>(std::move(callback)); }
+MenuItem* MenuItem::create(Callback callback) {
+    return createAutoreleased<MenuItem>(std::move(callback));
+}
 
 bool MenuItem::init(Callback callback) {
     m_anchor = Vec2(0.5f, 0.5f);
@@ -26,11 +28,19 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::selected() { m_selected = true; }
-void MenuItem::unselected() { m_selected = false; }
-void MenuItem::setEnabled(bool on) { m_enabled = on; }
+void MenuItem::selected() {
+    m_selected = true;
+}
+void MenuItem::unselected() {
+    m_selected = false;
+}
+void MenuItem::setEnabled(bool on) {
+    m_enabled = on;
+}
 
-Rect MenuItem::rect() const { return getBoundingBox(); }
+Rect MenuItem::rect() const {
+    return getBoundingBox();
+}
 
 bool MenuItem::containsWorldPoint(const Vec2& p) const {
     Vec2 local = convertToNodeSpace(p);
@@ -61,7 +71,7 @@ void placeImage(Node* item, Node* image) {
     image->setPosition(0, 0);
     item->addChild(image, 0);
 }
-} // namespace
+}  // namespace
 
 void MenuItemSprite::setNormalImage(Node* image) {
     if (image == m_normal) return;
@@ -120,8 +130,8 @@ void MenuItemSprite::setEnabled(bool on) {
     updateImagesVisibility();
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, const std::string& disabled,
-                                     Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     const std::string& disabled, Callback callback) {
     auto* item = new MenuItemImage();
     if (!item->initWithNormalImage(normal, selected, disabled, std::move(callback))) {
         delete item;
@@ -131,7 +141,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return item;
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     Callback callback) {
     return create(normal, selected, std::string(), std::move(callback));
 }
 
@@ -150,18 +161,30 @@ std::string& menuFontName() {
     static std::string name;
     return name;
 }
-} // namespace
+}  // namespace
 
-void MenuItemFont::setFontSize(int size) { g_menuFontSize = size; }
-int MenuItemFont::fontSize() { return g_menuFontSize; }
-void MenuItemFont::setFontName(const std::string& name) { menuFontName() = name; }
-const std::string& MenuItemFont::fontName() { return menuFontName(); }
+void MenuItemFont::setFontSize(int size) {
+    g_menuFontSize = size;
+}
+int MenuItemFont::fontSize() {
+    return g_menuFontSize;
+}
+void MenuItemFont::setFontName(const std::string& name) {
+    menuFontName() = name;
+}
+const std::string& MenuItemFont::fontName() {
+    return menuFontName();
+}
 
 // ---- menu -------------------------------------------------------------------------------
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) {
+    return createWithArray(std::vector<MenuItem*>(items));
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* m = new Menu();
@@ -173,7 +196,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return m;
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     Layer::init();
@@ -275,4 +300,4 @@ void Menu::alignItemsHorizontally(float padding) {
     }
 }
 
-} // namespace eng
+}  // namespace eng

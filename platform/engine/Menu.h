@@ -60,7 +60,7 @@ public:
 
 protected:
     void updateImagesVisibility();
-    Node* m_normal = nullptr;          // children of the item
+    Node* m_normal = nullptr;  // children of the item
     Node* m_selectedImage = nullptr;
     Node* m_disabled = nullptr;
 };
@@ -87,7 +87,10 @@ public:
 class Menu : public Layer {
 public:
     static constexpr int kDefaultTouchPriority = -128;
-    enum class State { Waiting, TrackingTouch };
+    enum class State {
+        Waiting,
+        TrackingTouch
+    };
 
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
@@ -119,4 +122,4 @@ protected:
     MenuItem* m_selectedItem = nullptr;
 };
 
-} // namespace eng
+}  // namespace eng

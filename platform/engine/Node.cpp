@@ -11,9 +11,11 @@ namespace eng {
 
 namespace {
 unsigned g_arrival = 0;
-} // namespace
+}  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() : m_orderOfArrival(++g_arrival) {}
 
@@ -29,16 +31,30 @@ Node::~Node() {
 
 // ---- transform ---------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { m_position = p; }
-void Node::setAnchorPoint(const Vec2& a) { m_anchor = a; }
+void Node::setPosition(const Vec2& p) {
+    m_position = p;
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    m_anchor = a;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
 }
-void Node::setContentSize(const Size& s) { m_contentSize = s; }
-void Node::setScale(float s) { m_scaleX = m_scaleY = s; }
-void Node::setScaleX(float s) { m_scaleX = s; }
-void Node::setScaleY(float s) { m_scaleY = s; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setContentSize(const Size& s) {
+    m_contentSize = s;
+}
+void Node::setScale(float s) {
+    m_scaleX = m_scaleY = s;
+}
+void Node::setScaleX(float s) {
+    m_scaleX = s;
+}
+void Node::setScaleY(float s) {
+    m_scaleY = s;
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
 
 Affine Node::getNodeToParentTransform() const {
     Vec2 ap = getAnchorPointInPoints();
@@ -55,11 +71,17 @@ Affine Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Affine Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+Affine Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().boundsOf(m_contentSize);
@@ -67,7 +89,9 @@ Rect Node::getBoundingBox() const {
 
 // ---- display -----------------------------------------------------------------------------
 
-void Node::setOpacity(uint8_t opacity) { m_opacity = opacity; }
+void Node::setOpacity(uint8_t opacity) {
+    m_opacity = opacity;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned op = m_opacity;
@@ -76,7 +100,9 @@ uint8_t Node::getDisplayedOpacity() const {
     return static_cast<uint8_t>(op);
 }
 
-void Node::setColor(const Color3B& color) { m_color = color; }
+void Node::setColor(const Color3B& color) {
+    m_color = color;
+}
 
 Color3B Node::getDisplayedColor() const {
     unsigned r = m_color.r, g = m_color.g, b = m_color.b;
@@ -91,9 +117,13 @@ Color3B Node::getDisplayedColor() const {
 
 // ---- tree --------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : -1); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : -1);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : -1); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->m_tag : -1);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this || child->m_parent) return;
@@ -224,10 +254,18 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
-Action* Node::getActionByTag(int tag) const { return Director::instance().getActionManager().getActionByTag(tag, this); }
+void Node::stopAction(Action* action) {
+    Director::instance().getActionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::instance().getActionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return Director::instance().getActionManager().numberOfRunningActions(this);
 }
@@ -238,25 +276,37 @@ void Node::scheduleUpdate() {
     Director::instance().getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this, !m_running);
 }
 
-void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::instance().getScheduler().unscheduleUpdate(this);
+}
 
-bool Node::isUpdateScheduled() const { return Director::instance().getScheduler().isUpdateScheduled(this); }
+bool Node::isUpdateScheduled() const {
+    return Director::instance().getScheduler().isUpdateScheduled(this);
+}
 
 void Node::update(float) {}
 
-void Node::schedule(Scheduler::Callback fn, const std::string& key, float interval, unsigned repeat, float delay) {
-    Director::instance().getScheduler().schedule(std::move(fn), this, key, interval, repeat, delay, !m_running);
+void Node::schedule(Scheduler::Callback fn, const std::string& key, float interval, unsigned repeat,
+                    float delay) {
+    Director::instance().getScheduler().schedule(std::move(fn), this, key, interval, repeat, delay,
+                                                 !m_running);
 }
 
 void Node::scheduleOnce(Scheduler::Callback fn, const std::string& key, float delay) {
     schedule(std::move(fn), key, 0.0f, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::instance().getScheduler().unschedule(this, key);
+}
 
-bool Node::isScheduled(const std::string& key) const { return Director::instance().getScheduler().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().getScheduler().isScheduled(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::instance().getScheduler().unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     Director::instance().getScheduler().pauseTarget(this);
@@ -293,4 +343,4 @@ void Node::visitChildren(Renderer& renderer, bool before) {
 
 void Node::draw(Renderer&) {}
 
-} // namespace eng
+}  // namespace eng

@@ -38,7 +38,10 @@ public:
     virtual void setScale(float s);
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
@@ -173,4 +176,4 @@ protected:
     Affine m_worldTransform;
 };
 
-} // namespace eng
+}  // namespace eng

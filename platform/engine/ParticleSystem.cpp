@@ -8,7 +8,9 @@
 
 namespace eng {
 
-ParticleSystem* ParticleSystem::create(int totalParticles) { return createAutoreleased<ParticleSystem>(totalParticles); }
+ParticleSystem* ParticleSystem::create(int totalParticles) {
+    return createAutoreleased<ParticleSystem>(totalParticles);
+}
 
 bool ParticleSystem::init(int totalParticles) {
     m_anchor = Vec2(0, 0);
@@ -124,11 +126,11 @@ void ParticleSystem::addParticle() {
     auto ch = [this](float v, float var) { return std::clamp(v + var * random11(), 0.0f, 1.0f); };
     Color4F c0(ch(m_startColor.r, m_startColorVar.r), ch(m_startColor.g, m_startColorVar.g),
                ch(m_startColor.b, m_startColorVar.b), ch(m_startColor.a, m_startColorVar.a));
-    Color4F c1(ch(m_endColor.r, m_endColorVar.r), ch(m_endColor.g, m_endColorVar.g), ch(m_endColor.b, m_endColorVar.b),
-               ch(m_endColor.a, m_endColorVar.a));
+    Color4F c1(ch(m_endColor.r, m_endColorVar.r), ch(m_endColor.g, m_endColorVar.g),
+               ch(m_endColor.b, m_endColorVar.b), ch(m_endColor.a, m_endColorVar.a));
     p.color = c0;
-    p.deltaColor = Color4F((c1.r - c0.r) / p.timeToLive, (c1.g - c0.g) / p.timeToLive, (c1.b - c0.b) / p.timeToLive,
-                           (c1.a - c0.a) / p.timeToLive);
+    p.deltaColor = Color4F((c1.r - c0.r) / p.timeToLive, (c1.g - c0.g) / p.timeToLive,
+                           (c1.b - c0.b) / p.timeToLive, (c1.a - c0.a) / p.timeToLive);
     m_particles.push_back(p);
 }
 
@@ -175,17 +177,20 @@ void ParticleSystem::draw(Renderer& renderer) {
         float h = p.size * 0.5f;
         if (h <= 0) continue;
         Color4F c = p.color;
-        Color4B cb = Color4F(c.r * tint.r / 255.0f, c.g * tint.g / 255.0f, c.b * tint.b / 255.0f, c.a * op).toBytes();
+        Color4B cb =
+            Color4F(c.r * tint.r / 255.0f, c.g * tint.g / 255.0f, c.b * tint.b / 255.0f, c.a * op).toBytes();
         if (cb.a == 0) continue;
         float rad = -p.rotation * kPi / 180.0f;  // clockwise degrees
         float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
-        Vec2 corners[4] = {Vec2(-cs + sn, -sn - cs), Vec2(cs + sn, sn - cs), Vec2(cs - sn, sn + cs), Vec2(-cs - sn, -sn + cs)};
+        Vec2 corners[4] = {Vec2(-cs + sn, -sn - cs), Vec2(cs + sn, sn - cs), Vec2(cs - sn, sn + cs),
+                           Vec2(-cs - sn, -sn + cs)};
         static const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         int base = static_cast<int>(v.size());
-        for (int k = 0; k < 4; ++k) v.push_back(Vertex{m_worldTransform.apply(p.pos + corners[k]), cb, uv[k]});
+        for (int k = 0; k < 4; ++k)
+            v.push_back(Vertex{m_worldTransform.apply(p.pos + corners[k]), cb, uv[k]});
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     renderer.drawTriangles(m_texture, v, idx);
 }
 
-} // namespace eng
+}  // namespace eng

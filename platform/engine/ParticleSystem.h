@@ -116,9 +116,9 @@ private:
     float m_startSpin = 0, m_startSpinVar = 0, m_endSpin = 0, m_endSpinVar = 0;
     Color4F m_startColor, m_startColorVar{0, 0, 0, 0}, m_endColor, m_endColorVar{0, 0, 0, 0};
     float m_emissionRate = 10;
-    Texture* m_texture = nullptr;   // retained
+    Texture* m_texture = nullptr;  // retained
     uint32_t m_rng = 0x2545F491u;
     std::vector<Particle> m_particles;
 };
 
-} // namespace eng
+}  // namespace eng

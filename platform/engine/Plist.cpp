@@ -39,7 +39,8 @@ bool parseNode(const pugi::xml_node& n, PlistValue& out) {
         }
         return true;
     }
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
+    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "data") == 0 ||
+        std::strcmp(name, "date") == 0) {
         out.m_type = PlistValue::Type::String;
         out.m_text = n.child_value();
         return true;
@@ -71,7 +72,7 @@ bool parseDocument(const pugi::xml_document& doc, PlistValue& out) {
     return parseNode(first, out);
 }
 
-} // namespace
+}  // namespace
 
 const PlistValue& PlistValue::operator[](const std::string& key) const {
     static const PlistValue none;
@@ -121,4 +122,4 @@ bool PlistValue::loadFile(const std::string& path, PlistValue& out) {
     return loadString(text, out);
 }
 
-} // namespace eng
+}  // namespace eng

@@ -11,7 +11,15 @@ namespace eng {
 
 class PlistValue {
 public:
-    enum class Type { None, Dict, Array, String, Integer, Real, Bool };
+    enum class Type {
+        None,
+        Dict,
+        Array,
+        String,
+        Integer,
+        Real,
+        Bool
+    };
 
     Type type() const { return m_type; }
     bool isDict() const { return m_type == Type::Dict; }
@@ -37,4 +45,4 @@ public:
     std::vector<PlistValue> m_array;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -7,7 +7,9 @@ namespace eng {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++m_refCount; }
+void Ref::retain() {
+    ++m_refCount;
+}
 
 void Ref::release() {
     assert(m_refCount > 0);
@@ -24,7 +26,9 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> pending;
@@ -36,4 +40,4 @@ bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
 }
 
-} // namespace eng
+}  // namespace eng

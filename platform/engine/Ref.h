@@ -59,14 +59,37 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : m_p(p) { if (m_p) m_p->retain(); }
-    RefPtr(const RefPtr& o) : m_p(o.m_p) { if (m_p) m_p->retain(); }
+    RefPtr(T* p) : m_p(p) {
+        if (m_p) m_p->retain();
+    }
+    RefPtr(const RefPtr& o) : m_p(o.m_p) {
+        if (m_p) m_p->retain();
+    }
     RefPtr(RefPtr&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
-    ~RefPtr() { if (m_p) m_p->release(); }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
-    RefPtr& operator=(const RefPtr& o) { reset(o.m_p); return *this; }
-    RefPtr& operator=(RefPtr&& o) noexcept { if (this != &o) { if (m_p) m_p->release(); m_p = o.m_p; o.m_p = nullptr; } return *this; }
-    void reset(T* p = nullptr) { if (p) p->retain(); if (m_p) m_p->release(); m_p = p; }
+    ~RefPtr() {
+        if (m_p) m_p->release();
+    }
+    RefPtr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o.m_p);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            if (m_p) m_p->release();
+            m_p = o.m_p;
+            o.m_p = nullptr;
+        }
+        return *this;
+    }
+    void reset(T* p = nullptr) {
+        if (p) p->retain();
+        if (m_p) m_p->release();
+        m_p = p;
+    }
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
     explicit operator bool() const { return m_p != nullptr; }
@@ -75,4 +98,4 @@ private:
     T* m_p = nullptr;
 };
 
-} // namespace eng
+}  // namespace eng

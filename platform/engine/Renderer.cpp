@@ -13,8 +13,10 @@ namespace eng {
 namespace {
 unsigned g_generations = 0;
 
-SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
-} // namespace
+SDL_Color sdlColor(const Color4B& c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+}  // namespace
 
 static soft::Surface memoryOf(SDL_Surface* s) {
     soft::Surface m;
@@ -31,9 +33,10 @@ RenderTarget::~RenderTarget() {
     if (m_surface) SDL_FreeSurface(m_surface);
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale, SDL_Surface* memorySurface)
-    : m_sdl(sdl), m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight), m_scale(contentScale > 0 ? contentScale : 1.0f),
-      m_generation(++g_generations) {
+Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale,
+                   SDL_Surface* memorySurface)
+    : m_sdl(sdl), m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight),
+      m_scale(contentScale > 0 ? contentScale : 1.0f), m_generation(++g_generations) {
     Texture::setLiveRendererGeneration(m_generation);
     if (m_sdl) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     if (memorySurface && memorySurface->format->format == SDL_PIXELFORMAT_RGBA32) {
@@ -44,14 +47,16 @@ Renderer::Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float con
     }
 }
 
-Renderer::~Renderer() { Texture::setLiveRendererGeneration(0); }
+Renderer::~Renderer() {
+    Texture::setLiveRendererGeneration(0);
+}
 
 void Renderer::clear(const Color4B& color) {
     if (m_memory) {
         m_scissors.clear();
         applyScissor();
-        soft::fillRect(m_soft, 0, 0, static_cast<float>(m_soft.surface.width), static_cast<float>(m_soft.surface.height),
-                       Color4B(color.r, color.g, color.b, 255));
+        soft::fillRect(m_soft, 0, 0, static_cast<float>(m_soft.surface.width),
+                       static_cast<float>(m_soft.surface.height), Color4B(color.r, color.g, color.b, 255));
         return;
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
@@ -68,7 +73,8 @@ void Renderer::present() {
 void Renderer::memoryTriangles(const soft::Surface* source, const std::vector<Vertex>& vertices,
                                const std::vector<int>& indices) {
     const size_t n = indices.empty() ? vertices.size() : indices.size();
-    const float sw = source ? static_cast<float>(source->width) : 0.0f, sh = source ? static_cast<float>(source->height) : 0.0f;
+    const float sw = source ? static_cast<float>(source->width) : 0.0f,
+                sh = source ? static_cast<float>(source->height) : 0.0f;
     for (size_t i = 0; i + 2 < n; i += 3) {
         float xy[6], uv[6];
         const Vertex* v[3];
@@ -85,8 +91,8 @@ void Renderer::memoryTriangles(const soft::Surface* source, const std::vector<Ve
     }
 }
 
-void Renderer::geometry(SDL_Texture* texture, const soft::Surface* memorySource, const std::vector<Vertex>& vertices,
-                        const std::vector<int>& indices) {
+void Renderer::geometry(SDL_Texture* texture, const soft::Surface* memorySource,
+                        const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
     if (m_clipEmpty) return;
     if (m_memory)
         memoryTriangles(memorySource, vertices, indices);
@@ -94,7 +100,8 @@ void Renderer::geometry(SDL_Texture* texture, const soft::Surface* memorySource,
         fillGeometry(texture, vertices, indices);
 }
 
-void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices,
+                            const std::vector<int>& indices) {
     if (m_clipEmpty || vertices.empty()) return;
     static thread_local std::vector<SDL_Vertex> out;
     static thread_local std::vector<int> idx;
@@ -135,7 +142,8 @@ void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& ver
     while (i + 2 < ix.size()) {
         if (i + 5 < ix.size() && ix[i + 3] == ix[i] && ix[i + 4] == ix[i + 2]) {
             const SDL_Vertex* q[4] = {&out[static_cast<size_t>(ix[i])], &out[static_cast<size_t>(ix[i + 1])],
-                                      &out[static_cast<size_t>(ix[i + 2])], &out[static_cast<size_t>(ix[i + 5])]};
+                                      &out[static_cast<size_t>(ix[i + 2])],
+                                      &out[static_cast<size_t>(ix[i + 5])]};
             SDL_Vertex c{};
             int r = 0, g = 0, b = 0, a = 0;
             for (const SDL_Vertex* v : q) {
@@ -148,8 +156,8 @@ void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& ver
                 b += v->color.b;
                 a += v->color.a;
             }
-            c.color = SDL_Color{static_cast<Uint8>(r / 4), static_cast<Uint8>(g / 4), static_cast<Uint8>(b / 4),
-                                static_cast<Uint8>(a / 4)};
+            c.color = SDL_Color{static_cast<Uint8>(r / 4), static_cast<Uint8>(g / 4),
+                                static_cast<Uint8>(b / 4), static_cast<Uint8>(a / 4)};
             int center = static_cast<int>(out.size());
             out.push_back(c);
             int v0 = ix[i], v1 = ix[i + 1], v2 = ix[i + 2], v3 = ix[i + 5];
@@ -160,11 +168,13 @@ void Renderer::fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& ver
             i += 3;
         }
     }
-    SDL_RenderGeometry(m_sdl, texture, out.data(), static_cast<int>(out.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(m_sdl, texture, out.data(), static_cast<int>(out.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rotated, const Affine& world,
-                                const Vec2& o, const Size& size, const Color4B& color, bool flipX, bool flipY) {
+                                const Vec2& o, const Size& size, const Color4B& color, bool flipX,
+                                bool flipY) {
     if (!texture || m_clipEmpty || color.a == 0) return;
     if (texture->isSolidWhite()) {
         drawSolidQuad(world, o, size, color);
@@ -179,8 +189,8 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
         const float u0 = texRect.origin.x, v0 = texRect.origin.y, u1 = u0 + rw, v1 = v0 + rh;
         if (world.isAxisAligned() && !rotated) {
             Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
-            soft::blitRect(m_soft, src, flipX ? u1 : u0, flipY ? v1 : v0, flipX ? u0 : u1, flipY ? v0 : v1, toPixelX(a.x),
-                           toPixelY(b.y), toPixelX(b.x), toPixelY(a.y), color);
+            soft::blitRect(m_soft, src, flipX ? u1 : u0, flipY ? v1 : v0, flipX ? u0 : u1, flipY ? v0 : v1,
+                           toPixelX(a.x), toPixelY(b.y), toPixelX(b.x), toPixelY(a.y), color);
             return;
         }
         // Texel corners of the upright picture: bottom-left, bottom-right, top-right, top-left.
@@ -205,7 +215,8 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
             std::swap(t[1], t[2]);
         }
         Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
-                     world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+                     world.apply(Vec2(o.x + size.width, o.y + size.height)),
+                     world.apply(Vec2(o.x, o.y + size.height))};
         float xy[8], uv[8];
         for (int j = 0; j < 4; ++j) {
             xy[j * 2] = toPixelX(p[j].x);
@@ -228,8 +239,8 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
     if (rightAngled && inside) {
         // Blits (scaled, mirrored, turned by right angles): exact and fast on every renderer.
         // SDL's software triangles lose right-angle turns of the picture, so they go here too.
-        Vec2 ex(world.a * m_scale, -world.b * m_scale);   // picture x axis on screen (pixels per point)
-        Vec2 dn(-world.c * m_scale, world.d * m_scale);   // picture "down" axis on screen
+        Vec2 ex(world.a * m_scale, -world.b * m_scale);  // picture x axis on screen (pixels per point)
+        Vec2 dn(-world.c * m_scale, world.d * m_scale);  // picture "down" axis on screen
         float lx = ex.length(), ly = dn.length();
         if (lx <= 0.0f || ly <= 0.0f) return;
         bool mirrored = ex.x * dn.y - ex.y * dn.x < 0.0f;
@@ -238,8 +249,8 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
         float cx = toPixelX(c.x), cy = toPixelY(c.y);
         float dw = size.width * lx, dh = size.height * ly;
         bool fx = flipX, fy = flipY != mirrored;
-        SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y), static_cast<int>(rw),
-                     static_cast<int>(rh)};
+        SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y),
+                     static_cast<int>(rw), static_cast<int>(rh)};
         if (rotated) {
             // Stored turned clockwise: show it turned back, with the flips swapped over.
             std::swap(dw, dh);
@@ -283,7 +294,8 @@ void Renderer::drawTexturedQuad(Texture* texture, const Rect& texRect, bool rota
         std::swap(uv[1], uv[2]);
     }
     Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
-                 world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+                 world.apply(Vec2(o.x + size.width, o.y + size.height)),
+                 world.apply(Vec2(o.x, o.y + size.height))};
     static thread_local std::vector<Vertex> quad(4);
     for (int i = 0; i < 4; ++i) quad[static_cast<size_t>(i)] = Vertex{p[i], color, uv[i]};
     static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
@@ -298,11 +310,13 @@ void Renderer::drawSolidQuad(const Affine& world, const Vec2& o, const Size& siz
         if (world.isAxisAligned()) {
             Vec2 a = world.apply(o), b = world.apply(Vec2(o.x + size.width, o.y + size.height));
             float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
-            soft::fillRect(m_soft, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), color);
+            soft::fillRect(m_soft, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1),
+                           color);
             return;
         }
         Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
-                     world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+                     world.apply(Vec2(o.x + size.width, o.y + size.height)),
+                     world.apply(Vec2(o.x, o.y + size.height))};
         std::vector<Vertex> v;
         for (const Vec2& q : p) v.push_back(Vertex{q, color, {0, 0}});
         memoryTriangles(nullptr, v, {0, 1, 2, 0, 2, 3});
@@ -319,7 +333,8 @@ void Renderer::drawSolidQuad(const Affine& world, const Vec2& o, const Size& siz
         return;
     }
     Vec2 p[4] = {world.apply(o), world.apply(Vec2(o.x + size.width, o.y)),
-                 world.apply(Vec2(o.x + size.width, o.y + size.height)), world.apply(Vec2(o.x, o.y + size.height))};
+                 world.apply(Vec2(o.x + size.width, o.y + size.height)),
+                 world.apply(Vec2(o.x, o.y + size.height))};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = SDL_FPoint{toPixelX(p[i].x), toPixelY(p[i].y)};
@@ -330,8 +345,8 @@ void Renderer::drawSolidQuad(const Affine& world, const Vec2& o, const Size& siz
     SDL_RenderGeometry(m_sdl, nullptr, v, 4, idx, 6);
 }
 
-void Renderer::appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const Vec2& a, const Vec2& b, float width,
-                          const Color4B& color, bool capStart, bool capEnd) {
+void Renderer::appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const Vec2& a, const Vec2& b,
+                          float width, const Color4B& color, bool capStart, bool capEnd) {
     // Work in pixels so the width is exact, then store engine points.
     const float s = m_scale;
     Vec2 pa(a.x * s, a.y * s), pb(b.x * s, b.y * s);
@@ -356,8 +371,10 @@ void Renderer::appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const V
             for (int k = 0; k < seg; ++k) {
                 float ang = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(seg);
                 int cur = push(c + Vec2(std::cos(ang) * hw, std::sin(ang) * hw));
-                if (prev >= 0) idx.insert(idx.end(), {center, prev, cur});
-                else first = cur;
+                if (prev >= 0)
+                    idx.insert(idx.end(), {center, prev, cur});
+                else
+                    first = cur;
                 prev = cur;
             }
             idx.insert(idx.end(), {center, prev, first});
@@ -369,8 +386,8 @@ void Renderer::appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const V
 
 // Memory drawing of a thick segment: one quad and, for lines thicker than a couple of pixels,
 // an octagon at each requested end (the same shapes the triangle lists describe).
-static void memorySegment(soft::Target& t, float ax, float ay, float bx, float by, float width, const Color4B& color,
-                          bool capStart, bool capEnd) {
+static void memorySegment(soft::Target& t, float ax, float ay, float bx, float by, float width,
+                          const Color4B& color, bool capStart, bool capEnd) {
     float dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
     float hw = std::max(width, 1.0f) * 0.5f;
     if (len > 0.0f) {
@@ -395,7 +412,8 @@ static void memorySegment(soft::Target& t, float ax, float ay, float bx, float b
 void Renderer::drawLine(const Vec2& from, const Vec2& to, float width, const Color4B& color) {
     if (m_clipEmpty || color.a == 0) return;
     if (m_memory) {
-        memorySegment(m_soft, toPixelX(from.x), toPixelY(from.y), toPixelX(to.x), toPixelY(to.y), width, color, true, true);
+        memorySegment(m_soft, toPixelX(from.x), toPixelY(from.y), toPixelX(to.x), toPixelY(to.y), width,
+                      color, true, true);
         return;
     }
     std::vector<Vertex> v;
@@ -423,11 +441,13 @@ void Renderer::drawPolyline(const std::vector<Vec2>& points, float width, const 
     if (points.size() == 1) {
         appendLine(v, idx, points[0], points[0], width, color, true, false);
     }
-    for (size_t i = 1; i < points.size(); ++i) appendLine(v, idx, points[i - 1], points[i], width, color, i == 1, true);
+    for (size_t i = 1; i < points.size(); ++i)
+        appendLine(v, idx, points[i - 1], points[i], width, color, i == 1, true);
     geometry(nullptr, nullptr, v, idx);
 }
 
-void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices) {
     if (m_memory) {
         if (m_clipEmpty) return;
         soft::Surface src = memoryOf(texture && !texture->isSolidWhite() ? texture->surface() : nullptr);
@@ -444,7 +464,8 @@ void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertic
     fillGeometry(st, vertices, indices);
 }
 
-void Renderer::drawTriangles(RenderTarget* target, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+void Renderer::drawTriangles(RenderTarget* target, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices) {
     if (m_memory) {
         if (!target || !target->m_surface || m_clipEmpty) return;
         soft::Surface src = memoryOf(target->m_surface);
@@ -457,7 +478,8 @@ void Renderer::drawTriangles(RenderTarget* target, const std::vector<Vertex>& ve
     fillGeometry(target->m_texture, vertices, indices);
 }
 
-void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Affine& m, const Color4B& color) {
+void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Affine& m,
+                                const Color4B& color) {
     if (!target || m_clipEmpty || color.a == 0) return;
     if (src.size.width <= 0 || src.size.height <= 0) return;
     if (m_memory) {
@@ -468,12 +490,15 @@ void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Aff
         const float vTop = H - src.maxY() * m_scale, vBottom = H - src.minY() * m_scale;
         if (m.isAxisAligned()) {
             Vec2 a = m.apply(src.origin), b = m.apply(Vec2(src.maxX(), src.maxY()));
-            soft::blitRect(m_soft, img, u0, vTop, u1, vBottom, toPixelX(a.x), toPixelY(b.y), toPixelX(b.x), toPixelY(a.y),
-                           color);
+            soft::blitRect(m_soft, img, u0, vTop, u1, vBottom, toPixelX(a.x), toPixelY(b.y), toPixelX(b.x),
+                           toPixelY(a.y), color);
             return;
         }
         const float W = static_cast<float>(target->m_width) / m_scale, Hp = H / m_scale;
-        Vec2 c[4] = {{src.minX(), src.minY()}, {src.maxX(), src.minY()}, {src.maxX(), src.maxY()}, {src.minX(), src.maxY()}};
+        Vec2 c[4] = {{src.minX(), src.minY()},
+                     {src.maxX(), src.minY()},
+                     {src.maxX(), src.maxY()},
+                     {src.minX(), src.maxY()}};
         std::vector<Vertex> v;
         for (const Vec2& p : c) v.push_back(Vertex{m.apply(p), color, Vec2(p.x / W, 1.0f - p.y / Hp)});
         memoryTriangles(&img, v, {0, 1, 2, 0, 2, 3});
@@ -482,8 +507,12 @@ void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Aff
     if (!target->m_texture) return;
     SDL_Texture* t = target->m_texture;
     if (!m.isAxisAligned()) {
-        const float W = static_cast<float>(target->m_width) / m_scale, H = static_cast<float>(target->m_height) / m_scale;
-        Vec2 c[4] = {{src.minX(), src.minY()}, {src.maxX(), src.minY()}, {src.maxX(), src.maxY()}, {src.minX(), src.maxY()}};
+        const float W = static_cast<float>(target->m_width) / m_scale,
+                    H = static_cast<float>(target->m_height) / m_scale;
+        Vec2 c[4] = {{src.minX(), src.minY()},
+                     {src.maxX(), src.minY()},
+                     {src.maxX(), src.maxY()},
+                     {src.minX(), src.maxY()}};
         std::vector<Vertex> v;
         for (const Vec2& p : c) v.push_back(Vertex{m.apply(p), color, Vec2(p.x / W, 1.0f - p.y / H)});
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -493,7 +522,8 @@ void Renderer::drawTargetRegion(RenderTarget* target, const Rect& src, const Aff
     }
     SDL_Rect s{static_cast<int>(std::lround(src.minX() * m_scale)),
                static_cast<int>(std::lround(static_cast<float>(target->m_height) - src.maxY() * m_scale)),
-               static_cast<int>(std::lround(src.size.width * m_scale)), static_cast<int>(std::lround(src.size.height * m_scale))};
+               static_cast<int>(std::lround(src.size.width * m_scale)),
+               static_cast<int>(std::lround(src.size.height * m_scale))};
     Vec2 a = m.apply(src.origin), b = m.apply(Vec2(src.maxX(), src.maxY()));
     float x0 = toPixelX(a.x), x1 = toPixelX(b.x), y0 = toPixelY(a.y), y1 = toPixelY(b.y);
     SDL_FRect d{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
@@ -557,7 +587,8 @@ void Renderer::popScissor() {
 RenderTarget* Renderer::createTarget() {
     auto* t = new RenderTarget();
     if (m_memory) {
-        t->m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        t->m_surface =
+            SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
         if (!t->m_surface) {
             delete t;
             return nullptr;
@@ -566,7 +597,8 @@ RenderTarget* Renderer::createTarget() {
         t->m_height = m_pixelHeight;
         return t;
     }
-    t->m_texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelWidth, m_pixelHeight);
+    t->m_texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_pixelWidth,
+                                     m_pixelHeight);
     if (!t->m_texture) {
         delete t;
         return nullptr;
@@ -587,7 +619,8 @@ void Renderer::beginTarget(RenderTarget* target, const Color4B& clearColor) {
         m_soft.surface = memoryOf(target->m_surface);
         m_scissors.clear();
         applyScissor();
-        soft::fillRect(m_soft, 0, 0, static_cast<float>(target->m_width), static_cast<float>(target->m_height),
+        soft::fillRect(m_soft, 0, 0, static_cast<float>(target->m_width),
+                       static_cast<float>(target->m_height),
                        Color4B(clearColor.r, clearColor.g, clearColor.b, 255));
         return;
     }
@@ -620,7 +653,8 @@ void Renderer::endTarget() {
 
 SDL_Surface* Renderer::readPixels() {
     if (m_memory) return SDL_ConvertSurfaceFormat(m_memory, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     SDL_RenderSetClipRect(m_sdl, nullptr);
     int rc = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
@@ -641,4 +675,4 @@ bool Renderer::saveScreenshot(const std::string& path) {
     return ok;
 }
 
-} // namespace eng
+}  // namespace eng

@@ -18,9 +18,9 @@ namespace eng {
 class Texture;
 
 struct Vertex {
-    Vec2 position;   // engine points
+    Vec2 position;  // engine points
     Color4B color;
-    Vec2 uv;         // 0..1 of the texture
+    Vec2 uv;  // 0..1 of the texture
 };
 
 // An off-screen picture the size of the window that scenes can be drawn into (transitions).
@@ -28,10 +28,11 @@ class RenderTarget {
 public:
     ~RenderTarget();
     SDL_Texture* sdlTexture() const { return m_texture; }
+
 private:
     friend class Renderer;
     SDL_Texture* m_texture = nullptr;
-    SDL_Surface* m_surface = nullptr;   // memory drawing
+    SDL_Surface* m_surface = nullptr;  // memory drawing
     int m_width = 0, m_height = 0;
 };
 
@@ -58,8 +59,8 @@ public:
     // `texRect` (pixels, top-left origin). rotated: the area is stored turned 90 degrees
     // clockwise. flipX/flipY mirror the picture inside the quad.
     void drawTexturedQuad(Texture* texture, const Rect& texRect, bool rotated, const Affine& world,
-                          const Vec2& quadOrigin, const Size& size, const Color4B& color,
-                          bool flipX = false, bool flipY = false);
+                          const Vec2& quadOrigin, const Size& size, const Color4B& color, bool flipX = false,
+                          bool flipY = false);
     // A solid quad of `size` points at `origin` in node space.
     void drawSolidQuad(const Affine& world, const Vec2& origin, const Size& size, const Color4B& color);
     // A segment between world points, `width` pixels thick, with round ends.
@@ -98,10 +99,12 @@ public:
 
 private:
     void applyScissor();
-    void fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
-    void geometry(SDL_Texture* texture, const soft::Surface* memorySource, const std::vector<Vertex>& vertices,
-                  const std::vector<int>& indices);
-    void memoryTriangles(const soft::Surface* source, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+    void fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices,
+                      const std::vector<int>& indices);
+    void geometry(SDL_Texture* texture, const soft::Surface* memorySource,
+                  const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+    void memoryTriangles(const soft::Surface* source, const std::vector<Vertex>& vertices,
+                         const std::vector<int>& indices);
     void appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const Vec2& a, const Vec2& b, float width,
                     const Color4B& color, bool capStart, bool capEnd);
 
@@ -109,14 +112,14 @@ private:
     int m_pixelWidth, m_pixelHeight;
     float m_scale;
     unsigned m_generation;
-    std::vector<Rect> m_scissors;        // in pixels, top-left origin
-    std::vector<Rect> m_savedScissors;   // outer stack while drawing into a target
+    std::vector<Rect> m_scissors;       // in pixels, top-left origin
+    std::vector<Rect> m_savedScissors;  // outer stack while drawing into a target
     RenderTarget* m_currentTarget = nullptr;
-    bool m_clipEmpty = false;            // the scissor leaves nothing to draw
-    SDL_Surface* m_memory = nullptr;     // memory drawing: the window's picture
-    soft::Target m_soft;                 // memory drawing: where pixels go now
+    bool m_clipEmpty = false;         // the scissor leaves nothing to draw
+    SDL_Surface* m_memory = nullptr;  // memory drawing: the window's picture
+    soft::Target m_soft;              // memory drawing: where pixels go now
     std::vector<soft::Target> m_softStack;
     bool m_savedClipEmpty = false;
 };
 
-} // namespace eng
+}  // namespace eng

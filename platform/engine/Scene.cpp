@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     setAnchorPoint({0, 0});
@@ -15,7 +17,9 @@ bool Scene::init() {
 
 // ---------------------------------------------------------------------------------------
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setAnchorPoint({0, 0});
@@ -33,7 +37,9 @@ void Layer::registerTouch() {
     Director::instance().getTouchDispatcher().addDelegate(this, m_touchPriority, m_swallowsTouches);
 }
 
-void Layer::registerBackKey() { Director::instance().getBackKeyDispatcher().addDelegate(this); }
+void Layer::registerBackKey() {
+    Director::instance().getBackKeyDispatcher().addDelegate(this);
+}
 
 void Layer::setTouchEnabled(bool on) {
     if (m_touchEnabled == on) return;
@@ -65,7 +71,9 @@ void Layer::setBackKeyEnabled(bool on) {
         Director::instance().getBackKeyDispatcher().removeDelegate(this);
 }
 
-bool Layer::onTouchBegan(Touch*) { return false; }
+bool Layer::onTouchBegan(Touch*) {
+    return false;
+}
 void Layer::onTouchMoved(Touch*) {}
 void Layer::onTouchEnded(Touch*) {}
 void Layer::onTouchCancelled(Touch*) {}
@@ -108,4 +116,4 @@ void ColorLayer::draw(Renderer& renderer) {
     renderer.drawSolidQuad(m_worldTransform, {0, 0}, m_contentSize, Color4B(c, getDisplayedOpacity()));
 }
 
-} // namespace eng
+}  // namespace eng

@@ -61,4 +61,4 @@ public:
     void draw(Renderer& renderer) override;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -149,8 +149,9 @@ void Scheduler::update(float dt) {
 void Scheduler::compact() {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         Entry* e = *it;
-        e->timers.erase(std::remove_if(e->timers.begin(), e->timers.end(), [](const Timer& t) { return t.dead; }),
-                        e->timers.end());
+        e->timers.erase(
+            std::remove_if(e->timers.begin(), e->timers.end(), [](const Timer& t) { return t.dead; }),
+            e->timers.end());
         if (e->updateDead) {
             e->hasUpdate = false;
             e->updateDead = false;
@@ -172,4 +173,4 @@ void Scheduler::clear() {
     m_index.clear();
 }
 
-} // namespace eng
+}  // namespace eng

@@ -65,4 +65,4 @@ private:
     int m_updating = 0;
 };
 
-} // namespace eng
+}  // namespace eng

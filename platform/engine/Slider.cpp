@@ -6,7 +6,8 @@
 
 namespace eng {
 
-Slider* Slider::create(const std::string& barFile, const std::string& progressFile, const std::string& thumbFile) {
+Slider* Slider::create(const std::string& barFile, const std::string& progressFile,
+                       const std::string& thumbFile) {
     Sprite* bar = Sprite::create(barFile);
     Sprite* progress = Sprite::create(progressFile);
     Sprite* thumb = Sprite::create(thumbFile);
@@ -103,7 +104,8 @@ bool Slider::onTouchBegan(Touch* touch) {
     float slackX = m_thumb->getContentSize().width / 2, slackY = m_thumb->getContentSize().height / 2;
     float top = std::max(m_contentSize.height, m_contentSize.height / 2 + slackY);
     float bottom = std::min(0.0f, m_contentSize.height / 2 - slackY);
-    if (local.x < -slackX || local.x > m_contentSize.width + slackX || local.y < bottom || local.y > top) return false;
+    if (local.x < -slackX || local.x > m_contentSize.width + slackX || local.y < bottom || local.y > top)
+        return false;
     m_tracking = true;
     setValue(valueForLocation(local));
     return true;
@@ -118,6 +120,8 @@ void Slider::onTouchEnded(Touch* touch) {
     m_tracking = false;
 }
 
-void Slider::onTouchCancelled(Touch*) { m_tracking = false; }
+void Slider::onTouchCancelled(Touch*) {
+    m_tracking = false;
+}
 
-} // namespace eng
+}  // namespace eng

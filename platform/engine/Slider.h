@@ -54,4 +54,4 @@ protected:
     Callback m_callback;
 };
 
-} // namespace eng
+}  // namespace eng

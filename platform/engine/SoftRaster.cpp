@@ -38,8 +38,7 @@ struct Shade {
 #if defined(__SSE2__)
     __m128i mul;  // r, g, b, a multipliers for two pixels, 16 bits a channel
 #endif
-    explicit Shade(const Color4B& c)
-        : color(c), plain(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+    explicit Shade(const Color4B& c) : color(c), plain(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
 #if defined(__SSE2__)
         mul = _mm_setr_epi16(c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a);
 #endif
@@ -78,14 +77,17 @@ inline __m128i mulHalf(__m128i x, __m128i mul) {
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-inline __m128i alphaMask() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
+inline __m128i alphaMask() {
+    return _mm_set1_epi32(static_cast<int>(0xFF000000u));
+}
 
 // Four source pixels (channels in 16-bit halves, packed `src`) over four destination pixels;
 // where the source alpha is 0 the destination stays as it is, elsewhere it comes out opaque.
 inline __m128i mix4(__m128i src, __m128i lo, __m128i hi, __m128i dst) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i out = _mm_or_si128(
-        _mm_packus_epi16(mixHalf(lo, _mm_unpacklo_epi8(dst, zero)), mixHalf(hi, _mm_unpackhi_epi8(dst, zero))), alphaMask());
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(mixHalf(lo, _mm_unpacklo_epi8(dst, zero)),
+                                                      mixHalf(hi, _mm_unpackhi_epi8(dst, zero))),
+                                     alphaMask());
     const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, alphaMask()), zero);
     return _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
 }
@@ -102,7 +104,8 @@ template <bool Plain>
             return;
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
-        _mm_storeu_si128(at, mix4(texels, _mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero), _mm_loadu_si128(at)));
+        _mm_storeu_si128(at, mix4(texels, _mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero),
+                                  _mm_loadu_si128(at)));
     } else {
         const __m128i alpha = _mm_and_si128(texels, alphaMask());
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
@@ -154,16 +157,18 @@ inline int64_t floorInt(float x) {
     return static_cast<float>(i) > x ? i - 1 : i;
 }
 
-inline int firstPixel(float edge) { return ceilInt(edge - 0.5f); }
+inline int firstPixel(float edge) {
+    return ceilInt(edge - 0.5f);
+}
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // The rows of a blit whose source column for every destination column is in `col`.
 template <bool Plain>
-void blitRows(Target& t, const Surface& src, const int* col, int count, bool contiguous, int ix0, int iy0, int iy1,
-              float v0, float y0, float dv, const Shade& shade) {
+void blitRows(Target& t, const Surface& src, const int* col, int count, bool contiguous, int ix0, int iy0,
+              int iy1, float v0, float y0, float dv, const Shade& shade) {
     const int64_t maxV = static_cast<int64_t>(src.height - 1);
     for (int y = iy0; y < iy1; ++y) {
         float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
@@ -184,7 +189,8 @@ void blitRows(Target& t, const Surface& src, const int* col, int count, bool con
         for (; i + 4 <= count; i += 4)
             put4<Plain>(row + i,
                         _mm_setr_epi32(static_cast<int>(srow[col[i]]), static_cast<int>(srow[col[i + 1]]),
-                                       static_cast<int>(srow[col[i + 2]]), static_cast<int>(srow[col[i + 3]])),
+                                       static_cast<int>(srow[col[i + 2]]),
+                                       static_cast<int>(srow[col[i + 3]])),
                         shade);
 #endif
         for (; i < count; ++i) row[i] = shadePixel<Plain>(row[i], srow[col[i]], shade);
@@ -194,8 +200,8 @@ void blitRows(Target& t, const Surface& src, const int* col, int count, bool con
 // One row of a textured polygon: n pixels from `row`, texel coordinates (16.16) starting at
 // (u, v) and stepping by (su, sv); `inside`: every sample lies in the picture.
 template <bool Plain>
-inline void texturedSpan(uint32_t* row, int n, const Surface& src, int32_t u, int32_t v, int32_t su, int32_t sv,
-                         bool inside, const Shade& shade) {
+inline void texturedSpan(uint32_t* row, int n, const Surface& src, int32_t u, int32_t v, int32_t su,
+                         int32_t sv, bool inside, const Shade& shade) {
     const uint32_t* pix = src.pixels;
     const int pitch = src.pitch;
     int x = 0;
@@ -209,11 +215,13 @@ inline void texturedSpan(uint32_t* row, int n, const Surface& src, int32_t u, in
             u += 4 * su;
             v += 4 * sv;
             put4<Plain>(row + x,
-                        _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2), static_cast<int>(t3)),
+                        _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                       static_cast<int>(t3)),
                         shade);
         }
 #endif
-        for (; x < n; ++x, u += su, v += sv) row[x] = shadePixel<Plain>(row[x], pix[(v >> 16) * pitch + (u >> 16)], shade);
+        for (; x < n; ++x, u += su, v += sv)
+            row[x] = shadePixel<Plain>(row[x], pix[(v >> 16) * pitch + (u >> 16)], shade);
         return;
     }
     const int32_t maxU = src.width - 1, maxV = src.height - 1;
@@ -225,29 +233,32 @@ inline void texturedSpan(uint32_t* row, int n, const Surface& src, int32_t u, in
     }
 }
 
-} // namespace
+}  // namespace
 
 void fillRect(Target& t, float x0, float y0, float x1, float y1, const Color4B& color) {
     if (color.a == 0) return;
     int ix0 = std::max(firstPixel(x0), t.clipX0), ix1 = std::min(firstPixel(x1), t.clipX1);
     int iy0 = std::max(firstPixel(y0), t.clipY0), iy1 = std::min(firstPixel(y1), t.clipY1);
     if (ix0 >= ix1 || iy0 >= iy1) return;
-    uint32_t src = static_cast<uint32_t>(color.r) | (static_cast<uint32_t>(color.g) << 8) | (static_cast<uint32_t>(color.b) << 16);
+    uint32_t src = static_cast<uint32_t>(color.r) | (static_cast<uint32_t>(color.g) << 8) |
+                   (static_cast<uint32_t>(color.b) << 16);
     if (color.a == 255) {
         // One row by hand, the others copied from it (block copies beat a store per pixel).
         uint32_t* first = t.surface.pixels + static_cast<std::ptrdiff_t>(iy0) * t.surface.pitch;
         fillRun(first + ix0, ix1 - ix0, src | 0xFF000000u);
         const size_t bytes = static_cast<size_t>(ix1 - ix0) * 4;
         for (int y = iy0 + 1; y < iy1; ++y)
-            std::memcpy(t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0, first + ix0, bytes);
+            std::memcpy(t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0,
+                        first + ix0, bytes);
         return;
     }
     for (int y = iy0; y < iy1; ++y)
-        blendRun(t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0, ix1 - ix0, src, color.a);
+        blendRun(t.surface.pixels + static_cast<std::ptrdiff_t>(y) * t.surface.pitch + ix0, ix1 - ix0, src,
+                 color.a);
 }
 
-void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
-              float y1, const Color4B& color) {
+void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float v1, float x0, float y0,
+              float x1, float y1, const Color4B& color) {
     if (color.a == 0 || src.width <= 0 || src.height <= 0) return;
     if (x1 < x0) {
         std::swap(x0, x1);
@@ -360,8 +371,8 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
         // Coordinates change linearly along the row: when both ends sample inside the
         // picture, every pixel between does too and needs no clamping.
         const int32_t lastU = (u + su * (ix1 - 1 - ix0)) >> 16, lastV = (v + sv * (ix1 - 1 - ix0)) >> 16;
-        const bool inside = (u >> 16) >= 0 && (u >> 16) <= maxU && (v >> 16) >= 0 && (v >> 16) <= maxV && lastU >= 0 &&
-                            lastU <= maxU && lastV >= 0 && lastV <= maxV;
+        const bool inside = (u >> 16) >= 0 && (u >> 16) <= maxU && (v >> 16) >= 0 && (v >> 16) <= maxV &&
+                            lastU >= 0 && lastU <= maxU && lastV >= 0 && lastV <= maxV;
         if (shade.plain)
             texturedSpan<true>(row + ix0, ix1 - ix0, *src, u, v, su, sv, inside, shade);
         else
@@ -369,4 +380,4 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
     }
 }
 
-} // namespace eng::soft
+}  // namespace eng::soft

@@ -26,8 +26,8 @@ void fillRect(Target& t, float x0, float y0, float x1, float y1, const Color4B& 
 
 // Copies the texel rectangle from (u0, v0) to (u1, v1) (u1 < u0 mirrors) onto the pixel
 // rectangle [x0, x1) x [y0, y1), modulated by `color`.
-void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
-              float y1, const Color4B& color);
+void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float v1, float x0, float y0,
+              float x1, float y1, const Color4B& color);
 
 // One triangle: xy in pixels, uv in texels (ignored without a source), modulated by `color`.
 void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6], const Color4B& color);
@@ -36,4 +36,4 @@ void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6
 // corners define it), e.g. a turned or sheared picture drawn in one pass.
 void convex(Target& t, const Surface* src, const float* xy, const float* uv, int n, const Color4B& color);
 
-} // namespace eng::soft
+}  // namespace eng::soft

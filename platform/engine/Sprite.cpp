@@ -10,9 +10,11 @@ float pointsPerPixel() {
     float s = Director::instance().getContentScaleFactor();
     return s > 0.0f ? 1.0f / s : 1.0f;
 }
-} // namespace
+}  // namespace
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     auto* s = new Sprite();
@@ -69,14 +71,18 @@ Sprite* Sprite::createSolid(const Size& size, const Color3B& color, uint8_t opac
     return s;
 }
 
-Sprite::Sprite() { m_anchor = Vec2(0.5f, 0.5f); }
+Sprite::Sprite() {
+    m_anchor = Vec2(0.5f, 0.5f);
+}
 
 Sprite::~Sprite() {
     if (m_texture) m_texture->release();
     if (m_frame) m_frame->release();
 }
 
-bool Sprite::init() { return true; }
+bool Sprite::init() {
+    return true;
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     Texture* t = TextureCache::instance().addImage(file);
@@ -113,7 +119,9 @@ void Sprite::setTexture(Texture* texture) {
     m_texture = texture;
 }
 
-void Sprite::setTextureRect(const Rect& rect, bool rotated) { setTextureRect(rect, rotated, rect.size); }
+void Sprite::setTextureRect(const Rect& rect, bool rotated) {
+    setTextureRect(rect, rotated, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     float k = pointsPerPixel();
@@ -159,4 +167,4 @@ void Sprite::draw(Renderer& renderer) {
                               Color4B(getDisplayedColor(), op), m_flipX, m_flipY);
 }
 
-} // namespace eng
+}  // namespace eng

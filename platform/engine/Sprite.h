@@ -54,14 +54,14 @@ public:
     void draw(Renderer& renderer) override;
 
 protected:
-    Texture* m_texture = nullptr;       // retained
-    SpriteFrame* m_frame = nullptr;     // retained; the frame last set, if any
-    Rect m_rect;                        // texture pixels
+    Texture* m_texture = nullptr;    // retained
+    SpriteFrame* m_frame = nullptr;  // retained; the frame last set, if any
+    Rect m_rect;                     // texture pixels
     bool m_rectRotated = false;
-    Vec2 m_quadOffset;                  // where the trimmed quad sits inside the content (points)
-    Size m_quadSize;                    // points
+    Vec2 m_quadOffset;  // where the trimmed quad sits inside the content (points)
+    Size m_quadSize;    // points
     bool m_flipX = false;
     bool m_flipY = false;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -98,7 +98,7 @@ std::string resolveBeside(const std::string& plistFull, const std::string& file)
     return FileUtils::instance().fullPathForFilename(file);
 }
 
-} // namespace
+}  // namespace
 
 SpriteFrameCache& SpriteFrameCache::instance() {
     static SpriteFrameCache cache;
@@ -125,8 +125,10 @@ std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFile(const std::st
         } else {
             texPath = full;
             auto pos = texPath.rfind(".plist");
-            if (pos != std::string::npos) texPath.replace(pos, 6, ".png");
-            else texPath += ".png";
+            if (pos != std::string::npos)
+                texPath.replace(pos, 6, ".png");
+            else
+                texPath += ".png";
         }
     }
     Texture* texture = TextureCache::instance().addImage(texPath);
@@ -186,4 +188,4 @@ void SpriteFrameCache::removeAllSpriteFrames() {
     for (auto& kv : all) kv.second->release();
 }
 
-} // namespace eng
+}  // namespace eng

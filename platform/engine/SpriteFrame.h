@@ -61,4 +61,4 @@ private:
     std::map<std::string, std::vector<std::string>> m_namesByFile;
 };
 
-} // namespace eng
+}  // namespace eng

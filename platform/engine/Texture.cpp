@@ -13,9 +13,11 @@ namespace eng {
 
 namespace {
 unsigned g_liveGeneration = 0;
-} // namespace
+}  // namespace
 
-void Texture::setLiveRendererGeneration(unsigned generation) { g_liveGeneration = generation; }
+void Texture::setLiveRendererGeneration(unsigned generation) {
+    g_liveGeneration = generation;
+}
 
 Texture* Texture::createWithFile(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -173,4 +175,4 @@ Texture* TextureCache::dotTexture() {
     return m_dot.get();
 }
 
-} // namespace eng
+}  // namespace eng

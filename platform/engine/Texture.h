@@ -44,7 +44,7 @@ private:
     Texture() = default;
     bool initWithSurface(SDL_Surface* surface);
 
-    SDL_Surface* m_surface = nullptr;   // RGBA32, owned
+    SDL_Surface* m_surface = nullptr;  // RGBA32, owned
     SDL_Texture* m_sdlTexture = nullptr;
     unsigned m_generation = 0;
     int m_width = 0;
@@ -79,4 +79,4 @@ private:
     RefPtr<Texture> m_dot;
 };
 
-} // namespace eng
+}  // namespace eng

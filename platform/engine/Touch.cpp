@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Touch* Touch::create(int id, const Vec2& location) { return createAutoreleased<Touch>(id, location); }
+Touch* Touch::create(int id, const Vec2& location) {
+    return createAutoreleased<Touch>(id, location);
+}
 
 bool Touch::init(int id, const Vec2& location) {
     m_id = id;
@@ -34,7 +36,8 @@ void TouchDispatcher::addDelegate(TouchDelegate* delegate, int priority, bool sw
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
-    auto it = std::find_if(m_handlers.begin(), m_handlers.end(), [&](Handler* h) { return h->delegate == delegate; });
+    auto it = std::find_if(m_handlers.begin(), m_handlers.end(),
+                           [&](Handler* h) { return h->delegate == delegate; });
     if (it == m_handlers.end()) return;
     Handler* h = *it;
     m_handlers.erase(it);
@@ -51,7 +54,8 @@ void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
 }
 
 bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
-    return std::any_of(m_handlers.begin(), m_handlers.end(), [&](Handler* h) { return h->delegate == delegate; });
+    return std::any_of(m_handlers.begin(), m_handlers.end(),
+                       [&](Handler* h) { return h->delegate == delegate; });
 }
 
 void TouchDispatcher::removeAll() {
@@ -83,7 +87,7 @@ Node* rootOf(Node* n) {
     while (n && n->getParent()) n = n->getParent();
     return n;
 }
-} // namespace
+}  // namespace
 
 std::vector<TouchDispatcher::Handler*> TouchDispatcher::orderedHandlers() {
     std::unordered_map<const Node*, unsigned> order;
@@ -143,7 +147,8 @@ void TouchDispatcher::touchMoved(int id, const Vec2& location) {
     m_dispatching = true;
     for (Handler* h : orderedHandlers()) {
         if (!h->delegate) continue;
-        if (std::find(h->claimed.begin(), h->claimed.end(), id) != h->claimed.end()) h->delegate->onTouchMoved(touch);
+        if (std::find(h->claimed.begin(), h->claimed.end(), id) != h->claimed.end())
+            h->delegate->onTouchMoved(touch);
     }
     m_dispatching = false;
     for (Handler* h : m_removed) delete h;
@@ -174,7 +179,9 @@ void TouchDispatcher::finish(int id, const Vec2& location, bool cancelled) {
     touch->release();
 }
 
-void TouchDispatcher::touchEnded(int id, const Vec2& location) { finish(id, location, false); }
+void TouchDispatcher::touchEnded(int id, const Vec2& location) {
+    finish(id, location, false);
+}
 
 void TouchDispatcher::cancelAll() {
     std::vector<int> ids;
@@ -202,4 +209,4 @@ bool BackKeyDispatcher::dispatchBack() {
     return true;
 }
 
-} // namespace eng
+}  // namespace eng

@@ -23,7 +23,11 @@ public:
     const Vec2& getPreviousLocation() const { return m_previous; }
     const Vec2& getStartLocation() const { return m_start; }
     Vec2 getDelta() const { return m_location - m_previous; }
-    void setLocation(const Vec2& p) { m_previous = m_location; m_location = p; }
+    void setLocation(const Vec2& p) {
+        m_previous = m_location;
+        m_location = p;
+    }
+
 private:
     int m_id = 0;
     Vec2 m_location, m_previous, m_start;
@@ -75,7 +79,7 @@ private:
         std::vector<int> claimed;  // touch ids
     };
     struct Active {
-        Touch* touch;   // retained
+        Touch* touch;  // retained
     };
     Handler* find(const TouchDelegate* d);
     std::vector<Handler*> orderedHandlers();
@@ -96,8 +100,9 @@ public:
     void removeAll() { m_delegates.clear(); }
     // Calls every delegate; returns false when there was none.
     bool dispatchBack();
+
 private:
     std::vector<BackKeyDelegate*> m_delegates;
 };
 
-} // namespace eng
+}  // namespace eng

@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kEps = 1e-5f;
 
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 struct Vec3 {
     float x, y, z;
@@ -38,7 +40,8 @@ public:
         std::vector<Vertex> v;
         std::vector<int> idx;
         for (const Vec2& p : pts) v.push_back(Vertex{p, Color4B(255, 255, 255, 255), uv(p)});
-        for (size_t i = 1; i + 1 < pts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+        for (size_t i = 1; i + 1 < pts.size(); ++i)
+            idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
         m_r.drawTriangles(t, v, idx);
     }
     // The scene turned by `degrees` about `axis` through the window centre, in perspective,
@@ -59,10 +62,12 @@ public:
                 // Rodrigues' rotation of q about k.
                 float dot = k.x * q.x + k.y * q.y + k.z * q.z;
                 Vec3 cr{k.y * q.z - k.z * q.y, k.z * q.x - k.x * q.z, k.x * q.y - k.y * q.x};
-                Vec3 r{q.x * ca + cr.x * sa + k.x * dot * (1 - ca), q.y * ca + cr.y * sa + k.y * dot * (1 - ca),
+                Vec3 r{q.x * ca + cr.x * sa + k.x * dot * (1 - ca),
+                       q.y * ca + cr.y * sa + k.y * dot * (1 - ca),
                        q.z * ca + cr.z * sa + k.z * dot * (1 - ca)};
                 float f = eye / std::max(eye - r.z, 1.0f) * zoom;
-                v.push_back(Vertex{Vec2(m_w / 2 + r.x * f, m_h / 2 + r.y * f), Color4B(255, 255, 255, 255), uv(p)});
+                v.push_back(
+                    Vertex{Vec2(m_w / 2 + r.x * f, m_h / 2 + r.y * f), Color4B(255, 255, 255, 255), uv(p)});
             }
         }
         for (int j = 0; j < n; ++j) {
@@ -76,7 +81,9 @@ public:
     void black(uint8_t alpha) {
         m_r.drawSolidQuad(Affine::identity(), {0, 0}, Size(m_w, m_h), Color4B(0, 0, 0, alpha));
     }
-    Vec2 uv(const Vec2& p) const { return Vec2(std::clamp(p.x / m_w, 0.0f, 1.0f), std::clamp(1.0f - p.y / m_h, 0.0f, 1.0f)); }
+    Vec2 uv(const Vec2& p) const {
+        return Vec2(std::clamp(p.x / m_w, 0.0f, 1.0f), std::clamp(1.0f - p.y / m_h, 0.0f, 1.0f));
+    }
 
 private:
     Renderer& m_r;
@@ -97,7 +104,7 @@ Vec2 rim(float w, float h, float angle) {
     return Vec2(w / 2 + dx * s, h / 2 + dy * s);
 }
 
-} // namespace
+}  // namespace
 
 TransitionScene* TransitionScene::create(int kind, float duration, Scene* incoming) {
     auto* t = new TransitionScene();
@@ -167,7 +174,9 @@ void TransitionScene::onExit() {
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+}
 
 void TransitionScene::update(float dt) {
     if (m_finished) return;
@@ -212,7 +221,9 @@ void TransitionScene::drawKind(Renderer& r, float t) {
     RenderTarget* in = m_inTarget.get();
     RenderTarget* out = m_outTarget.get();
     const float e = smooth(t);
-    auto alpha = [](float a) { return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)); };
+    auto alpha = [](float a) {
+        return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+    };
 
     switch (m_kind) {
     case 0:  // fade out to black, then in
@@ -236,7 +247,8 @@ void TransitionScene::drawKind(Renderer& r, float t) {
                 float q = std::clamp((t - d * 0.6f) / 0.4f, 0.0f, 1.0f);
                 if (q >= 1) continue;
                 Rect src(i * tw, j * th, tw, th);
-                p.region(out, src, about(Vec2(src.minX() + tw / 2, src.minY() + th / 2), 1 - q), alpha(1 - q));
+                p.region(out, src, about(Vec2(src.minX() + tw / 2, src.minY() + th / 2), 1 - q),
+                         alpha(1 - q));
             }
         }
         break;
@@ -268,7 +280,9 @@ void TransitionScene::drawKind(Renderer& r, float t) {
     case 9:
     case 10:
     case 11: {  // flips about a diagonal (6, 9), vertical (7, 10) or horizontal (8, 11) axis
-        Vec3 axis = (m_kind == 6 || m_kind == 9) ? Vec3{1, 1, 0} : (m_kind == 7 || m_kind == 10) ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+        Vec3 axis = (m_kind == 6 || m_kind == 9)    ? Vec3{1, 1, 0}
+                    : (m_kind == 7 || m_kind == 10) ? Vec3{0, 1, 0}
+                                                    : Vec3{1, 0, 0};
         float zoom = m_kind >= 9 ? 1.0f - 0.5f * std::sin(kPi * t) : 1.0f;
         if (t < 0.5f)
             p.turned(out, 180.0f * e, axis, zoom);
@@ -280,7 +294,10 @@ void TransitionScene::drawKind(Renderer& r, float t) {
     case 13:
     case 14:
     case 15: {  // the new scene moves in over the old one
-        Vec2 from = m_kind == 12 ? Vec2(-W, 0) : m_kind == 13 ? Vec2(W, 0) : m_kind == 14 ? Vec2(0, H) : Vec2(0, -H);
+        Vec2 from = m_kind == 12   ? Vec2(-W, 0)
+                    : m_kind == 13 ? Vec2(W, 0)
+                    : m_kind == 14 ? Vec2(0, H)
+                                   : Vec2(0, -H);
         p.full(out);
         Vec2 off = from * (1 - e);
         p.full(in, Affine::translation(off.x, off.y));
@@ -290,7 +307,10 @@ void TransitionScene::drawKind(Renderer& r, float t) {
     case 17:
     case 18:
     case 19: {  // the new scene pushes the old one out
-        Vec2 from = m_kind == 16 ? Vec2(-W, 0) : m_kind == 17 ? Vec2(W, 0) : m_kind == 18 ? Vec2(0, H) : Vec2(0, -H);
+        Vec2 from = m_kind == 16   ? Vec2(-W, 0)
+                    : m_kind == 17 ? Vec2(W, 0)
+                    : m_kind == 18 ? Vec2(0, H)
+                                   : Vec2(0, -H);
         Vec2 off = from * (1 - e);
         p.full(out, Affine::translation(off.x - from.x, off.y - from.y));
         p.full(in, Affine::translation(off.x, off.y));
@@ -301,7 +321,8 @@ void TransitionScene::drawKind(Renderer& r, float t) {
         p.full(in);
         int off = static_cast<int>(t * static_cast<float>(cols * rows) + kEps);
         std::vector<bool> gone(static_cast<size_t>(cols * rows), false);
-        for (int k = 0; k < off && k < cols * rows; ++k) gone[static_cast<size_t>(m_tileOrder[static_cast<size_t>(k)])] = true;
+        for (int k = 0; k < off && k < cols * rows; ++k)
+            gone[static_cast<size_t>(m_tileOrder[static_cast<size_t>(k)])] = true;
         float tw = W / cols, th = H / rows;
         for (int k = 0; k < cols * rows; ++k) {
             if (gone[static_cast<size_t>(k)]) continue;
@@ -393,4 +414,4 @@ void TransitionScene::drawKind(Renderer& r, float t) {
     }
 }
 
-} // namespace eng
+}  // namespace eng

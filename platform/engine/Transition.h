@@ -50,11 +50,11 @@ private:
     float m_duration = 0.0f;
     float m_elapsed = 0.0f;
     bool m_finished = false;
-    Scene* m_in = nullptr;    // retained
-    Scene* m_out = nullptr;   // retained
+    Scene* m_in = nullptr;   // retained
+    Scene* m_out = nullptr;  // retained
     std::unique_ptr<RenderTarget> m_inTarget;
     std::unique_ptr<RenderTarget> m_outTarget;
-    std::vector<int> m_tileOrder;   // kind 20
+    std::vector<int> m_tileOrder;  // kind 20
 };
 
-} // namespace eng
+}  // namespace eng

@@ -67,7 +67,8 @@ Affine Affine::inverse() const {
 }
 
 Rect Affine::boundsOf(const Size& size) const {
-    const Vec2 p[4] = {apply({0, 0}), apply({size.width, 0}), apply({size.width, size.height}), apply({0, size.height})};
+    const Vec2 p[4] = {apply({0, 0}), apply({size.width, 0}), apply({size.width, size.height}),
+                       apply({0, size.height})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
         x0 = std::min(x0, q.x);
@@ -78,4 +79,4 @@ Rect Affine::boundsOf(const Size& size) const {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-} // namespace eng
+}  // namespace eng

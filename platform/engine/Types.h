@@ -16,8 +16,16 @@ struct Vec2 {
     constexpr Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     float length() const { return std::sqrt(x * x + y * y); }
 };
@@ -76,8 +84,18 @@ struct Color4F {
 struct Affine {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
     static constexpr Affine identity() { return {}; }
-    static Affine translation(float x, float y) { Affine t; t.tx = x; t.ty = y; return t; }
-    static Affine scaling(float sx, float sy) { Affine t; t.a = sx; t.d = sy; return t; }
+    static Affine translation(float x, float y) {
+        Affine t;
+        t.tx = x;
+        t.ty = y;
+        return t;
+    }
+    static Affine scaling(float sx, float sy) {
+        Affine t;
+        t.a = sx;
+        t.d = sy;
+        return t;
+    }
     // Rotation by `degrees` clockwise on screen (engine y axis points up).
     static Affine rotation(float degrees);
     // this applied after `inner`: (this * inner)(p) == this(inner(p)).
@@ -91,4 +109,4 @@ struct Affine {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-} // namespace eng
+}  // namespace eng

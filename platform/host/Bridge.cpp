@@ -64,33 +64,47 @@ Signature ParseSignature(std::string_view sig) {
     }
     if (i >= sig.size()) return Signature{};
     std::string_view ret = sig.substr(i + 1);
-    if (ret == "V") out.result = Kind::Void;
-    else if (ret == "Z") out.result = Kind::Bool;
-    else if (ret == "I") out.result = Kind::Int;
-    else if (ret == kString) out.result = Kind::String;
-    else return Signature{};
+    if (ret == "V")
+        out.result = Kind::Void;
+    else if (ret == "Z")
+        out.result = Kind::Bool;
+    else if (ret == "I")
+        out.result = Kind::Int;
+    else if (ret == kString)
+        out.result = Kind::String;
+    else
+        return Signature{};
     out.valid = true;
     return out;
 }
 
 bool Fits(Kind kind, const Value& value) {
     switch (kind) {
-        case Kind::Void: return std::holds_alternative<std::monostate>(value);
-        case Kind::Bool: return std::holds_alternative<bool>(value);
-        case Kind::Int: return std::holds_alternative<int32_t>(value);
-        case Kind::String:
-            return std::holds_alternative<std::string>(value) || std::holds_alternative<std::monostate>(value);
+    case Kind::Void:
+        return std::holds_alternative<std::monostate>(value);
+    case Kind::Bool:
+        return std::holds_alternative<bool>(value);
+    case Kind::Int:
+        return std::holds_alternative<int32_t>(value);
+    case Kind::String:
+        return std::holds_alternative<std::string>(value) || std::holds_alternative<std::monostate>(value);
     }
     return false;
 }
 
-std::optional<Value> Host::Field(std::string_view, std::string_view, std::string_view) { return std::nullopt; }
+std::optional<Value> Host::Field(std::string_view, std::string_view, std::string_view) {
+    return std::nullopt;
+}
 
 void Host::NativesRegistered(std::string_view, const std::vector<std::string>&) {}
 
-void Bridge::SetHost(Host* h) { g_host.store(h); }
+void Bridge::SetHost(Host* h) {
+    g_host.store(h);
+}
 
-Host* Bridge::GetHost() { return g_host.load(); }
+Host* Bridge::GetHost() {
+    return g_host.load();
+}
 
 std::optional<Value> Bridge::CallStatic(std::string_view cls, std::string_view name, std::string_view sig,
                                         const Args& args) {
@@ -123,8 +137,8 @@ int32_t Bridge::CallInt(std::string_view cls, std::string_view name, std::string
     return std::get<int32_t>(*r);
 }
 
-std::optional<std::string> Bridge::CallString(std::string_view cls, std::string_view name, std::string_view sig,
-                                              const Args& args) {
+std::optional<std::string> Bridge::CallString(std::string_view cls, std::string_view name,
+                                              std::string_view sig, const Args& args) {
     auto r = CallStatic(cls, name, sig, args);
     if (!r || !std::holds_alternative<std::string>(*r)) return std::nullopt;
     return std::get<std::string>(std::move(*r));
@@ -159,8 +173,10 @@ void Bridge::UnregisterNatives(std::string_view cls) {
     std::lock_guard<std::mutex> guard(NativeLock());
     auto& natives = Natives();
     for (auto it = natives.begin(); it != natives.end();) {
-        if (it->first.cls == cls) it = natives.erase(it);
-        else ++it;
+        if (it->first.cls == cls)
+            it = natives.erase(it);
+        else
+            ++it;
     }
 }
 

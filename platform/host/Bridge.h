@@ -20,7 +20,12 @@ namespace host {
 using Value = std::variant<std::monostate, bool, int32_t, std::string>;
 using Args = std::vector<Value>;
 
-enum class Kind { Void, Bool, Int, String };
+enum class Kind {
+    Void,
+    Bool,
+    Int,
+    String
+};
 
 struct Signature {
     bool valid = false;
@@ -66,14 +71,14 @@ public:
     // Calls a static method. Nothing when there is no host, the method cannot be
     // resolved, the signature is not understood, the arguments do not fit it or
     // the host answers a value of the wrong kind.
-    static std::optional<Value> CallStatic(std::string_view cls, std::string_view name,
-                                           std::string_view sig, const Args& args = {});
+    static std::optional<Value> CallStatic(std::string_view cls, std::string_view name, std::string_view sig,
+                                           const Args& args = {});
 
     // Typed forms; the fallback is the answer whenever CallStatic gives nothing.
     static bool CallVoid(std::string_view cls, std::string_view name, std::string_view sig,
                          const Args& args = {});
-    static bool CallBool(std::string_view cls, std::string_view name, std::string_view sig,
-                         const Args& args, bool fallback);
+    static bool CallBool(std::string_view cls, std::string_view name, std::string_view sig, const Args& args,
+                         bool fallback);
     static int32_t CallInt(std::string_view cls, std::string_view name, std::string_view sig,
                            const Args& args, int32_t fallback);
     // Nothing also when the host answers a null text.

@@ -37,7 +37,8 @@ namespace host {
 namespace {
 
 std::string Str(const Args& args, size_t i) {
-    if (i < args.size() && std::holds_alternative<std::string>(args[i])) return std::get<std::string>(args[i]);
+    if (i < args.size() && std::holds_alternative<std::string>(args[i]))
+        return std::get<std::string>(args[i]);
     return {};
 }
 
@@ -124,7 +125,7 @@ bool MakeDirs(const std::string& path) {
 
 std::string UtcStamp(const char* format) {
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&now, &tm);
     char buf[64];
     std::strftime(buf, sizeof buf, format, &tm);
@@ -163,8 +164,7 @@ std::string DesktopHost::RandomUuid() {
     b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);  // version 4
     b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 4122 variant
     char out[40];
-    std::snprintf(out, sizeof out,
-                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
                   b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
                   b[14], b[15]);
     return out;
@@ -202,7 +202,7 @@ std::string DesktopHost::DeviceModel(const std::string& dmiPath) {
 
 int DesktopHost::Probe(const std::string& hostName, int port, int timeoutMs) {
     if (hostName.empty() || port <= 0 || port > 65535) return 0;
-    addrinfo hints {};
+    addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
@@ -217,7 +217,7 @@ int DesktopHost::Probe(const std::string& hostName, int port, int timeoutMs) {
         if (rc == 0) {
             reached = 1;
         } else if (errno == EINPROGRESS) {
-            pollfd p {fd, POLLOUT, 0};
+            pollfd p{fd, POLLOUT, 0};
             if (poll(&p, 1, timeoutMs) == 1) {
                 int err = 0;
                 socklen_t len = sizeof err;
@@ -248,7 +248,8 @@ bool DesktopHost::Open(const std::string& address) {
     return false;
 }
 
-std::string DesktopHost::WriteOutbox(const std::string& kind, const std::string& ext, const std::string& text) {
+std::string DesktopHost::WriteOutbox(const std::string& kind, const std::string& ext,
+                                     const std::string& text) {
     if (m_config.docDir.empty()) return {};
     std::string dir = m_config.docDir + "outbox/";
     if (!MakeDirs(dir)) return {};
@@ -341,14 +342,16 @@ void DesktopHost::DefineHelper() {
         eml += body;
         if (eml.empty() || eml.back() != '\n') eml += "\r\n";
         WriteOutbox("email", "eml", eml);
-        Open("mailto:" + PercentEncode(to) + "?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(body));
+        Open("mailto:" + PercentEncode(to) + "?subject=" + PercentEncode(subject) +
+             "&body=" + PercentEncode(body));
         return Value{};
     });
     Define(c, "CanSendMessage", kSigBool, [](const Args&) { return Value{false}; });
     Define(c, "IsAppInstalled", kSigBoolString, [](const Args&) { return Value{false}; });
     Define(c, "IsAudioAlreadyPlaying", kSigBool, [](const Args&) { return Value{false}; });
     Define(c, "CheckReachability", kSigInt, [this](const Args&) {
-        return Value{static_cast<int32_t>(Probe(m_config.probeHost, m_config.probePort, m_config.probeTimeoutMs))};
+        return Value{
+            static_cast<int32_t>(Probe(m_config.probeHost, m_config.probePort, m_config.probeTimeoutMs))};
     });
     Define(c, "GetVersionString", kSigString, [this](const Args&) { return Value{m_config.version}; });
     Define(c, "GetBuildString", kSigString, [this](const Args&) { return Value{m_config.build}; });

@@ -13,13 +13,13 @@
 namespace host {
 
 struct DesktopConfig {
-    std::string docDir;              // the document directory, ending in '/'
-    std::string probeHost;           // reachability probe
+    std::string docDir;     // the document directory, ending in '/'
+    std::string probeHost;  // reachability probe
     int probePort = 80;
     int probeTimeoutMs = 1500;
-    std::string version;             // empty: the build's version
-    std::string build;               // empty: the build's build text
-    bool openExternal = true;        // may start xdg-open (only with a display)
+    std::string version;       // empty: the build's version
+    std::string build;         // empty: the build's build text
+    bool openExternal = true;  // may start xdg-open (only with a display)
 };
 
 class DesktopHost : public TableHost {
@@ -43,7 +43,8 @@ public:
     bool Open(const std::string& address);
     // Writes one outbox file; answers its path (empty on failure).
     std::string WriteOutbox(const std::string& kind, const std::string& ext, const std::string& text);
-    void AppendAnalytics(const std::string& event, const std::string* paramName, const std::string* paramValue);
+    void AppendAnalytics(const std::string& event, const std::string* paramName,
+                         const std::string* paramValue);
 
 private:
     void DefineHelper();

@@ -30,7 +30,9 @@ std::vector<RecordedCall> FakeHost::CallsTo(std::string_view name) const {
     return out;
 }
 
-size_t FakeHost::CountOf(std::string_view name) const { return CallsTo(name).size(); }
+size_t FakeHost::CountOf(std::string_view name) const {
+    return CallsTo(name).size();
+}
 
 std::vector<RecordedRegistration> FakeHost::Registrations() const {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -40,7 +40,6 @@ public:
     void NativesRegistered(std::string_view cls, const std::vector<std::string>& names) override;
 
 private:
-
     mutable std::mutex m_lock;
     std::map<std::string, Value> m_answers;
     std::map<std::string, Value> m_fields;

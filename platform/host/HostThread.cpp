@@ -27,7 +27,9 @@ void HostThread::Drain() {
     m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
 }
 
-bool HostThread::IsCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+bool HostThread::IsCurrent() const {
+    return std::this_thread::get_id() == m_thread.get_id();
+}
 
 void HostThread::Run() {
     std::unique_lock<std::mutex> lock(m_lock);

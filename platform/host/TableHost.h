@@ -21,7 +21,6 @@ public:
     std::optional<Value> Field(std::string_view cls, std::string_view name, std::string_view sig) override;
 
 private:
-
     std::mutex m_lock;
     std::map<std::string, StaticMethod> m_methods;
     std::map<std::string, Value> m_fields;

@@ -32,7 +32,9 @@ namespace {
 
 const std::string kRoot = TORVANE_ASSET_ROOT;
 
-std::string Disk(const std::string& request) { return assets::AssetFilePath(kRoot, request); }
+std::string Disk(const std::string& request) {
+    return assets::AssetFilePath(kRoot, request);
+}
 
 std::vector<const AssetEntry*> EntriesOf(AssetKind kind) {
     std::vector<const AssetEntry*> out;
@@ -62,11 +64,24 @@ TEST(AssetManifest, EntriesAreUniqueAndNamedForTheirKind) {
         EXPECT_EQ(p.rfind("assets/ui/", 0) == 0 || p.rfind("assets/ls/", 0) == 0, true);
         const std::string ext = p.substr(p.rfind('.'));
         switch (e.kind) {
-        case AssetKind::Image: EXPECT_TRUE(ext == ".png" || ext == ".jpg"); EXPECT_GT(e.width * e.height, 0); break;
-        case AssetKind::SpriteSheet: EXPECT_EQ(ext, ".plist"); EXPECT_EQ(assets::SheetFrameNames(e).size(), size_t(e.frameCount)); break;
-        case AssetKind::BitmapFont: EXPECT_EQ(ext, ".fnt"); EXPECT_GT(assets::FontPointSize(p), 0); break;
-        case AssetKind::TrueTypeFont: EXPECT_EQ(ext, ".ttf"); break;
-        case AssetKind::Sound: EXPECT_EQ(ext, ".ogg"); break;
+        case AssetKind::Image:
+            EXPECT_TRUE(ext == ".png" || ext == ".jpg");
+            EXPECT_GT(e.width * e.height, 0);
+            break;
+        case AssetKind::SpriteSheet:
+            EXPECT_EQ(ext, ".plist");
+            EXPECT_EQ(assets::SheetFrameNames(e).size(), size_t(e.frameCount));
+            break;
+        case AssetKind::BitmapFont:
+            EXPECT_EQ(ext, ".fnt");
+            EXPECT_GT(assets::FontPointSize(p), 0);
+            break;
+        case AssetKind::TrueTypeFont:
+            EXPECT_EQ(ext, ".ttf");
+            break;
+        case AssetKind::Sound:
+            EXPECT_EQ(ext, ".ogg");
+            break;
         }
     }
 }
@@ -75,13 +90,20 @@ TEST(AssetManifest, ListsTheFilesTheStartUpAndTheMachineAskFor) {
     // A sample from each area: the preload list, the reel window, the common
     // sounds, a numbered sheet, a button look, a help template with its suffix.
     const char* required[] = {
-        "assets/ls/sheets/hi/ls_sym_logo.plist", "assets/ls/sheets/hi/ls_sym_free_spins.plist",
-        "assets/ls/images/hi/ls_reels_background.png", "assets/ls/images/hi/ls_reels_foreground.png",
-        "assets/ui/sounds/main_menu_music.ogg", "assets/ui/sounds/ui_tap_locked_machine.ogg",
-        "assets/ui/sheets/hi/paylines/ui_paylinetags.plist", "assets/ui/images/hi/buttons/ui_btn_window_back_disabled.png",
-        "assets/ui/images/hi/helpscreens/ui_helpscreen_2_math_tmpl_ls.png", "assets/ui/images/hi/double_up/double_up.plist",
-        "assets/ui/fonts/coolvetica rg.ttf", "assets/ui/fonts/hatten_30_white_stroke_black.fnt",
-        "assets/ls/sounds/ls_reel_spin_04.ogg", "assets/ui/images/hi/preset_sales/ui_sale_valentines_day.png",
+        "assets/ls/sheets/hi/ls_sym_logo.plist",
+        "assets/ls/sheets/hi/ls_sym_free_spins.plist",
+        "assets/ls/images/hi/ls_reels_background.png",
+        "assets/ls/images/hi/ls_reels_foreground.png",
+        "assets/ui/sounds/main_menu_music.ogg",
+        "assets/ui/sounds/ui_tap_locked_machine.ogg",
+        "assets/ui/sheets/hi/paylines/ui_paylinetags.plist",
+        "assets/ui/images/hi/buttons/ui_btn_window_back_disabled.png",
+        "assets/ui/images/hi/helpscreens/ui_helpscreen_2_math_tmpl_ls.png",
+        "assets/ui/images/hi/double_up/double_up.plist",
+        "assets/ui/fonts/coolvetica rg.ttf",
+        "assets/ui/fonts/hatten_30_white_stroke_black.fnt",
+        "assets/ls/sounds/ls_reel_spin_04.ogg",
+        "assets/ui/images/hi/preset_sales/ui_sale_valentines_day.png",
     };
     for (const char* p : required) EXPECT_NE(assets::FindAsset(p), nullptr) << p;
     EXPECT_EQ(assets::FindAsset("assets/ui/images/hi/no_such.png"), nullptr);
@@ -123,7 +145,8 @@ TEST_F(AssetTree, SheetsListTheirFramesInOrderAtTheirFrameSize) {
     for (const AssetEntry* e : EntriesOf(AssetKind::SpriteSheet)) {
         SCOPED_TRACE(e->path);
         const std::vector<std::string> expected = assets::SheetFrameNames(*e);
-        const std::vector<std::string> added = eng::SpriteFrameCache::instance().addSpriteFramesWithFile(e->path);
+        const std::vector<std::string> added =
+            eng::SpriteFrameCache::instance().addSpriteFramesWithFile(e->path);
         EXPECT_EQ(added, expected);
         EXPECT_EQ(eng::SpriteFrameCache::frameNamesInFile(e->path), expected);
         ASSERT_GE(e->frameCount, 1);
@@ -136,8 +159,10 @@ TEST_F(AssetTree, SheetsListTheirFramesInOrderAtTheirFrameSize) {
                 EXPECT_EQ(f->getRect().size.width, e->width) << name;
                 EXPECT_EQ(f->getRect().size.height, e->height) << name;
             }
-            EXPECT_LE(f->getRect().origin.x + f->getRect().size.width, f->getTexture()->getPixelsWide()) << name;
-            EXPECT_LE(f->getRect().origin.y + f->getRect().size.height, f->getTexture()->getPixelsHigh()) << name;
+            EXPECT_LE(f->getRect().origin.x + f->getRect().size.width, f->getTexture()->getPixelsWide())
+                << name;
+            EXPECT_LE(f->getRect().origin.y + f->getRect().size.height, f->getTexture()->getPixelsHigh())
+                << name;
         }
         eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(e->path);
     }
@@ -156,13 +181,15 @@ TEST_F(AssetTree, AnimationsChangeFromFrameToFrame) {
         const auto& r = f->getRect();
         for (int y = 0; y < r.size.height; ++y)
             for (int x = 0; x < r.size.width; ++x) {
-                const auto c = f->getTexture()->pixelAt(static_cast<int>(r.origin.x) + x, static_cast<int>(r.origin.y) + y);
+                const auto c = f->getTexture()->pixelAt(static_cast<int>(r.origin.x) + x,
+                                                        static_cast<int>(r.origin.y) + y);
                 sum += (c.r + 3 * c.g + 7 * c.b) * c.a;
             }
         return sum;
     };
     std::set<long> distinct;
-    for (const auto& n : names) distinct.insert(checksum(eng::SpriteFrameCache::instance().spriteFrameByName(n)));
+    for (const auto& n : names)
+        distinct.insert(checksum(eng::SpriteFrameCache::instance().spriteFrameByName(n)));
     EXPECT_GE(distinct.size(), names.size() / 2);
     eng::SpriteFrameCache::instance().removeAllSpriteFrames();
     eng::TextureCache::instance().removeAllTextures();
@@ -171,7 +198,8 @@ TEST_F(AssetTree, AnimationsChangeFromFrameToFrame) {
 TEST_F(AssetTree, BitmapFontsParseAtTheSizeInTheirNameAndCoverPrintableAscii) {
     for (const AssetEntry* e : EntriesOf(AssetKind::BitmapFont)) {
         SCOPED_TRACE(e->path);
-        eng::BMFont* font = eng::BMFont::createWithFile(eng::FileUtils::instance().fullPathForFilename(e->path));
+        eng::BMFont* font =
+            eng::BMFont::createWithFile(eng::FileUtils::instance().fullPathForFilename(e->path));
         ASSERT_NE(font, nullptr);
         font->retain();
         EXPECT_EQ(font->getSize(), assets::FontPointSize(e->path));
@@ -196,14 +224,20 @@ TEST_F(AssetTree, BitmapFontsParseAtTheSizeInTheirNameAndCoverPrintableAscii) {
             for (int x = o->x; x < o->x + o->width; ++x) {
                 const auto c = page->pixelAt(x, y);
                 if (c.a < 200) continue;
-                r += c.r; g += c.g; b += c.b; ++n;
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ++n;
                 dark += (c.r + c.g + c.b) < 60;
             }
         ASSERT_GT(n, 0);
         const std::string p = e->path;
-        if (p.find("stroke_black") != std::string::npos) EXPECT_GT(dark, n / 10);
-        else if (p.find("gold") != std::string::npos) EXPECT_GT(r / n - b / n, 80);
-        else EXPECT_EQ(std::min({r, g, b}) / n, 255);
+        if (p.find("stroke_black") != std::string::npos)
+            EXPECT_GT(dark, n / 10);
+        else if (p.find("gold") != std::string::npos)
+            EXPECT_GT(r / n - b / n, 80);
+        else
+            EXPECT_EQ(std::min({r, g, b}) / n, 255);
         font->release();
     }
     eng::TextureCache::instance().removeAllTextures();
@@ -229,7 +263,8 @@ bool DecodeOgg(const std::string& path, std::vector<float>& pcm, int& rate) {
     int section = 0;
     long n;
     while ((n = ov_read_float(&vf, &buf, 4096, &section)) > 0)
-        for (long i = 0; i < n; ++i) pcm.push_back(buf[0][i] / (channels > 1 ? 2 : 1) + (channels > 1 ? buf[1][i] / 2 : 0));
+        for (long i = 0; i < n; ++i)
+            pcm.push_back(buf[0][i] / (channels > 1 ? 2 : 1) + (channels > 1 ? buf[1][i] / 2 : 0));
     ov_clear(&vf);
     return n == 0;
 }
@@ -270,11 +305,13 @@ TEST_F(AssetTree, LoopedSoundsJoinTheirEndToTheirStart) {
         for (size_t i = 1; i + 1 < n; ++i) bends.push_back(std::fabs(pcm[i + 1] - 2 * pcm[i] + pcm[i - 1]));
         std::nth_element(bends.begin(), bends.begin() + bends.size() * 999 / 1000, bends.end());
         const float usual = bends[bends.size() * 999 / 1000];
-        const float wrap = std::max(std::fabs(pcm[0] - 2 * pcm[n - 1] + pcm[n - 2]), std::fabs(pcm[1] - 2 * pcm[0] + pcm[n - 1]));
+        const float wrap = std::max(std::fabs(pcm[0] - 2 * pcm[n - 1] + pcm[n - 2]),
+                                    std::fabs(pcm[1] - 2 * pcm[0] + pcm[n - 1]));
         EXPECT_LE(wrap, std::max(usual, 0.005f)) << "usual bend " << usual;
         // Not silent at the join either: the loop carries on through it.
         float edge = 0;
-        for (size_t i = 0; i < 4410; ++i) edge = std::max({edge, std::fabs(pcm[i]), std::fabs(pcm[n - 1 - i])});
+        for (size_t i = 0; i < 4410; ++i)
+            edge = std::max({edge, std::fabs(pcm[i]), std::fabs(pcm[n - 1 - i])});
         EXPECT_GT(edge, 0.02f);
     }
 }
@@ -298,7 +335,8 @@ TEST(AssetGenerator, WritesTheSameBytesEveryRunAndOnlyTheManifestsFiles) {
     fs::remove_all(base);
     const std::string gen = std::string(TORVANE_BINARY_DIR) + "/bin/torvane-assetgen";
     for (const char* run : {"a", "b"}) {
-        const std::string cmd = "\"" + gen + "\" --quiet --jobs 4 --out \"" + (base / run).string() + "\" > /dev/null";
+        const std::string cmd =
+            "\"" + gen + "\" --quiet --jobs 4 --out \"" + (base / run).string() + "\" > /dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     const auto a = ReadTree(base / "a"), b = ReadTree(base / "b");
@@ -311,12 +349,14 @@ TEST(AssetGenerator, WritesTheSameBytesEveryRunAndOnlyTheManifestsFiles) {
     std::set<std::string> expected;
     for (const AssetEntry& e : assets::AllAssets()) {
         expected.insert(assets::AssetFilePath("", e.path));
-        if (!assets::CompanionImagePath(e).empty()) expected.insert(assets::AssetFilePath("", assets::CompanionImagePath(e)));
+        if (!assets::CompanionImagePath(e).empty())
+            expected.insert(assets::AssetFilePath("", assets::CompanionImagePath(e)));
     }
     std::set<std::string> written;
     for (const auto& f : a) written.insert(f.first);
     EXPECT_EQ(written, expected);
-    for (const char* folder : assets::AssetFolders()) EXPECT_TRUE(fs::is_directory(base / "a" / folder)) << folder;
+    for (const char* folder : assets::AssetFolders())
+        EXPECT_TRUE(fs::is_directory(base / "a" / folder)) << folder;
     fs::remove_all(base);
 }
 
@@ -324,9 +364,12 @@ TEST(AssetGenerator, TheBuildsTreeStaysUnderFiftyMegabytes) {
     std::uintmax_t total = 0;
     size_t count = 0;
     for (const auto& it : fs::recursive_directory_iterator(kRoot))
-        if (it.is_regular_file()) { total += it.file_size(); ++count; }
+        if (it.is_regular_file()) {
+            total += it.file_size();
+            ++count;
+        }
     EXPECT_GT(count, assets::AllAssets().size());
     EXPECT_LE(total, 50u * 1024 * 1024);
 }
 
-} // namespace
+}  // namespace

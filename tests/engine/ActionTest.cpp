@@ -41,10 +41,10 @@ TEST_F(ActionTest, MoveIsDoneExactlyWhenItsTimeHasPassed) {
 
 TEST_F(ActionTest, SequenceRunsItsStepsInTurn) {
     std::vector<std::string> log;
-    node->runAction(Sequence::create({MoveBy::create(0.2f, Vec2(100, 0)),
-                                      CallFunc::create([&] { log.push_back("call at " + std::to_string(node->getPositionX())); }),
-                                      FadeTo::create(0.1f, 0), DelayTime::create(0.1f),
-                                      CallFunc::create([&] { log.push_back("end"); })}));
+    node->runAction(Sequence::create(
+        {MoveBy::create(0.2f, Vec2(100, 0)),
+         CallFunc::create([&] { log.push_back("call at " + std::to_string(node->getPositionX())); }),
+         FadeTo::create(0.1f, 0), DelayTime::create(0.1f), CallFunc::create([&] { log.push_back("end"); })}));
     frames(9, 0.02f);  // 0.18 s
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(node->getOpacity(), 255);
@@ -83,13 +83,13 @@ TEST_F(ActionTest, RepeatCountsAndRepeatForeverRunsUntilStopped) {
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
     thrice->release();
 
-    Action* pulse = node->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.5f, 0.5f), ScaleTo::create(0.5f, 1.5f)})));
+    Action* pulse = node->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.5f, 0.5f), ScaleTo::create(0.5f, 1.5f)})));
     pulse->retain();
     frames(600, 1.0f / 60.0f);  // 10 s
     EXPECT_FALSE(pulse->isDone());
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    frames(15, 1.0f / 60.0f);   // 10.25 s: half way down the first half of a cycle
+    frames(15, 1.0f / 60.0f);  // 10.25 s: half way down the first half of a cycle
     EXPECT_NEAR(node->getScale(), 1.0f, 0.02);
     node->stopAction(pulse);
     float held = node->getScale();
@@ -121,7 +121,8 @@ TEST_F(ActionTest, StoppingByTagOrAllAndPausingTheNode) {
 
 TEST_F(ActionTest, ACallbackMayStopItsOwnSequenceOrRemoveItsNode) {
     node->retain();
-    node->runAction(Sequence::create({CallFunc::create([&] { node->stopAllActions(); }), MoveBy::create(0.1f, Vec2(5, 0))}));
+    node->runAction(Sequence::create(
+        {CallFunc::create([&] { node->stopAllActions(); }), MoveBy::create(0.1f, Vec2(5, 0))}));
     frames(10, 0.02f);
     EXPECT_EQ(node->getPositionX(), 0.0f);
     node->runAction(Sequence::create({DelayTime::create(0.05f), RemoveSelf::create()}));
@@ -151,4 +152,4 @@ TEST_F(ActionTest, ScheduledCallbacksKeepTheirIntervalsAndCounts) {
     EXPECT_EQ(c->updates, 100);
 }
 
-} // namespace
+}  // namespace

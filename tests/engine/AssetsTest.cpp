@@ -14,7 +14,8 @@ const Color4B kWhite(255, 255, 255, 255), kClear(0, 0, 0, 0), kRed(255, 0, 0, 25
 class AssetsTest : public EngineTest {
 protected:
     void copyFixture(const std::string& name) {
-        std::filesystem::copy_file(fixture(name), m_dir + name, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(fixture(name), m_dir + name,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     // The font page: the A and B glyph boxes opaque white, the rest clear.
     void writeFontPage() {
@@ -55,7 +56,8 @@ TEST_F(AssetsTest, FontDescriptionIsParsed) {
 TEST_F(AssetsTest, FontWithoutItsPageOrCommonLineIsRefused) {
     copyFixture("tiny.fnt");  // no tiny.png beside it
     EXPECT_EQ(BMFont::createWithFile(m_dir + "tiny.fnt"), nullptr);
-    EXPECT_EQ(BMFont::createWithText("info face=\"x\"\nchar id=65 x=0 y=0 width=1 height=1\n", m_dir, false), nullptr);
+    EXPECT_EQ(BMFont::createWithText("info face=\"x\"\nchar id=65 x=0 y=0 width=1 height=1\n", m_dir, false),
+              nullptr);
     EXPECT_EQ(LabelBMFont::create("A", m_dir + "missing.fnt"), nullptr);
 }
 
@@ -100,8 +102,8 @@ TEST_F(AssetsTest, LabelDrawsItsGlyphsInItsColour) {
     frames(1);
     EXPECT_TRUE(near(enginePixel(130, 140), kRed));
     EXPECT_TRUE(near(enginePixel(195, 140), kRed));
-    EXPECT_TRUE(near(enginePixel(165, 140), kBlack));   // the gap between the glyphs
-    EXPECT_TRUE(near(enginePixel(130, 190), kBlack));   // above the glyphs: the y offset
+    EXPECT_TRUE(near(enginePixel(165, 140), kBlack));  // the gap between the glyphs
+    EXPECT_TRUE(near(enginePixel(130, 190), kBlack));  // above the glyphs: the y offset
 }
 
 TEST_F(AssetsTest, SheetFramesComeInNameOrderWithTheirGeometry) {
@@ -151,7 +153,9 @@ TEST_F(AssetsTest, SheetFramesComeInNameOrderWithTheirGeometry) {
 
 TEST_F(AssetsTest, SheetWithoutMetadataUsesItsOwnNameAsTexture) {
     copyFixture("plain.plist");
-    EXPECT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(m_dir + "plain.plist").empty());  // no plain.png yet
+    EXPECT_TRUE(SpriteFrameCache::instance()
+                    .addSpriteFramesWithFile(m_dir + "plain.plist")
+                    .empty());  // no plain.png yet
     ASSERT_TRUE(writeSolidPng(m_dir + "plain.png", 4, 2, kBlue));
     auto names = SpriteFrameCache::instance().addSpriteFramesWithFile(m_dir + "plain.plist");
     EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.png"}));
@@ -165,4 +169,4 @@ TEST_F(AssetsTest, SheetWithoutMetadataUsesItsOwnNameAsTexture) {
     keep->release();
 }
 
-} // namespace
+}  // namespace

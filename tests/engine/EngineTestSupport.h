@@ -40,14 +40,16 @@ inline bool writePng(const std::string& path, const std::vector<std::vector<eng:
 
 // A solid-colour PNG of w x h pixels.
 inline bool writeSolidPng(const std::string& path, int w, int h, eng::Color4B c) {
-    return writePng(path, std::vector<std::vector<eng::Color4B>>(static_cast<size_t>(h), std::vector<eng::Color4B>(static_cast<size_t>(w), c)));
+    return writePng(path, std::vector<std::vector<eng::Color4B>>(
+                              static_cast<size_t>(h), std::vector<eng::Color4B>(static_cast<size_t>(w), c)));
 }
 
 // Colour of the latest headless frame at a pixel (top-left origin).
 inline eng::Color4B framePixel(int x, int y) {
     SDL_Surface* s = eng::Director::instance().getHeadlessSurface();
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
-    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    Uint32 v =
+        *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
     Uint8 r, g, b, a;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     return {r, g, b, a};
@@ -59,7 +61,8 @@ inline eng::Color4B enginePixel(float x, float y) {
 }
 
 inline bool near(const eng::Color4B& a, const eng::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // Each test gets a fresh headless 1024 x 768 director and its own temporary folder.
@@ -86,4 +89,4 @@ protected:
     std::string m_dir;
 };
 
-} // namespace enginetest
+}  // namespace enginetest

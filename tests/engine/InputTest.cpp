@@ -21,7 +21,8 @@ protected:
     // An item of 100 x 50 points centred at (x, y) with solid images.
     MenuItemSprite* item(float x, float y, int* activations, bool withDisabled = false) {
         MenuItemSprite* it = MenuItemSprite::create(
-            Sprite::createSolid({100, 50}, Color3B(0, 200, 0)), Sprite::createSolid({100, 50}, Color3B(0, 90, 0)),
+            Sprite::createSolid({100, 50}, Color3B(0, 200, 0)),
+            Sprite::createSolid({100, 50}, Color3B(0, 90, 0)),
             withDisabled ? Sprite::createSolid({100, 50}, Color3B(90, 90, 90)) : nullptr,
             [activations](Ref*) { ++*activations; });
         it->setPosition(x, y);
@@ -42,7 +43,8 @@ struct Recorder : Layer {
     void onTouchEnded(Touch*) override { log->push_back(name + " ended"); }
     void onTouchCancelled(Touch*) override { log->push_back(name + " cancelled"); }
     void onBackKey() override { log->push_back(name + " back"); }
-    static Recorder* make(std::vector<std::string>* log, const std::string& name, int priority, bool swallows, bool claim) {
+    static Recorder* make(std::vector<std::string>* log, const std::string& name, int priority, bool swallows,
+                          bool claim) {
         auto* r = new Recorder();
         r->init();
         r->autorelease();
@@ -64,8 +66,8 @@ TEST_F(InputTest, PriorityThenDrawOrderDecideWhoSeesATouch) {
     touches().touchBegan(1, {10, 10});
     touches().touchMoved(1, {12, 10});
     touches().touchEnded(1, {12, 10});
-    EXPECT_EQ(log, (std::vector<std::string>{"declines began", "passes began", "low began", "passes moved", "low moved",
-                                             "passes ended", "low ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"declines began", "passes began", "low began", "passes moved",
+                                             "low moved", "passes ended", "low ended"}));
     log.clear();
     scene->addChild(Recorder::make(&log, "wall", -20, true, true), 3);
     touches().touchBegan(2, {10, 10});
@@ -132,7 +134,8 @@ TEST_F(InputTest, DisabledItemsHiddenMenusAndDisabledMenusIgnoreTouches) {
 }
 
 TEST_F(InputTest, SliderFollowsTheFingerWithinItsRange) {
-    Slider* s = Slider::create(Sprite::createSolid({200, 20}, Color3B(80, 80, 80)), Sprite::createSolid({200, 20}, Color3B(0, 200, 0)),
+    Slider* s = Slider::create(Sprite::createSolid({200, 20}, Color3B(80, 80, 80)),
+                               Sprite::createSolid({200, 20}, Color3B(0, 200, 0)),
                                Sprite::createSolid({20, 30}, Color3B::white()));
     ASSERT_NE(s, nullptr);
     s->setMinimumValue(0);
@@ -225,4 +228,4 @@ TEST_F(InputTest, BackKeyGoesToTheLayersThatWantIt) {
     EXPECT_FALSE(Director::instance().isEndRequested());
 }
 
-} // namespace
+}  // namespace

@@ -7,7 +7,9 @@ using namespace enginetest;
 
 namespace {
 
-bool close(const Vec2& a, const Vec2& b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; }
+bool close(const Vec2& a, const Vec2& b) {
+    return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f;
+}
 
 class NodeTest : public EngineTest {};
 
@@ -113,9 +115,9 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndCallbacks) {
     EXPECT_EQ(cleaned->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(cleaned->isScheduled("tick"));
     frames(10);
-    EXPECT_EQ(calls, 0);                    // off the stage nothing runs
+    EXPECT_EQ(calls, 0);  // off the stage nothing runs
     EXPECT_EQ(kept->getPositionX(), 0.0f);
-    s->addChild(kept);                      // back on stage the kept work goes on
+    s->addChild(kept);  // back on stage the kept work goes on
     frames(6, 0.1f);
     EXPECT_EQ(calls, 6);
     EXPECT_NEAR(kept->getPositionX(), 60.0f, 1e-3);
@@ -162,4 +164,4 @@ TEST_F(NodeTest, AutoreleasedNodesLiveAsLongAsAParentHoldsThem) {
     parent->release();
 }
 
-} // namespace
+}  // namespace

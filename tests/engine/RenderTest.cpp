@@ -33,8 +33,8 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
     kBlack(0, 0, 0, 255);
 
 TEST_F(RenderTest, TintFadeClipAndThickLineLandWhereExpected) {
-    scene->addChild(solid(100, 100, 80, 80, Color3B(255, 0, 0)));       // tinted white pixel
-    scene->addChild(solid(300, 100, 80, 80, Color3B::white(), 128));     // half faded
+    scene->addChild(solid(100, 100, 80, 80, Color3B(255, 0, 0)));     // tinted white pixel
+    scene->addChild(solid(300, 100, 80, 80, Color3B::white(), 128));  // half faded
 
     // A parent fading to 50 % fades a child only when it cascades.
     Node* cascading = Node::create();
@@ -61,13 +61,13 @@ TEST_F(RenderTest, TintFadeClipAndThickLineLandWhereExpected) {
     EXPECT_TRUE(near(enginePixel(340, 140), Color4B(128, 128, 128, 255)));
     EXPECT_TRUE(near(enginePixel(520, 120), Color4B(128, 128, 128, 255)));
     EXPECT_TRUE(near(enginePixel(620, 120), kWhite));
-    EXPECT_TRUE(near(enginePixel(350, 350), kGreen));       // inside the clip
-    EXPECT_TRUE(near(enginePixel(270, 350), kBlack));       // child area left of the clip
-    EXPECT_TRUE(near(enginePixel(450, 450), kBlack));       // child area above and right of it
+    EXPECT_TRUE(near(enginePixel(350, 350), kGreen));  // inside the clip
+    EXPECT_TRUE(near(enginePixel(270, 350), kBlack));  // child area left of the clip
+    EXPECT_TRUE(near(enginePixel(450, 450), kBlack));  // child area above and right of it
     EXPECT_TRUE(near(enginePixel(750, 500), kBlue));
-    EXPECT_TRUE(near(enginePixel(750, 503), kBlue));        // within half the width
-    EXPECT_TRUE(near(enginePixel(750, 509), kBlack));       // beyond it
-    EXPECT_TRUE(near(enginePixel(596, 500), kBlue));        // round end past the start point
+    EXPECT_TRUE(near(enginePixel(750, 503), kBlue));   // within half the width
+    EXPECT_TRUE(near(enginePixel(750, 509), kBlack));  // beyond it
+    EXPECT_TRUE(near(enginePixel(596, 500), kBlue));   // round end past the start point
 }
 
 TEST_F(RenderTest, PictureOrientationSurvivesScaleRotationAndFlip) {
@@ -117,9 +117,9 @@ TEST_F(RenderTest, ScreenshotIsThePictureOfTheFrame) {
         const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
         return Color4B(p[0], p[1], p[2], 255);
     };
-    EXPECT_TRUE(near(at(10, 10), kBlack));     // top of the window
-    EXPECT_TRUE(near(at(10, 700), kGreen));    // bottom of the window
+    EXPECT_TRUE(near(at(10, 10), kBlack));   // top of the window
+    EXPECT_TRUE(near(at(10, 700), kGreen));  // bottom of the window
     SDL_FreeSurface(rgba);
 }
 
-} // namespace
+}  // namespace

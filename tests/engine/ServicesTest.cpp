@@ -126,4 +126,4 @@ TEST_F(ServicesTest, ReplacingTheSceneTakesEffectOnTheNextFrame) {
     EXPECT_EQ(log.back(), "b exit");
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,9 @@ using namespace eng;
 
 namespace {
 
-uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return r | g << 8 | b << 16 | a << 24;
+}
 
 struct Canvas {
     std::vector<uint32_t> px;
@@ -24,7 +26,8 @@ struct Canvas {
     // Gives every pixel its own colour (and alpha), so a pixel written from the wrong place shows.
     void pattern(uint32_t alpha) {
         for (size_t i = 0; i < px.size(); ++i)
-            px[i] = rgba(static_cast<uint32_t>(i * 37 % 256), static_cast<uint32_t>(i * 91 % 256), static_cast<uint32_t>(i * 13 % 256), alpha);
+            px[i] = rgba(static_cast<uint32_t>(i * 37 % 256), static_cast<uint32_t>(i * 91 % 256),
+                         static_cast<uint32_t>(i * 13 % 256), alpha);
     }
 };
 
@@ -33,7 +36,8 @@ struct Canvas {
 std::vector<uint32_t> texelRow() {
     const uint32_t alphas[] = {255, 255, 255, 255, 0, 0, 0, 0, 128, 255, 0, 1, 254, 255, 200, 255, 255};
     std::vector<uint32_t> row;
-    for (uint32_t i = 0; i < 255; ++i) row.push_back(rgba(i, (i * 101) % 256, (i * 47 + 30) % 256, alphas[i % 17]));
+    for (uint32_t i = 0; i < 255; ++i)
+        row.push_back(rgba(i, (i * 101) % 256, (i * 47 + 30) % 256, alphas[i % 17]));
     return row;
 }
 
@@ -45,7 +49,8 @@ TEST(SoftRasterTest, BlendsMatchWorkedValuesInRunsAndSinglePixels) {
     } cases[] = {
         // Half alpha weighs 129/256: 200 * 129 >> 8 = 100.
         {rgba(200, 100, 50, 128), Color4B(255, 255, 255, 255), rgba(0, 0, 0, 255), rgba(100, 50, 25, 255)},
-        {rgba(200, 100, 50, 128), Color4B(255, 255, 255, 255), rgba(255, 255, 255, 255), rgba(227, 176, 151, 255)},
+        {rgba(200, 100, 50, 128), Color4B(255, 255, 255, 255), rgba(255, 255, 255, 255),
+         rgba(227, 176, 151, 255)},
         // A transparent texel leaves the pixel below as it is, alpha included.
         {rgba(200, 100, 50, 0), Color4B(255, 255, 255, 255), rgba(10, 20, 30, 64), rgba(10, 20, 30, 64)},
         {rgba(200, 100, 50, 0), Color4B(90, 20, 255, 128), rgba(10, 20, 30, 64), rgba(10, 20, 30, 64)},
@@ -69,8 +74,10 @@ TEST(SoftRasterTest, BlendsMatchWorkedValuesInRunsAndSinglePixels) {
         const float xy[8] = {0, 0, 5, 0, 5, 1, 0, 1}, uv[8] = {0, 0, 5, 0, 5, 1, 0, 1};
         soft::convex(poly.target, &src, xy, uv, 4, c.color);
         for (int x = 0; x < 5; ++x) {
-            EXPECT_EQ(blit.px[static_cast<size_t>(x)], c.expected) << "blit, texel " << std::hex << c.texel << " pixel " << x;
-            EXPECT_EQ(poly.px[static_cast<size_t>(x)], c.expected) << "polygon, texel " << std::hex << c.texel << " pixel " << x;
+            EXPECT_EQ(blit.px[static_cast<size_t>(x)], c.expected)
+                << "blit, texel " << std::hex << c.texel << " pixel " << x;
+            EXPECT_EQ(poly.px[static_cast<size_t>(x)], c.expected)
+                << "polygon, texel " << std::hex << c.texel << " pixel " << x;
         }
     }
 }
@@ -79,10 +86,10 @@ TEST(SoftRasterTest, RunsDrawWhatOnePixelDrawsDo) {
     const std::vector<uint32_t> texels = texelRow();
     const int n = static_cast<int>(texels.size());
     const soft::Surface src{const_cast<uint32_t*>(texels.data()), n, n, 1};
-    const Color4B colors[] = {Color4B(255, 255, 255, 255), Color4B(255, 255, 255, 77), Color4B(250, 128, 9, 255),
-                              Color4B(40, 200, 255, 190)};
+    const Color4B colors[] = {Color4B(255, 255, 255, 255), Color4B(255, 255, 255, 77),
+                              Color4B(250, 128, 9, 255), Color4B(40, 200, 255, 190)};
     for (const Color4B& color : colors)
-        for (int scale : {1, 2}) {         // 2: every texel covers two pixels (scaled blits)
+        for (int scale : {1, 2}) {  // 2: every texel covers two pixels (scaled blits)
             for (uint32_t below : {255u, 0x40u}) {
                 const int w = n * scale + 3;
                 Canvas blit(w, 1, 0), poly(w, 1, 0), single(w, 1, 0);
@@ -99,7 +106,8 @@ TEST(SoftRasterTest, RunsDrawWhatOnePixelDrawsDo) {
                     soft::blitRect(single.target, src, u, 0, u + 1, 1, px, 0, px + 1, 1, color);
                 }
                 EXPECT_EQ(blit.px, single.px) << "blit, scale " << scale << ", colour alpha " << int(color.a);
-                EXPECT_EQ(poly.px, single.px) << "polygon, scale " << scale << ", colour alpha " << int(color.a);
+                EXPECT_EQ(poly.px, single.px)
+                    << "polygon, scale " << scale << ", colour alpha " << int(color.a);
             }
         }
 }
@@ -115,8 +123,9 @@ TEST(SoftRasterTest, TranslucentFillsAndPolygonsBlendEveryPixelAlike) {
     for (const Canvas* c : {&rect, &poly})
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 11; ++x)
-                EXPECT_EQ(c->px[static_cast<size_t>(y * 11 + x)], x == 0 || x == 10 ? rgba(200, 200, 200, 255) : expected)
+                EXPECT_EQ(c->px[static_cast<size_t>(y * 11 + x)],
+                          x == 0 || x == 10 ? rgba(200, 200, 200, 255) : expected)
                     << (c == &rect ? "rect" : "polygon") << " at " << x << "," << y;
 }
 
-} // namespace
+}  // namespace

@@ -42,7 +42,8 @@ struct ColourScene : Scene {
 std::vector<int> symmetricSamples(int size) {
     std::vector<int> v;
     for (int p = 8; p < size / 2; p += 16) v.push_back(p);
-    for (int i = static_cast<int>(v.size()) - 1; i >= 0; --i) v.push_back(size - 1 - v[static_cast<size_t>(i)]);
+    for (int i = static_cast<int>(v.size()) - 1; i >= 0; --i)
+        v.push_back(size - 1 - v[static_cast<size_t>(i)]);
     return v;
 }
 
@@ -121,7 +122,7 @@ TEST_F(TransitionTest, MirrorPairsDrawMirroredPictures) {
     struct Pair {
         int a, b;
         bool mirrorX, mirrorY;
-    } pairs[] = {{1, 2, true, true},   {3, 4, false, true},   {12, 13, true, false}, {14, 15, false, true},
+    } pairs[] = {{1, 2, true, true},    {3, 4, false, true},   {12, 13, true, false}, {14, 15, false, true},
                  {16, 17, true, false}, {18, 19, false, true}, {23, 24, true, false}, {27, 28, true, false}};
     for (const Pair& p : pairs) {
         SCOPED_TRACE(std::to_string(p.a) + "/" + std::to_string(p.b));
@@ -156,8 +157,8 @@ TEST_F(TransitionTest, UnknownKindsAndMissingScenesMakeNoTransition) {
 TEST_F(TransitionTest, TouchesWaitUntilTheTransitionEnds) {
     start(12, 0.2f);
     int hits = 0;
-    MenuItemSprite* b = MenuItemSprite::create(Sprite::createSolid({100, 100}, Color3B::white()), nullptr, nullptr,
-                                               [&](Ref*) { ++hits; });
+    MenuItemSprite* b = MenuItemSprite::create(Sprite::createSolid({100, 100}, Color3B::white()), nullptr,
+                                               nullptr, [&](Ref*) { ++hits; });
     b->setPosition(512, 384);
     in->addChild(Menu::create({b}));
     frames(2, 0.02f);
@@ -172,4 +173,4 @@ TEST_F(TransitionTest, TouchesWaitUntilTheTransitionEnds) {
     EXPECT_EQ(hits, 1);
 }
 
-} // namespace
+}  // namespace

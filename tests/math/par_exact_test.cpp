@@ -23,8 +23,7 @@ struct Played {
     std::vector<uint64_t> recordHits;
 };
 
-Played PlayAll(const par::Machine& m, CMobMathModel& model)
-{
+Played PlayAll(const par::Machine& m, CMobMathModel& model) {
     Played p;
     p.recordHits.assign(static_cast<size_t>(m.paytable->nNumRecords), 0);
     partest::ForEachStops(m, [&](const int32_t* s) {
@@ -33,8 +32,7 @@ Played PlayAll(const par::Machine& m, CMobMathModel& model)
         p.hits += r.bWon;
         p.line += static_cast<ld>(r.nLineCredits);
         p.scatter += static_cast<ld>(r.nScatterCredits);
-        if (r.bFreeSpinScatter && r.nScatterCode < 0)
-            ++p.freeSpins;
+        if (r.bFreeSpinScatter && r.nScatterCode < 0) ++p.freeSpins;
         // The pick bonus is played when no scatter won on the same spin.
         if (r.nBonusCount > 0 && r.nScatterRecord < 0) {
             ++p.runs[r.nBonusCount];
@@ -44,8 +42,7 @@ Played PlayAll(const par::Machine& m, CMobMathModel& model)
     return p;
 }
 
-TEST(ParExact, SmallMachineSheetEqualsPlayingEveryCombination)
-{
+TEST(ParExact, SmallMachineSheetEqualsPlayingEveryCombination) {
     for (int lines : {50, 7}) {
         SCOPED_TRACE(std::to_string(lines) + " lines");
         const par::Machine m = Shared().Small(lines, false);
@@ -76,13 +73,13 @@ TEST(ParExact, SmallMachineSheetEqualsPlayingEveryCombination)
         for (const par::RecordRow& r : s.records) {
             if (r.type == PAY_TYPE_BONUS_RUN)
                 continue;  // the game counts every bonus line, the sheet the kept run
-            EXPECT_EQ(r.hits, static_cast<double>(p.recordHits[static_cast<size_t>(r.record)])) << "record " << r.record;
+            EXPECT_EQ(r.hits, static_cast<double>(p.recordHits[static_cast<size_t>(r.record)]))
+                << "record " << r.record;
         }
     }
 }
 
-TEST(ParExact, SmallMachineSpreadEqualsPlayingEveryCombination)
-{
+TEST(ParExact, SmallMachineSpreadEqualsPlayingEveryCombination) {
     // The paid spin's return with its pick bonus and its whole free-spin run,
     // the run's moments taken from the chain (checked on its own below).
     par::Machine m = Shared().Small(50, true);
@@ -109,7 +106,8 @@ TEST(ParExact, SmallMachineSpreadEqualsPlayingEveryCombination)
             v2 += 2 * t * e1 + e2;
         }
         if (r.bFreeSpinScatter && r.nScatterCode < 0) {
-            const par::chain::Moments f = par::chain::RunFromAward(normal, &deck, G, -r.nScatterCode, m.maxFreeSpins);
+            const par::chain::Moments f =
+                par::chain::RunFromAward(normal, &deck, G, -r.nScatterCode, m.maxFreeSpins);
             v1 += f.m1;
             v2 += 2 * t * f.m1 + f.m2;
             fs += f.m1;
@@ -127,8 +125,7 @@ TEST(ParExact, SmallMachineSpreadEqualsPlayingEveryCombination)
     EXPECT_GT(fs, 0);
 }
 
-TEST(ParExact, QuietCombinationsByReelFiveStopEqualPlayingThem)
-{
+TEST(ParExact, QuietCombinationsByReelFiveStopEqualPlayingThem) {
     const par::Machine m = Shared().Small(50, false);
     par::Rules rules;
     std::string err;
@@ -149,8 +146,7 @@ TEST(ParExact, QuietCombinationsByReelFiveStopEqualPlayingThem)
     EXPECT_EQ(st.at(0).quiet, want);
 }
 
-TEST(ParExact, ReelSetsSweptTogetherEqualEachAlone)
-{
+TEST(ParExact, ReelSetsSweptTogetherEqualEachAlone) {
     const par::Machine a = Shared().Make(92, 50), b = Shared().Make(98, 50);
     par::Rules rules;
     std::string err;
@@ -174,8 +170,7 @@ TEST(ParExact, ReelSetsSweptTogetherEqualEachAlone)
 
 // The spin's class distribution played through the game: every
 // combination, or for the deck spin a losing one replaced by each entry.
-par::chain::Spin PlaySpins(const par::Machine& m, bool deckSpin)
-{
+par::chain::Spin PlaySpins(const par::Machine& m, bool deckSpin) {
     par::chain::Spin d;
     const ld M = m.freeSpinMult;
     ld cycle = 0;
@@ -217,13 +212,11 @@ par::chain::Spin PlaySpins(const par::Machine& m, bool deckSpin)
     d.aWin /= cycle;
     d.bWin /= cycle;
     for (auto& [k, a] : d.award)
-        for (ld& x : a)
-            x /= cycle;
+        for (ld& x : a) x /= cycle;
     return d;
 }
 
-void ExpectSameSpin(const par::chain::Spin& x, const par::chain::Spin& y)
-{
+void ExpectSameSpin(const par::chain::Spin& x, const par::chain::Spin& y) {
     EXPECT_NEAR(static_cast<double>(x.pLose), static_cast<double>(y.pLose), 1e-12);
     EXPECT_NEAR(static_cast<double>(x.pWin), static_cast<double>(y.pWin), 1e-12);
     EXPECT_NEAR(static_cast<double>(x.aWin), static_cast<double>(y.aWin), 1e-9);
@@ -231,11 +224,11 @@ void ExpectSameSpin(const par::chain::Spin& x, const par::chain::Spin& y)
     ASSERT_EQ(x.award.size(), y.award.size());
     for (const auto& [k, a] : x.award)
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(static_cast<double>(a[static_cast<size_t>(i)]), static_cast<double>(y.award.at(k)[static_cast<size_t>(i)]), 1e-6);
+            EXPECT_NEAR(static_cast<double>(a[static_cast<size_t>(i)]),
+                        static_cast<double>(y.award.at(k)[static_cast<size_t>(i)]), 1e-6);
 }
 
-TEST(ParChain, FreeSpinAndDeckSpinDistributionsEqualPlayingThem)
-{
+TEST(ParChain, FreeSpinAndDeckSpinDistributionsEqualPlayingThem) {
     const par::Machine m = Shared().Small(50, true);
     par::Rules rules;
     std::string err;
@@ -251,8 +244,7 @@ TEST(ParChain, FreeSpinAndDeckSpinDistributionsEqualPlayingThem)
 
 // The run's return by pushing the probability mass of its states forward
 // spin by spin: (pending, spin of the run while nothing is won; 4 after).
-par::chain::Moments Forward(const par::chain::Spin& normal, const par::chain::Spin* deck, int k0, int cap)
-{
+par::chain::Moments Forward(const par::chain::Spin& normal, const par::chain::Spin* deck, int k0, int cap) {
     struct Mass {
         ld w = 0, m1 = 0, m2 = 0;
     };
@@ -267,8 +259,7 @@ par::chain::Moments Forward(const par::chain::Spin& normal, const par::chain::Sp
             const par::chain::Spin& d = deck && phase == 3 ? *deck : normal;
             const int after = pending - 1;
             auto go = [&](int p, int ph, ld pr, ld a, ld b) {
-                if (pr == 0)
-                    return;
+                if (pr == 0) return;
                 const Mass y{x.w * pr, x.m1 * pr + x.w * a, x.m2 * pr + 2 * x.m1 * a + x.w * b};
                 if (p == 0) {
                     out.m1 += y.m1;
@@ -282,20 +273,16 @@ par::chain::Moments Forward(const par::chain::Spin& normal, const par::chain::Sp
             };
             go(after, deck && phase < 3 ? phase + 1 : 4, d.pLose, 0, 0);
             go(after, 4, d.pWin, d.aWin, d.bWin);
-            for (const auto& [k, a] : d.award)
-                go(std::min(after + k, cap), 4, a[0], a[1], a[2]);
+            for (const auto& [k, a] : d.award) go(std::min(after + k, cap), 4, a[0], a[1], a[2]);
         }
-        for (const auto& [state, x] : next)
-            mass += x.w;
+        for (const auto& [state, x] : next) mass += x.w;
         live.swap(next);
-        if (mass < 1e-16L)
-            break;
+        if (mass < 1e-16L) break;
     }
     return out;
 }
 
-TEST(ParChain, RunMomentsEqualForwardPropagation)
-{
+TEST(ParChain, RunMomentsEqualForwardPropagation) {
     // The LS machine's own free spin and deck spin, and a made-up spin that
     // retriggers often, so that low caps bind.
     const par::Machine m = Shared().Make(92, 50);
@@ -325,7 +312,8 @@ TEST(ParChain, RunMomentsEqualForwardPropagation)
     for (const auto& sp : spins) {
         for (int cap : {59, 12, 8}) {
             for (const par::chain::Spin* dk : {sp.deck, static_cast<const par::chain::Spin*>(nullptr)}) {
-                SCOPED_TRACE(std::string(sp.name) + ", cap " + std::to_string(cap) + (dk ? " with deck" : " without deck"));
+                SCOPED_TRACE(std::string(sp.name) + ", cap " + std::to_string(cap) +
+                             (dk ? " with deck" : " without deck"));
                 const auto G = par::chain::RunMoments(*sp.normal, cap);
                 const par::chain::Moments got = par::chain::RunFromAward(*sp.normal, dk, G, 10, cap);
                 const par::chain::Moments want = Forward(*sp.normal, dk, 10, cap);
@@ -337,8 +325,7 @@ TEST(ParChain, RunMomentsEqualForwardPropagation)
     }
 }
 
-TEST(ParExact, AwardMomentsMatchTheModelsAverageAward)
-{
+TEST(ParExact, AwardMomentsMatchTheModelsAverageAward) {
     const par::Machine m = Shared().Make(92, 50);
     for (int c = 3; c <= 5; ++c) {
         ld e1, e2;

@@ -19,8 +19,7 @@ struct Case {
 
 // One spin through the fast evaluator against the game's evaluation.
 void ExpectSame(const par::Machine& m, const par::Rules& rules, const par::FastEvaluator& fast, bool freeSpin,
-                const int32_t* stops)
-{
+                const int32_t* stops) {
     const int nRec = m.paytable->nNumRecords;
     std::vector<uint64_t> slotHits(static_cast<size_t>(nRec), 0);
     std::vector<uint16_t> fastHits(static_cast<size_t>(nRec), 0);
@@ -28,9 +27,9 @@ void ExpectSame(const par::Machine& m, const par::Rules& rules, const par::FastE
     const par::FastResult f = fast.Eval(stops, fastHits.data());
     const par::LineTable& t = freeSpin && !rules.sameTables ? rules.free : rules.base;
     const par::ScatterRule& sr = freeSpin ? rules.freeScatter : rules.baseScatter;
-    const std::string at = "stops " + std::to_string(stops[0]) + " " + std::to_string(stops[1]) + " "
-        + std::to_string(stops[2]) + " " + std::to_string(stops[3]) + " " + std::to_string(stops[4])
-        + (freeSpin ? " (free spin)" : "");
+    const std::string at = "stops " + std::to_string(stops[0]) + " " + std::to_string(stops[1]) + " " +
+                           std::to_string(stops[2]) + " " + std::to_string(stops[3]) + " " +
+                           std::to_string(stops[4]) + (freeSpin ? " (free spin)" : "");
     ASSERT_EQ(f.lineCredits + t.RunPay(f.run), s.nLineCredits) << at;
     ASSERT_EQ(f.run, s.nBonusCount) << at;
     ASSERT_EQ(sr.win[f.scatter], s.nScatterRecord >= 0) << at;
@@ -43,13 +42,13 @@ void ExpectSame(const par::Machine& m, const par::Rules& rules, const par::FastE
     for (int i = 0; i < nRec; ++i) {
         const int type = m.paytable->sRecord[i].nType;
         if (type == PAY_TYPE_LINE || type == PAY_TYPE_LINE_NEEDS_WILD) {
-            ASSERT_EQ(fastHits[static_cast<size_t>(i)], slotHits[static_cast<size_t>(i)]) << at << " record " << i;
+            ASSERT_EQ(fastHits[static_cast<size_t>(i)], slotHits[static_cast<size_t>(i)])
+                << at << " record " << i;
         }
     }
 }
 
-TEST(ParFastPath, SimulatorEvaluationMatchesTheGameOnRandomStops)
-{
+TEST(ParFastPath, SimulatorEvaluationMatchesTheGameOnRandomStops) {
     for (const Case c : {Case{92, 50}, Case{98, 50}, Case{94, 15}, Case{96, 1}}) {
         SCOPED_TRACE("RTP " + std::to_string(c.rtp) + ", " + std::to_string(c.lines) + " lines");
         const par::Machine m = Shared().Make(c.rtp, c.lines);
@@ -66,14 +65,12 @@ TEST(ParFastPath, SimulatorEvaluationMatchesTheGameOnRandomStops)
                 stops[r] = static_cast<int32_t>(rng.Below(static_cast<uint32_t>(m.len[r])));
             ExpectSame(m, rules, base, false, stops);
             ExpectSame(m, rules, free, true, stops);
-            if (HasFatalFailure())
-                return;
+            if (HasFatalFailure()) return;
         }
     }
 }
 
-TEST(ParFastPath, SimulatorEvaluationMatchesTheGameOnEverySmallCombination)
-{
+TEST(ParFastPath, SimulatorEvaluationMatchesTheGameOnEverySmallCombination) {
     // Bonus runs, scatters of 3 to 5 and both together are common here.
     for (int lines : {50, 7}) {
         const par::Machine m = Shared().Small(lines, false);
@@ -84,8 +81,7 @@ TEST(ParFastPath, SimulatorEvaluationMatchesTheGameOnEverySmallCombination)
         base.Build(m, rules.base);
         int runs = 0, scatters = 0;
         partest::ForEachStops(m, [&](const int32_t* s) {
-            if (HasFatalFailure())
-                return;
+            if (HasFatalFailure()) return;
             ExpectSame(m, rules, base, false, s);
             ExpectSame(m, rules, base, true, s);
             const par::FastResult f = base.Eval(s);
@@ -97,8 +93,7 @@ TEST(ParFastPath, SimulatorEvaluationMatchesTheGameOnEverySmallCombination)
     }
 }
 
-TEST(ParFastPath, EnumerationGridMatchesTheGameCellByCell)
-{
+TEST(ParFastPath, EnumerationGridMatchesTheGameCellByCell) {
     for (const Case c : {Case{92, 50}, Case{97, 50}, Case{95, 15}}) {
         SCOPED_TRACE("RTP " + std::to_string(c.rtp) + ", " + std::to_string(c.lines) + " lines");
         const par::Machine m = Shared().Make(c.rtp, c.lines);
@@ -118,8 +113,7 @@ TEST(ParFastPath, EnumerationGridMatchesTheGameCellByCell)
                 s[r] = static_cast<int32_t>(rng.Below(static_cast<uint32_t>(m.len[r])));
             uint8_t win[3][par::kRows];
             for (int r = 0; r < 3; ++r)
-                for (int k = 0; k < par::kRows; ++k)
-                    win[r][k] = w.sym[r][k][static_cast<size_t>(s[r])];
+                for (int k = 0; k < par::kRows; ++k) win[r][k] = w.sym[r][k][static_cast<size_t>(s[r])];
             const int n = par::CollectAlive(m, rules.base, win[0], win[1], win[2], alive.data());
             withLines += n > 0;
             par::FillGrid(w, rules.base, alive.data(), n, credits.data(), run.data());

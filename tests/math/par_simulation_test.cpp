@@ -20,8 +20,7 @@ struct Case {
     bool bigDeck;  // a free-spin deck entry with wilds on reels 1 to 4, so the deck rule weighs heavily
 };
 
-TEST(ParSimulation, EveryFigureWithinFourStandardErrorsOfTheExactSheet)
-{
+TEST(ParSimulation, EveryFigureWithinFourStandardErrorsOfTheExactSheet) {
     const Case cases[] = {
         {"92 at 50 lines", 92, 50, false},
         {"96 at 50 lines (no deck)", 96, 50, false},
@@ -31,8 +30,7 @@ TEST(ParSimulation, EveryFigureWithinFourStandardErrorsOfTheExactSheet)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         par::Machine m = Shared().Make(c.rtp, c.lines);
-        if (c.bigDeck)
-            m.freeSpinDeck.at(0) = {14, 6, 13, 0, 0};
+        if (c.bigDeck) m.freeSpinDeck.at(0) = {14, 6, 13, 0, 0};
         std::vector<par::Sheet> exact;
         std::string err;
         ASSERT_TRUE(par::ComputeExact({&m}, 2, &exact, &err)) << err;
@@ -50,8 +48,8 @@ TEST(ParSimulation, EveryFigureWithinFourStandardErrorsOfTheExactSheet)
             double se = sim.fig[i].se;
             // A probability's standard error from its exact value, should the
             // simulation have seen too few events to estimate its own.
-            if (i == par::kPFreeSpins || i == par::kPBonus3 || i == par::kPBonus4 || i == par::kPBonus5
-                || i == par::kHitFrequency)
+            if (i == par::kPFreeSpins || i == par::kPBonus3 || i == par::kPBonus4 || i == par::kPBonus5 ||
+                i == par::kHitFrequency)
                 se = std::max(se, std::sqrt(want * (1 - want) / n));
             EXPECT_GT(se, 0) << par::kFigureNames[i];
             EXPECT_NEAR(sim.fig[i].value, want, 4 * se) << par::kFigureNames[i];
@@ -68,14 +66,14 @@ TEST(ParSimulation, EveryFigureWithinFourStandardErrorsOfTheExactSheet)
             const par::Machine plain = Shared().Make(c.rtp, c.lines);
             std::vector<par::Sheet> base;
             ASSERT_TRUE(par::ComputeExact({&plain}, 2, &base, &err)) << err;
-            EXPECT_GT(exact.at(0).fig[par::kFreeSpinsReturn].value - base.at(0).fig[par::kFreeSpinsReturn].value,
+            EXPECT_GT(exact.at(0).fig[par::kFreeSpinsReturn].value -
+                          base.at(0).fig[par::kFreeSpinsReturn].value,
                       10 * sim.fig[par::kFreeSpinsReturn].se);
         }
     }
 }
 
-TEST(ParSimulation, SameSeedSameFigures)
-{
+TEST(ParSimulation, SameSeedSameFigures) {
     const par::Machine m = Shared().Make(92, 50);
     par::Rules rules;
     std::string err;

@@ -19,7 +19,8 @@ using host::kAdsClass;
 namespace {
 
 const char* const kResults[] = {"CallInterstitialDoneCallback", "CallInterstitialErrorCallback",
-                                "CallVideoDoneCallback", "CallVideoErrorCallback", "CallVideoCancelledCallback"};
+                                "CallVideoDoneCallback", "CallVideoErrorCallback",
+                                "CallVideoCancelledCallback"};
 
 class MobAdsTest : public ::testing::Test {
 protected:
@@ -70,8 +71,10 @@ TEST_F(MobAdsTest, NativesAreRegisteredOnceAndEachCacheCallReachesTheHost) {
 
     ASSERT_EQ(fake.Registrations().size(), 1u);  // the second and third calls register nothing
     EXPECT_EQ(fake.Registrations()[0].cls, kAdsClass);
-    EXPECT_EQ(fake.Registrations()[0].names, std::vector<std::string>(std::begin(kResults), std::end(kResults)));
-    for (const char* name : kResults) EXPECT_TRUE(host::Bridge::IsNativeRegistered(kAdsClass, name, "()V")) << name;
+    EXPECT_EQ(fake.Registrations()[0].names,
+              std::vector<std::string>(std::begin(kResults), std::end(kResults)));
+    for (const char* name : kResults)
+        EXPECT_TRUE(host::Bridge::IsNativeRegistered(kAdsClass, name, "()V")) << name;
     EXPECT_EQ(CMobAds::s_nOldAdProviderRegistered, 2u);
     EXPECT_EQ(fake.CountOf("InterstitialCache"), 2u);
     EXPECT_EQ(fake.CountOf("IncentivizedVideoCache"), 1u);

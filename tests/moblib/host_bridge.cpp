@@ -32,8 +32,10 @@ TEST(HostBridge, SignaturesOfTheKindsWeUse) {
         {"()Ljava/lang/String;", true, {}, Kind::String},
         {"(Ljava/lang/String;Z)V", true, {Kind::String, Kind::Bool}, Kind::Void},
         {"(Ljava/lang/String;I)V", true, {Kind::String, Kind::Int}, Kind::Void},
-        {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", true,
-         {Kind::String, Kind::String, Kind::String}, Kind::Void},
+        {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         true,
+         {Kind::String, Kind::String, Kind::String},
+         Kind::Void},
         {"(J)V", false, {}, Kind::Void},
         {"()", false, {}, Kind::Void},
         {"V", false, {}, Kind::Void},
@@ -73,7 +75,8 @@ TEST(HostBridge, CallsThatDoNotFitTheSignatureNeverReachTheHost) {
 
     EXPECT_FALSE(Bridge::CallVoid("a/B", "Take", "(Ljava/lang/String;Z)V", {Value{std::string("x")}}));
     EXPECT_FALSE(Bridge::CallVoid("a/B", "Take", "(Ljava/lang/String;Z)V", {Value{true}, Value{true}}));
-    EXPECT_TRUE(Bridge::CallVoid("a/B", "Take", "(Ljava/lang/String;Z)V", {Value{std::string("x")}, Value{false}}));
+    EXPECT_TRUE(
+        Bridge::CallVoid("a/B", "Take", "(Ljava/lang/String;Z)V", {Value{std::string("x")}, Value{false}}));
     ASSERT_EQ(fake.CountOf("Take"), 1u);
     EXPECT_EQ(std::get<std::string>(fake.CallsTo("Take")[0].args[0]), "x");
 
@@ -89,13 +92,13 @@ TEST(HostBridge, NativesAreCalledFromTheHostThreadAndOnlyUnderTheirSignature) {
     std::string lastId;
     int lastStatus = 0;
     const std::thread::id mainThread = std::this_thread::get_id();
-    ASSERT_TRUE(Bridge::RegisterNatives(
-        "t/Store", {{"Bought", "(Ljava/lang/String;I)V", [&](const Args& a) {
-                         lastId = std::get<std::string>(a[0]);
-                         lastStatus = std::get<int32_t>(a[1]);
-                         onOtherThread = std::this_thread::get_id() != mainThread;
-                         ++calls;
-                     }}}));
+    ASSERT_TRUE(Bridge::RegisterNatives("t/Store", {{"Bought", "(Ljava/lang/String;I)V", [&](const Args& a) {
+                                                         lastId = std::get<std::string>(a[0]);
+                                                         lastStatus = std::get<int32_t>(a[1]);
+                                                         onOtherThread =
+                                                             std::this_thread::get_id() != mainThread;
+                                                         ++calls;
+                                                     }}}));
     ASSERT_EQ(fake.Registrations().size(), 1u);
     EXPECT_EQ(fake.Registrations()[0].names, std::vector<std::string>{"Bought"});
 
@@ -110,8 +113,10 @@ TEST(HostBridge, NativesAreCalledFromTheHostThreadAndOnlyUnderTheirSignature) {
             });
         hostThread.Post([&] {
             // Wrong signature or argument kinds: not delivered.
-            if (Bridge::CallNative("t/Store", "Bought", "(Ljava/lang/String;)V", {Value{std::string("x")}})) ++accepted;
-            if (Bridge::CallNative("t/Store", "Bought", "(Ljava/lang/String;I)V", {Value{true}, Value{int32_t{1}}}))
+            if (Bridge::CallNative("t/Store", "Bought", "(Ljava/lang/String;)V", {Value{std::string("x")}}))
+                ++accepted;
+            if (Bridge::CallNative("t/Store", "Bought", "(Ljava/lang/String;I)V",
+                                   {Value{true}, Value{int32_t{1}}}))
                 ++accepted;
         });
         hostThread.Drain();
@@ -124,13 +129,14 @@ TEST(HostBridge, NativesAreCalledFromTheHostThreadAndOnlyUnderTheirSignature) {
 
     Bridge::UnregisterNatives("t/Store");
     EXPECT_FALSE(Bridge::IsNativeRegistered("t/Store", "Bought", "(Ljava/lang/String;I)V"));
-    EXPECT_FALSE(Bridge::CallNative("t/Store", "Bought", "(Ljava/lang/String;I)V", {Value{std::string("x")}, Value{1}}));
+    EXPECT_FALSE(Bridge::CallNative("t/Store", "Bought", "(Ljava/lang/String;I)V",
+                                    {Value{std::string("x")}, Value{1}}));
     EXPECT_EQ(calls.load(), 100);
 }
 
 TEST(HostBridge, RegistrationWithABadSignatureRegistersNothing) {
-    EXPECT_FALSE(Bridge::RegisterNatives("t/Bad", {{"Good", "()V", [](const Args&) {}},
-                                                   {"Bad", "(J)V", [](const Args&) {}}}));
+    EXPECT_FALSE(Bridge::RegisterNatives(
+        "t/Bad", {{"Good", "()V", [](const Args&) {}}, {"Bad", "(J)V", [](const Args&) {}}}));
     EXPECT_FALSE(Bridge::IsNativeRegistered("t/Bad", "Good", "()V"));
     EXPECT_FALSE(Bridge::RegisterNatives("t/Bad", {{"Empty", "()V", nullptr}}));
 }

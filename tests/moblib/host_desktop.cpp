@@ -56,7 +56,7 @@ struct Listener {
     int port = 0;
     Listener() {
         fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a {};
+        sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
@@ -78,7 +78,8 @@ TEST(DesktopHost, EmailGoesToTheOutboxAsAnEmlWithOneLineHeaders) {
     host::ScopedHost scope(&desktop);
     ASSERT_TRUE(Bridge::CallVoid(kHelperClass, "SendEmail", host::kSigVoidString3,
                                  {Value{std::string("Help\r\nBcc: evil@example.com")},
-                                  Value{std::string("Line one\nLine two")}, Value{std::string("support@example.com")}}));
+                                  Value{std::string("Line one\nLine two")},
+                                  Value{std::string("support@example.com")}}));
     auto files = ListDir(tmp / "outbox");
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(\d{8}-\d{6}-\d{3}-email\.eml)"))) << files[0];
@@ -89,7 +90,8 @@ TEST(DesktopHost, EmailGoesToTheOutboxAsAnEmlWithOneLineHeaders) {
     EXPECT_NE(eml.find("\r\n\r\nLine one\nLine two"), std::string::npos);
 
     for (const char* m : {"SendFacebook", "SendTwitter", "ComposeMessage"})
-        EXPECT_TRUE(Bridge::CallVoid(kHelperClass, m, host::kSigVoidString, {Value{std::string("text of ") + m}}));
+        EXPECT_TRUE(
+            Bridge::CallVoid(kHelperClass, m, host::kSigVoidString, {Value{std::string("text of ") + m}}));
     EXPECT_EQ(ListDir(tmp / "outbox").size(), 4u);
 }
 
@@ -97,10 +99,12 @@ TEST(DesktopHost, AnalyticsAreJsonLinesAndTheKeyIsNeverWritten) {
     moblibtest::TempDir tmp;
     DesktopHost desktop(Config(tmp));
     host::ScopedHost scope(&desktop);
-    Bridge::CallVoid(kHelperClass, "InitAnalytics", host::kSigVoidString, {Value{std::string("SECRETKEY123")}});
+    Bridge::CallVoid(kHelperClass, "InitAnalytics", host::kSigVoidString,
+                     {Value{std::string("SECRETKEY123")}});
     Bridge::CallVoid(kHelperClass, "LogEvent", host::kSigVoidString, {Value{std::string("Quote\"d")}});
-    Bridge::CallVoid(kHelperClass, "LogEventWithParam", host::kSigVoidString3,
-                     {Value{std::string("Entered")}, Value{std::string("Entered")}, Value{std::string("Options")}});
+    Bridge::CallVoid(
+        kHelperClass, "LogEventWithParam", host::kSigVoidString3,
+        {Value{std::string("Entered")}, Value{std::string("Entered")}, Value{std::string("Options")}});
     std::string log = moblibtest::ReadFile(tmp / "analytics.log");
     EXPECT_EQ(log.find("SECRETKEY123"), std::string::npos);
     std::istringstream lines(log);
@@ -140,7 +144,9 @@ TEST(DesktopHost, DeviceAndVersionAnswers) {
     moblibtest::TempDir tmp;
     DesktopHost desktop(Config(tmp));
     host::ScopedHost scope(&desktop);
-    auto ask = [](const char* m) { return Bridge::CallString(kHelperClass, m, host::kSigString).value_or("(none)"); };
+    auto ask = [](const char* m) {
+        return Bridge::CallString(kHelperClass, m, host::kSigString).value_or("(none)");
+    };
 
     struct utsname u {};
     uname(&u);
@@ -151,7 +157,8 @@ TEST(DesktopHost, DeviceAndVersionAnswers) {
     std::string a = ask("GenerateGUID"), b = ask("GenerateGUID");
     EXPECT_TRUE(std::regex_match(a, uuid)) << a;
     EXPECT_NE(a, b);
-    EXPECT_FALSE(Bridge::CallBool(kHelperClass, "IsAppInstalled", host::kSigBoolString, {Value{std::string("p")}}, true));
+    EXPECT_FALSE(Bridge::CallBool(kHelperClass, "IsAppInstalled", host::kSigBoolString,
+                                  {Value{std::string("p")}}, true));
     EXPECT_FALSE(Bridge::CallBool(kHelperClass, "IsAudioAlreadyPlaying", host::kSigBool, {}, true));
     EXPECT_FALSE(Bridge::CallBool(kHelperClass, "CanSendMessage", host::kSigBool, {}, true));
     EXPECT_TRUE(Bridge::GetStaticStringField(host::kBuildClass, "MODEL").has_value());
@@ -163,8 +170,12 @@ TEST(DesktopHost, CountryComesFromTheLocale) {
         const char* lang;
         const char* country;
     } cases[] = {
-        {"", "en_IE.UTF-8", "IE"}, {"de_AT@euro", "en_US", "AT"}, {"", "C", ""},
-        {"", "pt_br", "BR"},       {"", "", ""},                  {"", "en_1X.UTF-8", ""},
+        {"", "en_IE.UTF-8", "IE"},
+        {"de_AT@euro", "en_US", "AT"},
+        {"", "C", ""},
+        {"", "pt_br", "BR"},
+        {"", "", ""},
+        {"", "en_1X.UTF-8", ""},
     };
     std::string savedAll = getenv("LC_ALL") ? getenv("LC_ALL") : "";
     std::string savedMsg = getenv("LC_MESSAGES") ? getenv("LC_MESSAGES") : "";
@@ -205,20 +216,30 @@ TEST(DesktopHost, ProvidesEveryHelperAndAdMethodUnderItsDeclaredSignature) {
         const char* name;
         const char* sig;
     } methods[] = {
-        {helper, "InitAnalytics", s1},          {helper, "LogEvent", s1},
-        {helper, "LogEventWithParam", s3},      {helper, "OpenURL", s1},
-        {helper, "SendFacebook", s1},           {helper, "SendTwitter", s1},
-        {helper, "ComposeMessage", s1},         {helper, "SendEmail", s3},
-        {helper, "CanSendMessage", "()Z"},      {helper, "IsAppInstalled", "(Ljava/lang/String;)Z"},
-        {helper, "CheckReachability", "()I"},   {helper, "GetVersionString", text},
-        {helper, "GetBuildString", text},       {helper, "GetOSVersionString", text},
-        {helper, "GenerateGUID", text},         {helper, "GetCountryCode", text},
-        {helper, "IsAudioAlreadyPlaying", "()Z"}, {ads, "InterstitialCache", "()V"},
+        {helper, "InitAnalytics", s1},
+        {helper, "LogEvent", s1},
+        {helper, "LogEventWithParam", s3},
+        {helper, "OpenURL", s1},
+        {helper, "SendFacebook", s1},
+        {helper, "SendTwitter", s1},
+        {helper, "ComposeMessage", s1},
+        {helper, "SendEmail", s3},
+        {helper, "CanSendMessage", "()Z"},
+        {helper, "IsAppInstalled", "(Ljava/lang/String;)Z"},
+        {helper, "CheckReachability", "()I"},
+        {helper, "GetVersionString", text},
+        {helper, "GetBuildString", text},
+        {helper, "GetOSVersionString", text},
+        {helper, "GenerateGUID", text},
+        {helper, "GetCountryCode", text},
+        {helper, "IsAudioAlreadyPlaying", "()Z"},
+        {ads, "InterstitialCache", "()V"},
         {ads, "IncentivizedVideoCache", "()V"},
     };
     EXPECT_EQ(host::kHelperClass, helper);
     EXPECT_EQ(host::kAdsClass, ads);
-    for (const auto& m : methods) EXPECT_TRUE(desktop.Resolve(m.cls, m.name, m.sig)) << m.name << " " << m.sig;
+    for (const auto& m : methods)
+        EXPECT_TRUE(desktop.Resolve(m.cls, m.name, m.sig)) << m.name << " " << m.sig;
 }
 
 TEST(DesktopHost, AdClassRecordsItsCallsAndReportsNothing) {
@@ -228,7 +249,8 @@ TEST(DesktopHost, AdClassRecordsItsCallsAndReportsNothing) {
     EXPECT_TRUE(Bridge::CallVoid(host::kAdsClass, "InterstitialCache", host::kSigVoid));
     EXPECT_TRUE(Bridge::CallVoid(host::kAdsClass, "IncentivizedVideoCache", host::kSigVoid));
     EXPECT_EQ(desktop.AdCalls(), (std::vector<std::string>{"InterstitialCache", "IncentivizedVideoCache"}));
-    EXPECT_FALSE(Bridge::CallVoid(host::kStoreClass, "InitStore", host::kSigVoidString, {Value{std::string("k")}}));
+    EXPECT_FALSE(
+        Bridge::CallVoid(host::kStoreClass, "InitStore", host::kSigVoidString, {Value{std::string("k")}}));
 }
 
 TEST(DesktopHost, OpenWithoutABrowserPrintsTheAddress) {

@@ -71,7 +71,8 @@ TEST(MobFile, ExtensionIsTheTextAfterTheLastDot) {
     struct Case {
         const char* name;
         const char* ext;
-    } cases[] = {{"a.tar.gz", "gz"}, {"readme", ""}, {"sound.ogg", "ogg"}, {"trailing.", ""}, {".hidden", "hidden"}};
+    } cases[] = {
+        {"a.tar.gz", "gz"}, {"readme", ""}, {"sound.ogg", "ogg"}, {"trailing.", ""}, {".hidden", "hidden"}};
     for (const Case& c : cases) EXPECT_STREQ(CMobFile::GetExt(c.name), c.ext) << c.name;
 }
 
@@ -93,8 +94,10 @@ TEST(MobFile, DocumentDirectoryComesFromTheSettingOrXdgDataHome) {
     setenv("XDG_DATA_HOME", (tmp / "xdg").c_str(), 1);
     EXPECT_EQ(std::string(CMobFile::GetDocPath()), tmp / "xdg/torvane-tokens/");
     EXPECT_TRUE(IsDir(tmp / "xdg/torvane-tokens"));
-    if (saved.empty()) unsetenv("XDG_DATA_HOME");
-    else setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    if (saved.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
     if (!savedDoc.empty()) setenv("TORVANE_DOC_DIR", savedDoc.c_str(), 1);
     CMobFile::SetDocPath(nullptr);
 }
@@ -117,7 +120,7 @@ TEST(MobFile, FieldReadersAreLittleEndianWithTheLongWidth) {
         uint64_t dword;
         int64_t slong;
     } cases[] = {
-        {4, 0xfffffffeull, -2},                                   // zero- versus sign-extended
+        {4, 0xfffffffeull, -2},  // zero- versus sign-extended
         {8, 0x80000001fffffffeull, static_cast<int64_t>(0x80000001fffffffeull)},
     };
     for (const Case& c : cases) {

@@ -29,17 +29,17 @@ TEST(MobGameNetworkTest, EveryCallIsANoteAndNobodyIsLoggedIn) {
     MobLib::g_nLogLevel = 0;
 
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&now, &tm);
     char name[64];
-    std::snprintf(name, sizeof name, "mob_log_%4d_%02d_%02d.txt", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    std::snprintf(name, sizeof name, "mob_log_%4d_%02d_%02d.txt", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday);
     std::string log = moblibtest::ReadFile(tmp / name);
-    EXPECT_EQ(log,
-              "Need to implement CMobGameNetwork::Login()\n"
-              "Need to implement CMobGameNetwork::IsLoggedIn()\n"
-              "Need to implement CMobGameNetwork::ShowGameNetwork()\n"
-              "Need to implement CMobGameNetwork::PostScore()\n"
-              "Need to implement CMobGameNetwork::PostAchievement()\n"
-              "SetIdleTimerState(off) is not used on this platform\n");
+    EXPECT_EQ(log, "Need to implement CMobGameNetwork::Login()\n"
+                   "Need to implement CMobGameNetwork::IsLoggedIn()\n"
+                   "Need to implement CMobGameNetwork::ShowGameNetwork()\n"
+                   "Need to implement CMobGameNetwork::PostScore()\n"
+                   "Need to implement CMobGameNetwork::PostAchievement()\n"
+                   "SetIdleTimerState(off) is not used on this platform\n");
     CMobFile::SetDocPath(nullptr);
 }

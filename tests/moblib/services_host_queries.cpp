@@ -20,7 +20,9 @@ using host::Value;
 
 namespace {
 
-std::string Arg(const host::RecordedCall& c, size_t i) { return std::get<std::string>(c.args.at(i)); }
+std::string Arg(const host::RecordedCall& c, size_t i) {
+    return std::get<std::string>(c.args.at(i));
+}
 
 }  // namespace
 
@@ -30,14 +32,16 @@ TEST(MobHostQueries, OsVersionStartsFromFourZeroZero) {
         const char* text;
         int major, minor, revision;
     } cases[] = {
-        {true, "5.1", 5, 1, 0},       {true, "", 4, 0, 0},           {false, nullptr, 4, 0, 0},
-        {true, "6.1.0-13-amd64", 6, 1, 0}, {true, "7", 7, 0, 0},     {true, "10.3.2", 10, 3, 2},
+        {true, "5.1", 5, 1, 0},    {true, "", 4, 0, 0},
+        {false, nullptr, 4, 0, 0}, {true, "6.1.0-13-amd64", 6, 1, 0},
+        {true, "7", 7, 0, 0},      {true, "10.3.2", 10, 3, 2},
         {true, "junk", 4, 0, 0},
     };
     for (const Case& c : cases) {
         FakeHost fake;
         ScopedHost scope(&fake);
-        if (c.provided) fake.Answer(kHelperClass, "GetOSVersionString", host::kSigString, Value{std::string(c.text)});
+        if (c.provided)
+            fake.Answer(kHelperClass, "GetOSVersionString", host::kSigString, Value{std::string(c.text)});
         int a = -1, b = -1, r = -1;
         MobGetOSVersion(&a, &b, &r);
         EXPECT_EQ(a, c.major) << (c.text ? c.text : "(missing)");

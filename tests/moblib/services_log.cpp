@@ -34,10 +34,11 @@ protected:
     }
     std::string LogPath() const {
         std::time_t now = std::time(nullptr);
-        std::tm tm {};
+        std::tm tm{};
         localtime_r(&now, &tm);
         char name[64];
-        std::snprintf(name, sizeof name, "mob_log_%4d_%02d_%02d.txt", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        std::snprintf(name, sizeof name, "mob_log_%4d_%02d_%02d.txt", tm.tm_year + 1900, tm.tm_mon + 1,
+                      tm.tm_mday);
         return m_dir / name;
     }
     std::string Log() const { return moblibtest::ReadFile(LogPath()); }

@@ -36,7 +36,7 @@ TEST(MobPurge, EachFlagEmptiesItsOwnCache) {
         int flags;
         bool frames, textures, fonts;  // emptied?
     } cases[] = {
-        {1, true, false, false}, {2, false, true, false}, {4, false, false, true},
+        {1, true, false, false}, {2, false, true, false},  {4, false, false, true},
         {7, true, true, true},   {0, false, false, false}, {8, false, false, false},
     };
     for (const Case& c : cases) {

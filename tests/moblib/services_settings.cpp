@@ -51,8 +51,9 @@ TEST_F(MobSettingsTest, TypedGettersFallBackOnTextsTheyCannotRead) {
 TEST_F(MobSettingsTest, IniInTheDocumentDirectoryIsBelowTheCommandLine) {
     moblibtest::TempDir tmp;
     CMobFile::SetDocPath(tmp.path().c_str());
-    moblibtest::WriteFile(tmp / "torvane.ini",
-                          "[host]\nprobe_host = ini.example\nprobe_port = 8080\n[ads]\nredirect_host=r.example\n");
+    moblibtest::WriteFile(
+        tmp / "torvane.ini",
+        "[host]\nprobe_host = ini.example\nprobe_port = 8080\n[ads]\nredirect_host=r.example\n");
     ASSERT_TRUE(MobSettings::ApplyAssignments({"host.probe_port=9999"}));
     ASSERT_TRUE(MobSettings::LoadIniFromDocDir());
     EXPECT_EQ(MobSettings::GetString(MobSettingKeys::kProbeHost), "ini.example");

@@ -16,7 +16,8 @@ namespace moblibtest {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tvmob-XXXXXX";
+        std::string pattern =
+            std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tvmob-XXXXXX";
         char buf[512];
         std::snprintf(buf, sizeof buf, "%s", pattern.c_str());
         m_path = mkdtemp(buf) ? std::string(buf) + "/" : std::string();

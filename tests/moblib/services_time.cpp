@@ -26,7 +26,7 @@ TEST(MobServerTime, FieldsReadFromFixedPlacesAsLocalTime) {
         int64_t expected;
     } cases[] = {
         {"UTC0", kWinterClock, "2016-03-01 06:00:00", 1456812000},
-        {"UTC0", kWinterClock, "2016/03/01T06:00:00", 1456812000},   // separators are not checked
+        {"UTC0", kWinterClock, "2016/03/01T06:00:00", 1456812000},  // separators are not checked
         {"UTC0", kWinterClock, "1970-01-01 00:00:00", 0},
         {"UTC0", kWinterClock, "2016-03-01 06:00:00 extra", 1456812000},
         // Eastern time: the daylight-saving flag comes from the clock, not from the date.

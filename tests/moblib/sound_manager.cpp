@@ -183,7 +183,8 @@ TEST_F(SoundManagerTest, PauseHoldsASoundAndSuspendHoldsThemAll) {
 TEST_F(SoundManagerTest, AFullListStillHandsOutWorkingSoundsThatCannotBeFound) {
     auto path = [](int i) { return *s_dir / ("many" + std::to_string(i) + ".ogg"); };
     for (int i = 0; i <= CMobSoundManager::kMaxSounds; ++i) moblibtest::WriteFile(path(i), s_ogg);
-    for (int i = 0; i < CMobSoundManager::kMaxSounds; ++i) ASSERT_NE(m->Create(path(i).c_str(), false), nullptr) << i;
+    for (int i = 0; i < CMobSoundManager::kMaxSounds; ++i)
+        ASSERT_NE(m->Create(path(i).c_str(), false), nullptr) << i;
     EXPECT_EQ(m->GetSoundCount(), CMobSoundManager::kMaxSounds);
 
     const std::string extra = path(CMobSoundManager::kMaxSounds);

@@ -125,15 +125,15 @@ TEST_F(HttpClientTest, QueryChainWritesTheFileUnderItsAddressNameAndPlainReplies
     CMobNetDownload* download = new CMobNetDownload();
     CMobNetDownload::SetDownloadCompleteCallBack(m_receiver,
                                                  static_cast<SEL_DownloadComplete>(&Receiver::OnComplete));
-    const std::string query = m_server->base() + "/v1/files/query.json?key=" + kKey +
-                              "&where=%7B%22name%22%3A%22one.txt%22%7D";
+    const std::string query =
+        m_server->base() + "/v1/files/query.json?key=" + kKey + "&where=%7B%22name%22%3A%22one.txt%22%7D";
     download->DownloadFile(query.c_str(), CMobNetDownload::kMobNetDownloadQuery, "ignored", nullptr, 3);
     // A JSON-free reply through the query path: the text itself reaches the receiver.
     download->DownloadFile((m_server->base() + "/files/plain.txt").c_str(),
                            CMobNetDownload::kMobNetDownloadQuery, "ignored", nullptr, 7);
     // An empty "files" array is a failure.
-    const std::string none = m_server->base() + "/v1/files/query.json?key=" + kKey +
-                             "&where=%7B%22name%22%3A%22absent.txt%22%7D";
+    const std::string none =
+        m_server->base() + "/v1/files/query.json?key=" + kKey + "&where=%7B%22name%22%3A%22absent.txt%22%7D";
     download->DownloadFile(none.c_str(), CMobNetDownload::kMobNetDownloadQuery, "ignored", nullptr, 9);
     StepUntil([&] { return m_receiver->completions.size() == 3; });
     download->release();

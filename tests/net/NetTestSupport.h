@@ -112,8 +112,15 @@ class ServerProcess {
 public:
     explicit ServerProcess(const fs::path& root, std::vector<std::string> extra = {},
                            std::vector<std::string> env = {}) {
-        std::vector<std::string> args = {TORVANE_BINARY_DIR "/bin/torvane-server", "--root", root.string(),
-                                         "--port", "0", "--key", kKey, "--guid", kGuid};
+        std::vector<std::string> args = {TORVANE_BINARY_DIR "/bin/torvane-server",
+                                         "--root",
+                                         root.string(),
+                                         "--port",
+                                         "0",
+                                         "--key",
+                                         kKey,
+                                         "--guid",
+                                         kGuid};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -196,7 +203,9 @@ private:
 };
 
 // One engine frame of 1/60 s (scheduler, then the autorelease pool).
-inline void StepFrame() { eng::Director::instance().drawFrame(1.0f / 60.0f); }
+inline void StepFrame() {
+    eng::Director::instance().drawFrame(1.0f / 60.0f);
+}
 
 // Steps frames until the condition holds or the step budget is spent, with a
 // short sleep between frames so the transfer thread can work. Answers the frames run.

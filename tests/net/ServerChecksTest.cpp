@@ -11,19 +11,18 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "tests/support/TimeZoneScope.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <regex>
-#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
 using namespace nettest;
 using W = CAppceleratorWrapper;
-
 
 // Frames run while a check is busy, and the longest single frame step.
 struct CheckRun {
@@ -36,7 +35,8 @@ CheckRun RunCheck(W* w) {
     for (int i = 0; i < 6000 && w->m_bBusy; ++i) {
         const auto start = std::chrono::steady_clock::now();
         StepFrame();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         run.longestStepMs = std::max(run.longestStepMs, ms);
         ++run.frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -150,7 +150,8 @@ TEST_F(ServerChecksTest, FailedChecksEndWhileFramesKeepRunning) {
         {"404", m_server->base() + "/nothing", kKey, "and_status.txt", W::kFileStatus, kGuid, false},
         {"500", m_server->base(), kKey, "broken.txt", W::kFileStatus, kGuid, false},
         {"wrong key", m_server->base(), "not-the-key", "and_status.txt", W::kFileStatus, kGuid, false},
-        {"wrong time GUID", m_server->base(), kKey, "time.txt", W::kFileServerTime, "00000000-0000-0000-0000-000000000000", false},
+        {"wrong time GUID", m_server->base(), kKey, "time.txt", W::kFileServerTime,
+         "00000000-0000-0000-0000-000000000000", false},
         {"refused connection", refused, kKey, "and_status.txt", W::kFileStatus, kGuid, false},
         {"reply slower than the time-out", slow.base(), kKey, "and_status.txt", W::kFileStatus, kGuid, true},
     };
@@ -163,15 +164,16 @@ TEST_F(ServerChecksTest, FailedChecksEndWhileFramesKeepRunning) {
         // Starting the check is part of a frame too.
         const auto start = std::chrono::steady_clock::now();
         w->DownloadFile(c.name, c.type);
-        const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double startMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         CheckRun run = RunCheck(w);
         run.longestStepMs = std::max(run.longestStepMs, startMs);
         EXPECT_FALSE(w->m_bBusy);
         EXPECT_FALSE(w->m_bOk);
         EXPECT_FALSE(w->m_bOnline);
         EXPECT_GE(run.frames, 1);
-        std::printf("[ check ] %-32s failed after %4d frames, longest frame step %.2f ms\n", c.what, run.frames,
-                    run.longestStepMs);
+        std::printf("[ check ] %-32s failed after %4d frames, longest frame step %.2f ms\n", c.what,
+                    run.frames, run.longestStepMs);
         if (c.slowServer) {
             // The transfer took the whole time-out; no frame step waited for it.
             EXPECT_GT(run.frames, 1);
@@ -182,9 +184,8 @@ TEST_F(ServerChecksTest, FailedChecksEndWhileFramesKeepRunning) {
 }
 
 TEST_F(ServerChecksTest, DataLinesAreJudgedAgainstTheForcedVersionOfTheirPlace) {
-    WriteFile(m_root.path() / "and_update.txt",
-              "version,4\r\nsoftware,forced,5\r\ndata,5,a.txt,txt,pkg\r\n"
-              "software,forced,11\r\ndata,6,b.txt,txt,pkg\r\n");
+    WriteFile(m_root.path() / "and_update.txt", "version,4\r\nsoftware,forced,5\r\ndata,5,a.txt,txt,pkg\r\n"
+                                                "software,forced,11\r\ndata,6,b.txt,txt,pkg\r\n");
     WriteFile(m_root.path() / "a.txt", "data a");
     WriteFile(m_root.path() / "b.txt", "data b");
     StartServer();
@@ -207,7 +208,8 @@ TEST_F(ServerChecksTest, PackageListUnpacksTheZipAndCopiesTheTextFile) {
     WriteFile(m_root.path() / "list.txt",
               "a.zip,ZIP,pkg\nb.txt,txt,pkg\nno second comma,x\nc.txt,txt,\ne.zip,zip,\n");
     WriteFile(m_root.path() / "c.txt", "plain c");
-    MakeZip(m_root.path() / "a.zip", {{"inner/", ""}, {"inner/c.txt", "zipped c"}, {"deep/d.txt", "zipped d"}});
+    MakeZip(m_root.path() / "a.zip",
+            {{"inner/", ""}, {"inner/c.txt", "zipped c"}, {"deep/d.txt", "zipped d"}});
     MakeZip(m_root.path() / "e.zip", {{"top/e.txt", "zipped e"}});
     WriteFile(m_root.path() / "b.txt", "plain b");
     StartServer();

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TimeZoneScope.h"
 #include <algorithm>
 #include <functional>
-#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
@@ -97,7 +97,9 @@ protected:
     host::ScopedHost m_scoped{&m_host};
 };
 
-std::vector<int> Priorities(const int* list, int n) { return std::vector<int>(list, list + n); }
+std::vector<int> Priorities(const int* list, int n) {
+    return std::vector<int>(list, list + n);
+}
 
 TEST_F(ServerFileRulesTest, StatusLines) {
     const std::vector<RuleCase> cases = {
@@ -149,12 +151,15 @@ TEST_F(ServerFileRulesTest, StatusLines) {
          [](const W&) { EXPECT_TRUE(g_bBannerAdProviders[1] && !g_bBannerAdProviders[2]); }},
         {"banner_ads,Flurry", nullptr,
          [](const W&) { EXPECT_TRUE(!g_bBannerAdProviders[1] && g_bBannerAdProviders[2]); }},
-        {"banner_ads,all", nullptr, [](const W&) { EXPECT_TRUE(g_bBannerAdProviders[1] && g_bBannerAdProviders[2]); }},
+        {"banner_ads,all", nullptr,
+         [](const W&) { EXPECT_TRUE(g_bBannerAdProviders[1] && g_bBannerAdProviders[2]); }},
         {"banner_ads,All\nbanner_ads,NONE", nullptr,
          [](const W&) { EXPECT_TRUE(!g_bBannerAdProviders[1] && !g_bBannerAdProviders[2]); }},
         {"interstitial_ads,none", nullptr,
          [](const W&) {
-             EXPECT_EQ(std::count(std::begin(g_bInterstitialAdProviders), std::end(g_bInterstitialAdProviders), true), 0);
+             EXPECT_EQ(std::count(std::begin(g_bInterstitialAdProviders),
+                                  std::end(g_bInterstitialAdProviders), true),
+                       0);
              EXPECT_EQ(Priorities(g_nInterstitialAdPriorities, 8), std::vector<int>(8, -1));
              EXPECT_EQ(g_nInterstitialAdPriorityCount, 0);
          }},
@@ -166,7 +171,9 @@ TEST_F(ServerFileRulesTest, StatusLines) {
          }},
         {"interstitial_ads,All", nullptr,
          [](const W&) {
-             EXPECT_EQ(std::count(std::begin(g_bInterstitialAdProviders), std::end(g_bInterstitialAdProviders), true), 8);
+             EXPECT_EQ(std::count(std::begin(g_bInterstitialAdProviders),
+                                  std::end(g_bInterstitialAdProviders), true),
+                       8);
          }},
         {"interstitial_ads,none\ninterstitial_ads,Chartboost", nullptr,
          [](const W&) { EXPECT_EQ(g_nInterstitialAdPriorityCount, 0); }},
@@ -174,12 +181,15 @@ TEST_F(ServerFileRulesTest, StatusLines) {
          [](const W&) { EXPECT_EQ(g_nInterstitialInterval, 900); }},
         {"interstitial_time,30", nullptr, [](const W&) { EXPECT_EQ(g_nInterstitialInterval, 1800); }},
         {"interstitial_time,1440", nullptr, [](const W&) { EXPECT_EQ(g_nInterstitialInterval, 86400); }},
-        {"interstitial_menu_time,59", nullptr, [](const W&) { EXPECT_EQ(g_nMenuInterstitialInterval, 3600); }},
-        {"interstitial_menu_time,120", nullptr, [](const W&) { EXPECT_EQ(g_nMenuInterstitialInterval, 7200); }},
+        {"interstitial_menu_time,59", nullptr,
+         [](const W&) { EXPECT_EQ(g_nMenuInterstitialInterval, 3600); }},
+        {"interstitial_menu_time,120", nullptr,
+         [](const W&) { EXPECT_EQ(g_nMenuInterstitialInterval, 7200); }},
         {"interstitial_spin,24\ninterstitial_spin,501", nullptr,
          [](const W&) { EXPECT_EQ(g_nInterstitialSpinCount, 50); }},
         {"interstitial_spin,500", nullptr, [](const W&) { EXPECT_EQ(g_nInterstitialSpinCount, 500); }},
-        {"interstitial_max,0\ninterstitial_max,9", nullptr, [](const W&) { EXPECT_EQ(g_nMaxInterstitialShownToday, 5); }},
+        {"interstitial_max,0\ninterstitial_max,9", nullptr,
+         [](const W&) { EXPECT_EQ(g_nMaxInterstitialShownToday, 5); }},
         {"interstitial_max,1", nullptr, [](const W&) { EXPECT_EQ(g_nMaxInterstitialShownToday, 1); }},
         {"loyalty_coin_bonus,3,20000", [] { g_nLoyaltyCoinBonusVersion = 2; },
          [](const W&) {
@@ -199,7 +209,9 @@ TEST_F(ServerFileRulesTest, StatusLines) {
          }},
         {"incentivized_ads,none", nullptr,
          [](const W&) {
-             EXPECT_EQ(std::count(std::begin(g_bIncentivizedAdProviders), std::end(g_bIncentivizedAdProviders), true), 0);
+             EXPECT_EQ(std::count(std::begin(g_bIncentivizedAdProviders),
+                                  std::end(g_bIncentivizedAdProviders), true),
+                       0);
              EXPECT_EQ(Priorities(g_nIncentivizedAdPriorities, 5), std::vector<int>(5, -1));
              EXPECT_EQ(g_nIncentivizedAdPriorityCount, 0);
          }},
@@ -211,7 +223,9 @@ TEST_F(ServerFileRulesTest, StatusLines) {
          }},
         {"incentivized_ads,All", nullptr,
          [](const W&) {
-             EXPECT_EQ(std::count(std::begin(g_bIncentivizedAdProviders), std::end(g_bIncentivizedAdProviders), true), 5);
+             EXPECT_EQ(std::count(std::begin(g_bIncentivizedAdProviders),
+                                  std::end(g_bIncentivizedAdProviders), true),
+                       5);
          }},
         {"daily_bonus_per_game,4", [] { g_nDailyBonusCredits = 9; },
          [](const W&) { EXPECT_EQ(g_nDailyBonusCredits, 2500u); }},
@@ -233,7 +247,11 @@ TEST_F(ServerFileRulesTest, StatusLines) {
              EXPECT_EQ(g_nSpecialXPMult, 3);
          }},
         // Before the lines the multiplier and kind go back to normal; kind 3 changes nothing.
-        {"xp_bonus,3", [] { g_nSpecialXPMult = 3; g_eSpecialXPBonusType = 2; },
+        {"xp_bonus,3",
+         [] {
+             g_nSpecialXPMult = 3;
+             g_eSpecialXPBonusType = 2;
+         },
          [](const W&) {
              EXPECT_EQ(g_eSpecialXPBonusType, 0);
              EXPECT_EQ(g_nSpecialXPMult, 1);
@@ -331,14 +349,19 @@ TEST_F(ServerFileRulesTest, SupportLines) {
              EXPECT_EQ(w.m_nSupportAddBoosters, 2);
              EXPECT_EQ(w.m_nSupportUnlocks, 7);
          }},
-        {"experience,123456789012", nullptr, [](const W& w) { EXPECT_EQ(w.m_nSupportExperience, 123456789012u); }},
-        {"level,12", nullptr, [](const W& w) { EXPECT_EQ(w.m_nSupportExperience, GetExperienceForLevel(12)); }},
-        {"message,Hello\\nWorld", nullptr, [](const W& w) { EXPECT_STREQ(w.m_szSupportMessage, "Hello\nWorld"); }},
+        {"experience,123456789012", nullptr,
+         [](const W& w) { EXPECT_EQ(w.m_nSupportExperience, 123456789012u); }},
+        {"level,12", nullptr,
+         [](const W& w) { EXPECT_EQ(w.m_nSupportExperience, GetExperienceForLevel(12)); }},
+        {"message,Hello\\nWorld", nullptr,
+         [](const W& w) { EXPECT_STREQ(w.m_szSupportMessage, "Hello\nWorld"); }},
         {"message,a\\\\b\\qc\\", nullptr, [](const W& w) { EXPECT_STREQ(w.m_szSupportMessage, "a\\bqc"); }},
-        {longLine.c_str(), nullptr, [&](const W& w) { EXPECT_EQ(std::string(w.m_szSupportMessage), longText.substr(0, 255)); }},
+        {longLine.c_str(), nullptr,
+         [&](const W& w) { EXPECT_EQ(std::string(w.m_szSupportMessage), longText.substr(0, 255)); }},
         {"purchase", nullptr, [](const W&) { EXPECT_TRUE(g_bMadePurchase); }},
         {"rewards,1", nullptr, [](const W&) { EXPECT_TRUE(g_bRewardVideosEnabled); }},
-        {"rewards,0", [] { g_bRewardVideosEnabled = true; }, [](const W&) { EXPECT_FALSE(g_bRewardVideosEnabled); }},
+        {"rewards,0", [] { g_bRewardVideosEnabled = true; },
+         [](const W&) { EXPECT_FALSE(g_bRewardVideosEnabled); }},
         {"keychain,0\nanalytics,0", nullptr,
          [](const W&) {
              EXPECT_TRUE(MobLib::g_bDisableKeychain);
@@ -364,7 +387,6 @@ TEST_F(ServerFileRulesTest, SupportSwitchesPersistInTheFlagsFile) {
     EXPECT_TRUE(MobLib::g_bDisableKeychain);
     EXPECT_TRUE(MobLib::g_bDisableAnalytics);
 }
-
 
 TEST_F(ServerFileRulesTest, TimeReplySetsTheClockSixHoursEarlier) {
     testsupport::TimeZoneScope utc("UTC");
@@ -403,13 +425,11 @@ TEST(ServerQueryAddress, KeyAndNameAreEncodedSoNoNameChangesTheQuery) {
     MobSettings::Set(ServerSettingKeys::kFileService, "http://files.test");
     W* w = new W();
     w->Init("k&y=1", 1, 0);
-    EXPECT_EQ(w->FileQueryUrl("and_status.txt"),
-              "http://files.test/v1/files/query.json?key=k%26y%3D1"
-              "&where=%7B%22name%22%3A%22and_status.txt%22%7D");
+    EXPECT_EQ(w->FileQueryUrl("and_status.txt"), "http://files.test/v1/files/query.json?key=k%26y%3D1"
+                                                 "&where=%7B%22name%22%3A%22and_status.txt%22%7D");
     // A quote or an ampersand in a name stays inside the name.
-    EXPECT_EQ(w->FileQueryUrl("a\"&b c"),
-              "http://files.test/v1/files/query.json?key=k%26y%3D1"
-              "&where=%7B%22name%22%3A%22a%5C%22%26b%20c%22%7D");
+    EXPECT_EQ(w->FileQueryUrl("a\"&b c"), "http://files.test/v1/files/query.json?key=k%26y%3D1"
+                                          "&where=%7B%22name%22%3A%22a%5C%22%26b%20c%22%7D");
     // A second Init keeps the first values.
     w->Init("other", 2, 5);
     EXPECT_NE(w->FileQueryUrl("x").find("key=k%26y%3D1&"), std::string::npos);

@@ -18,7 +18,6 @@ namespace {
 
 using namespace nettest;
 
-
 // The download folder is <tmp>/docs/; anything outside it is <tmp>/...
 class ZipTest : public ::testing::Test {
 protected:

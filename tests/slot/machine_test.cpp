@@ -12,26 +12,22 @@
 
 namespace {
 
-const SMobReelData& Set(int rtp)
-{
+const SMobReelData& Set(int rtp) {
     for (SMobReelData* s : g_pLS_ReelSets)
-        if (s->nRTP == rtp)
-            return *s;
+        if (s->nRTP == rtp) return *s;
     static SMobReelData none{};
     return none;
 }
 
-} // namespace
+}  // namespace
 
-TEST(SlotMachine, PaytableHeader)
-{
+TEST(SlotMachine, PaytableHeader) {
     const sMobPaytableData& pt = g_sLS_Paytable;
     EXPECT_EQ(pt.nNumSymbols, 15);
     EXPECT_EQ(pt.nBonusSymbol, 10);
     EXPECT_EQ(pt.nScatterSymbol, 11);
     const int features[4] = {12, 13, 14, 15};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(pt.nFeatureSymbol[i], features[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pt.nFeatureSymbol[i], features[i]);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(pt.nAnyBarSymbol[i], 0);
         EXPECT_EQ(pt.nWildSymbol[i], i == 0 ? 1 : 0);
@@ -48,8 +44,7 @@ TEST(SlotMachine, PaytableHeader)
     EXPECT_EQ(pt.nNumRecords, 31);
 }
 
-TEST(SlotMachine, PaytableRecordsAreConsistent)
-{
+TEST(SlotMachine, PaytableRecordsAreConsistent) {
     const sMobPaytableData& pt = g_sLS_Paytable;
     std::set<std::vector<int>> patterns;
     for (int i = 0; i < 27; ++i) {
@@ -84,9 +79,9 @@ TEST(SlotMachine, PaytableRecordsAreConsistent)
     // Symbol, symbols required from reel 1 (the rest any) and pay of each line record.
     const int pays[27][3] = {
         {1, 5, 10000}, {1, 4, 2000}, {2, 5, 1000}, {3, 5, 500}, {4, 5, 250}, {5, 5, 200}, {2, 4, 200},
-        {1, 3, 200}, {3, 4, 150}, {6, 5, 150}, {7, 5, 125}, {4, 4, 125}, {8, 5, 100}, {9, 5, 100},
-        {5, 4, 75}, {6, 4, 75}, {7, 4, 50}, {2, 3, 50}, {8, 4, 25}, {3, 3, 25}, {9, 4, 20},
-        {4, 3, 20}, {5, 3, 20}, {6, 3, 15}, {7, 3, 10}, {8, 3, 10}, {9, 3, 5},
+        {1, 3, 200},   {3, 4, 150},  {6, 5, 150},  {7, 5, 125}, {4, 4, 125}, {8, 5, 100}, {9, 5, 100},
+        {5, 4, 75},    {6, 4, 75},   {7, 4, 50},   {2, 3, 50},  {8, 4, 25},  {3, 3, 25},  {9, 4, 20},
+        {4, 3, 20},    {5, 3, 20},   {6, 3, 15},   {7, 3, 10},  {8, 3, 10},  {9, 3, 5},
     };
     for (int i = 0; i < 27; ++i) {
         const sMobPayRecord& r = pt.sRecord[i];
@@ -99,7 +94,10 @@ TEST(SlotMachine, PaytableRecordsAreConsistent)
         int record, type, pay, code, fsCode, count, symbol;
     };
     const Feature features[] = {
-        {27, 2, 0, -1, 0, 5, 10}, {28, 2, 0, -2, 0, 4, 10}, {29, 2, 0, -3, 0, 3, 10}, {30, 3, 2, -10, -7, 3, 11},
+        {27, 2, 0, -1, 0, 5, 10},
+        {28, 2, 0, -2, 0, 4, 10},
+        {29, 2, 0, -3, 0, 3, 10},
+        {30, 3, 2, -10, -7, 3, 11},
     };
     for (const Feature& f : features) {
         const sMobPayRecord& r = pt.sRecord[f.record];
@@ -115,14 +113,12 @@ TEST(SlotMachine, PaytableRecordsAreConsistent)
     EXPECT_EQ(pt.sRecord[26].nPay, 5);
 }
 
-TEST(SlotMachine, Paylines)
-{
+TEST(SlotMachine, Paylines) {
     std::set<std::vector<int>> rows;
     std::set<std::pair<int, int>> tags;
     for (int l = 0; l < LS_NUM_PAYLINES; ++l) {
         std::vector<int> r(g_nLineSymbolIntersection[l], g_nLineSymbolIntersection[l] + 5);
-        for (int v : r)
-            EXPECT_TRUE(v >= 0 && v <= 2) << l;
+        for (int v : r) EXPECT_TRUE(v >= 0 && v <= 2) << l;
         EXPECT_EQ(g_nLineSymbolIntersection[l][5], 0);
         EXPECT_EQ(g_nLineSymbolIntersection[l][6], 0);
         EXPECT_TRUE(rows.insert(r).second) << "line " << l + 1 << " repeats";
@@ -136,27 +132,30 @@ TEST(SlotMachine, Paylines)
         int x, y;
     };
     const Line lines[LS_NUM_PAYLINES] = {
-        {"11111", 2, 319}, {"00000", 2, 202}, {"22222", 2, 436}, {"01210", 2, 241}, {"21012", 2, 397},
-        {"00100", 2, 163}, {"22122", 2, 475}, {"10101", 2, 280}, {"12121", 2, 358}, {"02020", 2, 85},
-        {"20202", 2, 553}, {"01110", 2, 124}, {"21112", 2, 514}, {"01010", 990, 144}, {"21212", 990, 494},
-        {"11011", 990, 299}, {"11211", 990, 338}, {"00200", 990, 105}, {"22022", 990, 533}, {"02220", 990, 183},
-        {"20002", 990, 455}, {"12021", 990, 377}, {"10201", 990, 260}, {"10001", 990, 221}, {"12221", 990, 416},
-        {"00122", 26, 144}, {"22100", 26, 494}, {"10121", 26, 299}, {"12101", 26, 338}, {"01112", 26, 105},
-        {"21110", 26, 533}, {"10012", 26, 221}, {"12210", 26, 260}, {"11012", 26, 377}, {"11210", 26, 416},
-        {"01012", 26, 183}, {"21210", 26, 455}, {"21001", 964, 319}, {"01221", 964, 280}, {"01121", 964, 358},
-        {"00012", 964, 475}, {"22210", 964, 124}, {"20102", 964, 514}, {"02120", 964, 163}, {"00022", 964, 436},
-        {"22200", 964, 85}, {"00222", 964, 553}, {"22000", 964, 202}, {"20101", 964, 241}, {"02121", 964, 397},
+        {"11111", 2, 319},   {"00000", 2, 202},   {"22222", 2, 436},   {"01210", 2, 241},
+        {"21012", 2, 397},   {"00100", 2, 163},   {"22122", 2, 475},   {"10101", 2, 280},
+        {"12121", 2, 358},   {"02020", 2, 85},    {"20202", 2, 553},   {"01110", 2, 124},
+        {"21112", 2, 514},   {"01010", 990, 144}, {"21212", 990, 494}, {"11011", 990, 299},
+        {"11211", 990, 338}, {"00200", 990, 105}, {"22022", 990, 533}, {"02220", 990, 183},
+        {"20002", 990, 455}, {"12021", 990, 377}, {"10201", 990, 260}, {"10001", 990, 221},
+        {"12221", 990, 416}, {"00122", 26, 144},  {"22100", 26, 494},  {"10121", 26, 299},
+        {"12101", 26, 338},  {"01112", 26, 105},  {"21110", 26, 533},  {"10012", 26, 221},
+        {"12210", 26, 260},  {"11012", 26, 377},  {"11210", 26, 416},  {"01012", 26, 183},
+        {"21210", 26, 455},  {"21001", 964, 319}, {"01221", 964, 280}, {"01121", 964, 358},
+        {"00012", 964, 475}, {"22210", 964, 124}, {"20102", 964, 514}, {"02120", 964, 163},
+        {"00022", 964, 436}, {"22200", 964, 85},  {"00222", 964, 553}, {"22000", 964, 202},
+        {"20101", 964, 241}, {"02121", 964, 397},
     };
     for (int l = 0; l < LS_NUM_PAYLINES; ++l) {
         for (int j = 0; j < 5; ++j)
-            EXPECT_EQ(g_nLineSymbolIntersection[l][j], lines[l].rows[j] - '0') << "line " << l + 1 << " reel " << j + 1;
+            EXPECT_EQ(g_nLineSymbolIntersection[l][j], lines[l].rows[j] - '0')
+                << "line " << l + 1 << " reel " << j + 1;
         EXPECT_EQ(g_sLineTagPositions[l].x, lines[l].x) << "line " << l + 1;
         EXPECT_EQ(g_sLineTagPositions[l].y, lines[l].y) << "line " << l + 1;
     }
 }
 
-TEST(SlotMachine, ReelSetShapes)
-{
+TEST(SlotMachine, ReelSetShapes) {
     const int lengths[5] = {23, 43, 45, 23, 45};
     const int order[6] = {92, 94, 95, 96, 97, 98};
     for (int i = 0; i < LS_NUM_REEL_SETS; ++i) {
@@ -175,13 +174,11 @@ TEST(SlotMachine, ReelSetShapes)
                 }
             }
         }
-        for (int v : s.nRest)
-            EXPECT_EQ(v, 0);
+        for (int v : s.nRest) EXPECT_EQ(v, 0);
     }
 }
 
-TEST(SlotMachine, ReelSetsDifferFrom92OnlyOnReel1)
-{
+TEST(SlotMachine, ReelSetsDifferFrom92OnlyOnReel1) {
     const std::map<int, std::vector<std::pair<int, int>>> changes = {
         {94, {{0, 7}, {5, 5}, {7, 6}}},
         {95, {{0, 7}, {5, 5}, {7, 6}, {15, 3}, {16, 8}, {19, 8}}},
@@ -192,13 +189,13 @@ TEST(SlotMachine, ReelSetsDifferFrom92OnlyOnReel1)
     const SMobReelData& base = Set(92);
     const std::vector<int> strips[5] = {
         {9, 2, 8, 6, 11, 9, 7, 8, 10, 9, 4, 8, 5, 9, 1, 8, 3, 11, 6, 9, 7, 5, 10},
-        {10, 6, 9, 8, 5, 7, 1, 4, 9, 7, 8, 9, 3, 2, 6, 7, 4, 9, 5, 3, 8, 7, 6, 8, 3, 1, 8, 2, 5, 9, 6, 7, 3, 9, 10,
-         8, 5, 6, 9, 4, 7, 8, 4},
-        {8, 3, 7, 6, 5, 3, 6, 7, 8, 10, 3, 9, 4, 1, 6, 3, 4, 9, 7, 8, 4, 11, 7, 5, 6, 10, 8, 2, 7, 9, 2, 7, 3, 8, 6,
-         9, 4, 11, 5, 9, 10, 8, 6, 9, 11},
+        {10, 6, 9, 8, 5, 7, 1, 4, 9, 7, 8, 9, 3,  2, 6, 7, 4, 9, 5, 3, 8, 7,
+         6,  8, 3, 1, 8, 2, 5, 9, 6, 7, 3, 9, 10, 8, 5, 6, 9, 4, 7, 8, 4},
+        {8, 3, 7,  6, 5, 3, 6, 7, 8, 10, 3, 9, 4, 1, 6,  3, 4, 9,  7, 8, 4, 11, 7,
+         5, 6, 10, 8, 2, 7, 9, 2, 7, 3,  8, 6, 9, 4, 11, 5, 9, 10, 8, 6, 9, 11},
         {1, 4, 8, 6, 7, 9, 8, 7, 5, 9, 7, 4, 6, 8, 3, 5, 9, 10, 8, 7, 2, 6, 9},
-        {4, 9, 7, 6, 10, 3, 8, 4, 6, 1, 10, 3, 9, 2, 6, 7, 10, 5, 9, 3, 8, 11, 7, 9, 5, 4, 1, 7, 2, 6, 11, 8, 3, 5,
-         8, 7, 9, 4, 5, 2, 6, 4, 11, 8, 5},
+        {4, 9, 7, 6, 10, 3, 8, 4,  6, 1, 10, 3, 9, 2, 6, 7, 10, 5, 9, 3,  8, 11, 7,
+         9, 5, 4, 1, 7,  2, 6, 11, 8, 3, 5,  8, 7, 9, 4, 5, 2,  6, 4, 11, 8, 5},
     };
     for (int r = 0; r < 5; ++r) {
         ASSERT_EQ(base.nReelLength[r], static_cast<int>(strips[r].size())) << "reel " << r + 1;
@@ -219,15 +216,13 @@ TEST(SlotMachine, ReelSetsDifferFrom92OnlyOnReel1)
     }
 }
 
-TEST(SlotMachine, ScattersOnlyOnReels135AndNeverTwiceInView)
-{
+TEST(SlotMachine, ScattersOnlyOnReels135AndNeverTwiceInView) {
     for (SMobReelData* s : g_pLS_ReelSets) {
         for (int r = 0; r < 5; ++r) {
             const int len = s->nReelLength[r];
             int count = 0;
             for (int p = 0; p < len; ++p) {
-                if (s->nStrip[r][p] != 11)
-                    continue;
+                if (s->nStrip[r][p] != 11) continue;
                 ++count;
                 EXPECT_NE(s->nStrip[r][(p + 1) % len], 11) << s->nRTP << " reel " << r + 1 << " pos " << p;
                 EXPECT_NE(s->nStrip[r][(p + 2) % len], 11) << s->nRTP << " reel " << r + 1 << " pos " << p;
@@ -237,8 +232,7 @@ TEST(SlotMachine, ScattersOnlyOnReels135AndNeverTwiceInView)
     }
 }
 
-TEST(SlotMachine, SymbolTable)
-{
+TEST(SlotMachine, SymbolTable) {
     struct Row {
         const char* name;
         const char* file;
@@ -272,8 +266,7 @@ TEST(SlotMachine, SymbolTable)
         EXPECT_EQ(e.pAnimation, nullptr);
     }
     // Entries 11 and up are filled at load.
-    for (int i = 11; i < LS_NUM_SYMBOL_SLOTS; ++i)
-        EXPECT_EQ(g_sTT_SymbolInfo[i].pName, nullptr);
+    for (int i = 11; i < LS_NUM_SYMBOL_SLOTS; ++i) EXPECT_EQ(g_sTT_SymbolInfo[i].pName, nullptr);
     EXPECT_STREQ(g_pSymbolNames[0], "Symbol 01");
     EXPECT_STREQ(g_pSymbolNames[31], "Symbol 32");
     EXPECT_STREQ(g_pTT_SymbolSoundFiles[0], "ls_sym_shamrock.ogg");
@@ -285,8 +278,7 @@ TEST(SlotMachine, SymbolTable)
     EXPECT_EQ(g_pTT_RespinSoundFiles[5], nullptr);
 }
 
-TEST(SlotMachine, DeckStopsLieOnTheStrips)
-{
+TEST(SlotMachine, DeckStopsLieOnTheStrips) {
     struct DeckRef {
         CMobDeckEntry* deck;
         int size;
@@ -317,7 +309,8 @@ TEST(SlotMachine, DeckStopsLieOnTheStrips)
     for (size_t d = 0; d < std::size(decks); ++d) {
         ASSERT_EQ(static_cast<int>(stops[d].size()), decks[d].size) << "deck " << d;
         for (int i = 0; i < decks[d].size; ++i)
-            EXPECT_EQ(std::vector<int>(decks[d].deck[i].nReelStops, decks[d].deck[i].nReelStops + 5), stops[d][i])
+            EXPECT_EQ(std::vector<int>(decks[d].deck[i].nReelStops, decks[d].deck[i].nReelStops + 5),
+                      stops[d][i])
                 << "deck " << d << " entry " << i;
     }
     // The two free-spin decks are separate tables with equal contents.

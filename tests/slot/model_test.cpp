@@ -8,15 +8,15 @@
 #include "slot/LSMathModel.h"
 #include "slot/Random.h"
 
-TEST(SlotModel, SetRtpChoosesTheSetOrTheDefault)
-{
+TEST(SlotModel, SetRtpChoosesTheSetOrTheDefault) {
     CLSMathModel model;
-    EXPECT_EQ(model.GetCurrentRTP(), 94); // constructor's default until the launch asks for 92
+    EXPECT_EQ(model.GetCurrentRTP(), 94);  // constructor's default until the launch asks for 92
     struct Case {
         int requested;
         int active;
     };
-    for (const Case c : {Case{92, 92}, Case{93, 94}, Case{98, 98}, Case{95, 95}, Case{0, 94}, Case{120, 94}}) {
+    for (const Case c :
+         {Case{92, 92}, Case{93, 94}, Case{98, 98}, Case{95, 95}, Case{0, 94}, Case{120, 94}}) {
         EXPECT_TRUE(model.SetRTP(c.requested)) << c.requested;
         EXPECT_EQ(model.GetCurrentRTP(), c.active) << c.requested;
         ASSERT_NE(model.GetActiveReelData(), nullptr);
@@ -24,8 +24,7 @@ TEST(SlotModel, SetRtpChoosesTheSetOrTheDefault)
     }
 }
 
-TEST(SlotModel, SetRtpWithoutDefaultFails)
-{
+TEST(SlotModel, SetRtpWithoutDefaultFails) {
     CMobMathModel model;
     SMobReelData* sets[1] = {&g_sLS_ReelSet96};
     model.SetReelTables(1, sets, 0);
@@ -36,8 +35,7 @@ TEST(SlotModel, SetRtpWithoutDefaultFails)
     EXPECT_EQ(model.GetActiveReelData(), nullptr);
 }
 
-TEST(SlotModel, ReelSetLookup)
-{
+TEST(SlotModel, ReelSetLookup) {
     CLSMathModel model;
     EXPECT_EQ(model.GetNumReelSets(), 6);
     const int order[6] = {92, 94, 95, 96, 97, 98};
@@ -51,15 +49,13 @@ TEST(SlotModel, ReelSetLookup)
     EXPECT_EQ(model.GetReelDataByRTP(93), nullptr);
 }
 
-TEST(SlotModel, SymbolCountsAndMachineSettings)
-{
+TEST(SlotModel, SymbolCountsAndMachineSettings) {
     CLSMathModel model;
     EXPECT_EQ(model.GetNumSymbols(), 15);
     EXPECT_EQ(model.GetNumFeatureSymbols(), 4);
     EXPECT_EQ(model.GetNumBaseSymbols(), 11);
     const int features[][2] = {{0, 12}, {1, 13}, {2, 14}, {3, 15}, {4, 0}, {-1, 0}};
-    for (const auto& f : features)
-        EXPECT_EQ(model.GetFeatureSymbol(f[0]), f[1]) << f[0];
+    for (const auto& f : features) EXPECT_EQ(model.GetFeatureSymbol(f[0]), f[1]) << f[0];
     EXPECT_EQ(model.GetFreespinMult(1, 10), 3);
     int lo = 0, hi = 0;
     model.GetMinMaxFreespinMult(&lo, &hi);
@@ -76,24 +72,21 @@ TEST(SlotModel, SymbolCountsAndMachineSettings)
     EXPECT_STREQ(model.GetGameCode(), "ABCDEFG");
 }
 
-TEST(SlotModel, PaytableClassTests)
-{
+TEST(SlotModel, PaytableClassTests) {
     CLSMathModel model;
     const CMobPaytable& pt = *model.GetPaytable();
     EXPECT_TRUE(pt.IsSymbolWild(1));
-    for (int s : {2, 9, 10, 11, -1})
-        EXPECT_FALSE(pt.IsSymbolWild(s)) << s;
-    EXPECT_TRUE(pt.IsSymbolWild(0)); // empty wild slots make symbol 0 a member; it never stands on a strip
+    for (int s : {2, 9, 10, 11, -1}) EXPECT_FALSE(pt.IsSymbolWild(s)) << s;
+    EXPECT_TRUE(pt.IsSymbolWild(0));  // empty wild slots make symbol 0 a member; it never stands on a strip
     EXPECT_FALSE(pt.IsSymbolAnyBar(-1));
     EXPECT_FALSE(pt.IsWildValid(10));
     EXPECT_FALSE(pt.IsWildValid(11));
     EXPECT_TRUE(pt.IsWildValid(2));
     EXPECT_TRUE(pt.IsWildValid(PAY_ANY_WILD));
-    EXPECT_EQ(pt.SymbolNameToNumber("LOGO"), 0); // this machine's table has no names
+    EXPECT_EQ(pt.SymbolNameToNumber("LOGO"), 0);  // this machine's table has no names
 }
 
-TEST(SlotModel, OwnedPaytableIsFreed)
-{
+TEST(SlotModel, OwnedPaytableIsFreed) {
     auto* data = new sMobPaytableData{};
     data->pSymbolName[0] = static_cast<char*>(std::malloc(8));
     std::strcpy(data->pSymbolName[0], "CHERRY");
@@ -106,12 +99,11 @@ TEST(SlotModel, OwnedPaytableIsFreed)
     // The destructor frees both; the sanitizer builds report a leak otherwise.
 }
 
-TEST(SlotModel, BonusTablesAndSecondRoundChances)
-{
+TEST(SlotModel, BonusTablesAndSecondRoundChances) {
     CLSMathModel model;
     struct Case {
         int index;
-        int num, den; // chance of the second round
+        int num, den;  // chance of the second round
     };
     for (const Case c : {Case{3, 122, 347}, Case{4, 1, 2}, Case{5, 4, 5}}) {
         EXPECT_EQ(model.GetBonusRoundCount(c.index), 2);
@@ -122,15 +114,14 @@ TEST(SlotModel, BonusTablesAndSecondRoundChances)
         ASSERT_NE(r1, nullptr);
         ASSERT_NE(r2, nullptr);
         // w2 / (w1 + w2) == num / den, compared as exact fractions.
-        EXPECT_EQ(static_cast<long>(r2->nWeight) * c.den, static_cast<long>(c.num) * (r1->nWeight + r2->nWeight))
+        EXPECT_EQ(static_cast<long>(r2->nWeight) * c.den,
+                  static_cast<long>(c.num) * (r1->nWeight + r2->nWeight))
             << c.index;
     }
-    for (int i : {1, 2, 6, 7, 0, 8})
-        EXPECT_EQ(model.GetBonusRoundCount(i), 0) << i;
+    for (int i : {1, 2, 6, 7, 0, 8}) EXPECT_EQ(model.GetBonusRoundCount(i), 0) << i;
 }
 
-TEST(SlotModel, BonusPrizeTablesScaleByRunLength)
-{
+TEST(SlotModel, BonusPrizeTablesScaleByRunLength) {
     // The tables for four and five bonus symbols are two and three times the
     // table for three, with the same weights.
     CLSMathModel model;
@@ -148,16 +139,15 @@ TEST(SlotModel, BonusPrizeTablesScaleByRunLength)
     }
 }
 
-TEST(SlotModel, BonusPicksAndBadArguments)
-{
+TEST(SlotModel, BonusPicksAndBadArguments) {
     CLSMathModel model;
     struct Case {
         int index, round, pick, value;
     };
     const Case cases[] = {
-        {3, 1, 0, 75},   {3, 1, 10, 500},  {3, 1, 12, 80},  {4, 1, 2, 200}, {5, 1, 10, 1500},
-        {3, 2, 0, 200},  {3, 2, 3, 1000},  {4, 2, 7, 2000}, {5, 2, 5, 1500},
-        {3, 3, 0, 0},    {3, 0, -1, 0},    {2, 1, -1, 0},   {6, 1, 0, 0},   {0, 1, 0, 0},
+        {3, 1, 0, 75},  {3, 1, 10, 500}, {3, 1, 12, 80},  {4, 1, 2, 200},  {5, 1, 10, 1500},
+        {3, 2, 0, 200}, {3, 2, 3, 1000}, {4, 2, 7, 2000}, {5, 2, 5, 1500}, {3, 3, 0, 0},
+        {3, 0, -1, 0},  {2, 1, -1, 0},   {6, 1, 0, 0},    {0, 1, 0, 0},
     };
     MobSeedRandom(5u);
     for (const Case& c : cases)
@@ -167,15 +157,14 @@ TEST(SlotModel, BonusPicksAndBadArguments)
     EXPECT_EQ(model.GetBonusMultiplier(3, 1, -1), 0);
 }
 
-TEST(SlotModel, BonusDrawsFollowTheGenerator)
-{
+TEST(SlotModel, BonusDrawsFollowTheGenerator) {
     // Round 1: one draw for the round weight (unused) then one for the prize.
     // Round 2: one draw for w1 + w2, then the prize only when it takes place.
     CLSMathModel model;
     int secondRounds = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::srand(seed);
-        std::rand(); // round 1's weight draw, not used
+        std::rand();  // round 1's weight draw, not used
         const int b = std::rand(), c = std::rand(), d = std::rand();
         MobSeedRandom(seed);
         const int v1 = model.GetBonusWin(3, 1, -1);
@@ -183,8 +172,7 @@ TEST(SlotModel, BonusDrawsFollowTheGenerator)
         // Round 1 prize from draw b over the weights 7 8 11 8 6 3 3 2 2 2 1.
         const CMobMathModelInfo* r1 = model.GetBonusInfo(3, 1);
         int t = b % 53, k = 0, sum = r1->pWeights[0];
-        while (sum <= t)
-            sum += r1->pWeights[++k];
+        while (sum <= t) sum += r1->pWeights[++k];
         EXPECT_EQ(v1, r1->pValues[k]) << seed;
         const bool takesPlace = c % 347 >= 225;
         EXPECT_EQ(v2 != 0, takesPlace) << seed;
@@ -192,16 +180,14 @@ TEST(SlotModel, BonusDrawsFollowTheGenerator)
             ++secondRounds;
             const CMobMathModelInfo* r2 = model.GetBonusInfo(3, 2);
             int t2 = d % 13, k2 = 0, sum2 = r2->pWeights[0];
-            while (sum2 <= t2)
-                sum2 += r2->pWeights[++k2];
+            while (sum2 <= t2) sum2 += r2->pWeights[++k2];
             EXPECT_EQ(v2, r2->pValues[k2]) << seed;
         }
     }
     EXPECT_GT(secondRounds, 0);
 }
 
-TEST(SlotModel, AverageBonusAward)
-{
+TEST(SlotModel, AverageBonusAward) {
     CLSMathModel model;
     // Sums of weight x value of the tables: round 1 of index 3 is 7425 over weight 53,
     // round 2 is 5700 over 13; the other indexes scale by 2 and 3.
@@ -213,8 +199,7 @@ TEST(SlotModel, AverageBonusAward)
     EXPECT_EQ(model.GetAverageBonusMultiplier(3), 0.0);
 }
 
-TEST(SlotModel, SelectDeckByRtp)
-{
+TEST(SlotModel, SelectDeckByRtp) {
     CLSMathModel model;
     struct Case {
         int rtp;
@@ -237,7 +222,7 @@ TEST(SlotModel, SelectDeckByRtp)
     };
     for (const Case& c : cases) {
         model.SetRTP(c.rtp);
-        model.SelectDeck(DECK_FIRST_FIVE_OF_A_KIND); // something else first
+        model.SelectDeck(DECK_FIRST_FIVE_OF_A_KIND);  // something else first
         model.GetNextDeckEntry();
         model.SelectDeck(c.type);
         EXPECT_EQ(model.GetDeck(), c.deck) << c.rtp << "/" << c.type;
@@ -252,8 +237,7 @@ TEST(SlotModel, SelectDeckByRtp)
     }
 }
 
-TEST(SlotModel, RandomDealsEachEntryOnceThenStartsOver)
-{
+TEST(SlotModel, RandomDealsEachEntryOnceThenStartsOver) {
     CLSMathModel model;
     model.SetRTP(94);
     model.SelectDeck(DECK_EVERY_SPIN_A_WIN);
@@ -274,8 +258,7 @@ TEST(SlotModel, RandomDealsEachEntryOnceThenStartsOver)
     model.ResetDeck();
 }
 
-TEST(SlotModel, SequentialDealWrapsAndClearsFlags)
-{
+TEST(SlotModel, SequentialDealWrapsAndClearsFlags) {
     CMobDeckEntry deck[3] = {};
     CMobMathModel model;
     model.SetDeck(3, deck);
@@ -286,8 +269,7 @@ TEST(SlotModel, SequentialDealWrapsAndClearsFlags)
     EXPECT_EQ(model.GetNextDeckEntry(), &deck[2]);
     // The end of the deck resets it, the entry just dealt included.
     EXPECT_EQ(model.GetDeckPosition(), 0);
-    for (const CMobDeckEntry& e : deck)
-        EXPECT_EQ(e.bDealt, 0);
+    for (const CMobDeckEntry& e : deck) EXPECT_EQ(e.bDealt, 0);
     EXPECT_EQ(model.GetNextDeckEntry(), &deck[0]);
     // Selecting a deck again keeps the dealt flags.
     model.SetDeck(3, deck);
@@ -298,8 +280,7 @@ TEST(SlotModel, SequentialDealWrapsAndClearsFlags)
     EXPECT_EQ(model.GetNextDeckEntry(), nullptr);
 }
 
-TEST(SlotModel, RandomDealWhenAllDealtResets)
-{
+TEST(SlotModel, RandomDealWhenAllDealtResets) {
     CMobDeckEntry deck[2] = {};
     deck[0].bDealt = deck[1].bDealt = 1;
     CMobMathModel model;
@@ -308,12 +289,11 @@ TEST(SlotModel, RandomDealWhenAllDealtResets)
     CMobDeckEntry* e = model.GetDeckRandomReelStops();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->bDealt, 1);
-    EXPECT_EQ((deck[0].bDealt + deck[1].bDealt), 1); // the reset cleared the other one
+    EXPECT_EQ((deck[0].bDealt + deck[1].bDealt), 1);  // the reset cleared the other one
     EXPECT_EQ(model.GetDeckPosition(), static_cast<int>(e - deck));
 }
 
-TEST(SlotModel, RandomDealScansOnFromTheDrawnEntry)
-{
+TEST(SlotModel, RandomDealScansOnFromTheDrawnEntry) {
     // Dealt flags of a deck of 4: the deal is the first undealt entry at or after
     // the drawn one, cyclically.
     const int patterns[][4] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 1, 1}, {1, 1, 0, 1}};
@@ -324,11 +304,9 @@ TEST(SlotModel, RandomDealScansOnFromTheDrawnEntry)
             const int k = std::rand() % 4;
             starts.insert(k);
             int want = k;
-            while (dealt[want])
-                want = (want + 1) % 4;
+            while (dealt[want]) want = (want + 1) % 4;
             CMobDeckEntry deck[4] = {};
-            for (int i = 0; i < 4; ++i)
-                deck[i].bDealt = static_cast<uint8_t>(dealt[i]);
+            for (int i = 0; i < 4; ++i) deck[i].bDealt = static_cast<uint8_t>(dealt[i]);
             CMobMathModel model;
             model.SetDeck(4, deck);
             MobSeedRandom(seed);
@@ -336,5 +314,5 @@ TEST(SlotModel, RandomDealScansOnFromTheDrawnEntry)
             EXPECT_EQ(model.GetDeckPosition(), want);
         }
     }
-    EXPECT_EQ(starts.size(), 4u); // every start was exercised
+    EXPECT_EQ(starts.size(), 4u);  // every start was exercised
 }

@@ -13,22 +13,19 @@ namespace {
 // Puts the progression globals the tests touch back to their built-in values.
 class ProgressionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         g_nExperience = 0;
         g_dwBonusCreditTime = 0;
         g_nMaxBonusCredits = 25000;
         g_dwFreePlayTimeStart = 0;
         g_dwFreePlayTimeRemaining = 0;
-        for (bool& a : g_bAchievementUnlocked)
-            a = false;
+        for (bool& a : g_bAchievementUnlocked) a = false;
         ClearPurchaseLog();
     }
     void TearDown() override { ClearPurchaseLog(); }
 };
 
-TEST_F(ProgressionTest, FormatCreditsString)
-{
+TEST_F(ProgressionTest, FormatCreditsString) {
     struct Case {
         unsigned long long value;
         bool dollar, commas;
@@ -52,34 +49,44 @@ TEST_F(ProgressionTest, FormatCreditsString)
     }
 }
 
-TEST_F(ProgressionTest, ExperienceCurve)
-{
+TEST_F(ProgressionTest, ExperienceCurve) {
     struct Case {
         int level;
         unsigned long long points;
     };
     const Case cases[] = {
-        {0, 0}, {1, 0}, {2, 1000}, {15, 234000}, {28, 1244000},
-        {29, 1244000 + 80000 + 2500}, {996, 1251174000ULL}, {997, 2500000ULL * 997 - 1238826000ULL},
-        {8000, 2500000ULL * 8000 - 1238826000ULL}, {8001, 2ULL * 625000 + 18762424000ULL},
+        {0, 0},
+        {1, 0},
+        {2, 1000},
+        {15, 234000},
+        {28, 1244000},
+        {29, 1244000 + 80000 + 2500},
+        {996, 1251174000ULL},
+        {997, 2500000ULL * 997 - 1238826000ULL},
+        {8000, 2500000ULL * 8000 - 1238826000ULL},
+        {8001, 2ULL * 625000 + 18762424000ULL},
         {9000, 1000ULL * 1001 * 625000 + 18762424000ULL},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetExperienceForLevel(c.level), c.points) << "level " << c.level;
+    for (const Case& c : cases) EXPECT_EQ(GetExperienceForLevel(c.level), c.points) << "level " << c.level;
     for (int level = 2; level <= kMaxLevel + 1; ++level)
         ASSERT_GT(GetExperienceForLevel(level), GetExperienceForLevel(level - 1)) << "level " << level;
 }
 
-TEST_F(ProgressionTest, LevelBoundaries)
-{
+TEST_F(ProgressionTest, LevelBoundaries) {
     struct Case {
         unsigned long long points;
         int level;
     };
     const Case cases[] = {
-        {0, 1}, {999, 1}, {1000, 2}, {1999, 2}, {2000, 3},
-        {1251174000ULL - 1, 995}, {1251174000ULL, 996},
-        {GetExperienceForLevel(9000) - 1, 8999}, {GetExperienceForLevel(9000), 9000},
+        {0, 1},
+        {999, 1},
+        {1000, 2},
+        {1999, 2},
+        {2000, 3},
+        {1251174000ULL - 1, 995},
+        {1251174000ULL, 996},
+        {GetExperienceForLevel(9000) - 1, 8999},
+        {GetExperienceForLevel(9000), 9000},
         {GetExperienceForLevel(9001) + 5, 9000},
     };
     for (const Case& c : cases) {
@@ -89,8 +96,7 @@ TEST_F(ProgressionTest, LevelBoundaries)
     }
 }
 
-TEST_F(ProgressionTest, ExperienceBarPercent)
-{
+TEST_F(ProgressionTest, ExperienceBarPercent) {
     g_nExperience = 1500 * 100;  // level 2: 1000 to 2000
     EXPECT_FLOAT_EQ(CalculateExperienceBarPercent(1500), 50.0f);
     EXPECT_FLOAT_EQ(CalculateExperienceBarPercent(1000), 0.0f);
@@ -98,16 +104,15 @@ TEST_F(ProgressionTest, ExperienceBarPercent)
     EXPECT_FLOAT_EQ(CalculateExperienceBarPercent(196500), 25.0f);
 }
 
-TEST_F(ProgressionTest, UnlockTables)
-{
+TEST_F(ProgressionTest, UnlockTables) {
     struct Case {
         int level, lines, betIndex;
     };
     const Case cases[] = {
-        {0, 50, 12}, {1, 15, 1}, {2, 20, 1}, {3, 20, 2}, {5, 20, 3}, {6, 30, 3}, {7, 30, 4},
-        {8, 30, 4}, {9, 40, 4}, {10, 40, 4}, {11, 40, 5}, {13, 40, 5}, {14, 50, 5}, {15, 50, 6},
-        {17, 50, 7}, {19, 50, 8}, {21, 50, 9}, {23, 50, 10}, {25, 50, 11}, {26, 50, 11},
-        {27, 50, 12}, {9000, 50, 12},
+        {0, 50, 12},  {1, 15, 1},   {2, 20, 1},   {3, 20, 2},     {5, 20, 3},  {6, 30, 3},
+        {7, 30, 4},   {8, 30, 4},   {9, 40, 4},   {10, 40, 4},    {11, 40, 5}, {13, 40, 5},
+        {14, 50, 5},  {15, 50, 6},  {17, 50, 7},  {19, 50, 8},    {21, 50, 9}, {23, 50, 10},
+        {25, 50, 11}, {26, 50, 11}, {27, 50, 12}, {9000, 50, 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetMaxPayLinesForLevel(c.level), c.lines) << "level " << c.level;
@@ -115,12 +120,11 @@ TEST_F(ProgressionTest, UnlockTables)
     }
 }
 
-TEST_F(ProgressionTest, UnlockIncreases)
-{
-    EXPECT_TRUE(HasMaxPayLinesIncreased(2, 50));   // 15 to 20
+TEST_F(ProgressionTest, UnlockIncreases) {
+    EXPECT_TRUE(HasMaxPayLinesIncreased(2, 50));  // 15 to 20
     EXPECT_FALSE(HasMaxPayLinesIncreased(3, 50));
-    EXPECT_TRUE(HasMaxPayLinesIncreased(14, 50));  // 40 to 50
-    EXPECT_FALSE(HasMaxPayLinesIncreased(14, 40)); // a 40-line machine has all its lines already
+    EXPECT_TRUE(HasMaxPayLinesIncreased(14, 50));   // 40 to 50
+    EXPECT_FALSE(HasMaxPayLinesIncreased(14, 40));  // a 40-line machine has all its lines already
     EXPECT_FALSE(HasMaxPayLinesIncreased(1, 50));
     EXPECT_TRUE(HasMaxBetIncreased(3));
     EXPECT_FALSE(HasMaxBetIncreased(4));
@@ -131,16 +135,17 @@ TEST_F(ProgressionTest, UnlockIncreases)
     EXPECT_EQ(g_nDenomsList[12], 100000u);
 }
 
-TEST_F(ProgressionTest, CoinBonusGrowsToItsCapOverTwoHours)
-{
+TEST_F(ProgressionTest, CoinBonusGrowsToItsCapOverTwoHours) {
     const unsigned long long start = 1000000;
     g_dwBonusCreditTime = start;
     struct Case {
         unsigned long long now, bonus;
     };
     const Case cases[] = {
-        {start - 5, 0}, {start, 0}, {start + 1, 3}, {start + 3600, 12500},
-        {start + 7199, 24996}, {start + 7200, 25000}, {start + 100000, 25000},
+        {start - 5, 0},          {start, 0},
+        {start + 1, 3},          {start + 3600, 12500},
+        {start + 7199, 24996},   {start + 7200, 25000},
+        {start + 100000, 25000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalculateBonusCoinsAt(c.now), c.bonus) << "after " << static_cast<long long>(c.now - start);
@@ -149,23 +154,20 @@ TEST_F(ProgressionTest, CoinBonusGrowsToItsCapOverTwoHours)
     EXPECT_EQ(CalculateBonusCoinsAt(start + 1800), 1800u);
 }
 
-TEST_F(ProgressionTest, Achievements)
-{
+TEST_F(ProgressionTest, Achievements) {
     EXPECT_FALSE(CheckAchievement(ACHIEVEMENT_SHARE));
     EXPECT_TRUE(CheckAchievement(static_cast<eAchievements>(9)));
     PostAchievement(ACHIEVEMENT_SHARE);
     EXPECT_TRUE(CheckAchievement(ACHIEVEMENT_SHARE));
     PostAchievement(static_cast<eAchievements>(9));  // nothing to report or unlock
     EXPECT_FALSE(CheckUnlockedAllAchievements());
-    for (int a = 0; a < kNumAchievements; ++a)
-        UnlockAchievement(static_cast<eAchievements>(a));
+    for (int a = 0; a < kNumAchievements; ++a) UnlockAchievement(static_cast<eAchievements>(a));
     EXPECT_TRUE(CheckUnlockedAllAchievements());
     EXPECT_STREQ(g_pAchievementIDs[0], "201306051");
     EXPECT_STREQ(g_pAchievementIDs[8], "201306059");
 }
 
-TEST_F(ProgressionTest, PurchaseLog)
-{
+TEST_F(ProgressionTest, PurchaseLog) {
     EXPECT_EQ(LogPurchaseOnDay("p.acoin1", 100), 1);
     EXPECT_EQ(LogPurchaseOnDay("p.abooster1", 100), 1);
     EXPECT_EQ(LogPurchaseOnDay("p.acoin1", 103), 2);
@@ -181,8 +183,7 @@ TEST_F(ProgressionTest, PurchaseLog)
     EXPECT_EQ(LogPurchaseOnDay("p.acoin1", 6), 3);      // known products still count
 }
 
-TEST_F(ProgressionTest, FreePlayTimer)
-{
+TEST_F(ProgressionTest, FreePlayTimer) {
     unsigned long long grant = 600;
     UpdateFreePlayTimerAt(5000, grant);  // starts the period
     EXPECT_EQ(g_dwFreePlayTimeStart, 5000u);
@@ -209,8 +210,7 @@ TEST_F(ProgressionTest, FreePlayTimer)
     EXPECT_EQ(grant, 0u);
 }
 
-TEST_F(ProgressionTest, DayNumberIsTakenAtLocalNoon)
-{
+TEST_F(ProgressionTest, DayNumberIsTakenAtLocalNoon) {
     testsupport::TimeZoneScope tz("UTC");
     struct Case {
         const char* tz;
@@ -219,12 +219,13 @@ TEST_F(ProgressionTest, DayNumberIsTakenAtLocalNoon)
     };
     // 2016-03-01 is day 16861 since the epoch; 2016-03-13 (clocks go forward in New York) is 16873.
     const Case cases[] = {
-        {"UTC", 1456790400, 16861},                // 00:00 UTC
-        {"UTC", 1456790400 + 86399, 16861},        // 23:59:59 UTC
-        {"America/New_York", 1456808400, 16861},   // local midnight; noon is 17:00 UTC
-        {"America/New_York", 1456808399, 16860},   // one second earlier is still 29 February
-        {"America/New_York", 1457852400, 16873},   // 03:00 EDT on the day clocks go forward
-        {"Pacific/Kiritimati", 1456790400, 16860}, // 14:00 on 1 March there; its noon is 22:00 UTC on 29 February
+        {"UTC", 1456790400, 16861},               // 00:00 UTC
+        {"UTC", 1456790400 + 86399, 16861},       // 23:59:59 UTC
+        {"America/New_York", 1456808400, 16861},  // local midnight; noon is 17:00 UTC
+        {"America/New_York", 1456808399, 16860},  // one second earlier is still 29 February
+        {"America/New_York", 1457852400, 16873},  // 03:00 EDT on the day clocks go forward
+        {"Pacific/Kiritimati", 1456790400,
+         16860},  // 14:00 on 1 March there; its noon is 22:00 UTC on 29 February
     };
     for (const Case& c : cases) {
         tz.set(c.tz);
@@ -232,8 +233,7 @@ TEST_F(ProgressionTest, DayNumberIsTakenAtLocalNoon)
     }
 }
 
-TEST_F(ProgressionTest, NoPresetSaleMatchesOnThisPlatform)
-{
+TEST_F(ProgressionTest, NoPresetSaleMatchesOnThisPlatform) {
     EXPECT_EQ(GetPresetSaleInfo(), nullptr);
     EXPECT_STREQ(g_sPresetSales[0].szDate, "04/05/2020");
     EXPECT_STREQ(g_sPresetSales[g_nNumPresetSales - 1].szDate, "03/20/2021");
@@ -243,8 +243,7 @@ TEST_F(ProgressionTest, NoPresetSaleMatchesOnThisPlatform)
         EXPECT_TRUE(s.eSaleType == 1 || s.eSaleType == 2) << s.szDate;
 }
 
-TEST_F(ProgressionTest, AnimationPathRule)
-{
+TEST_F(ProgressionTest, AnimationPathRule) {
     std::strcpy(g_szAppSheetResDir, "assets/ui/sheets/hi");
     std::strcpy(g_szGameSheetResDir, "assets/ls/sheets/hi");
     std::strcpy(g_szAppImageResDir, "assets/ui/images/hi");

@@ -15,8 +15,7 @@ using statetest::WriteFile;
 
 // Gives every saved global its own value (long fields stay below 2^32 so a
 // 32-bit device's file can hold them too).
-void SetDistinctState()
-{
+void SetDistinctState() {
     unsigned int n = 1000;
     auto next = [&n] { return n += 7; };
     g_nVolumeSfx = 61;
@@ -96,8 +95,7 @@ void SetDistinctState()
 }
 
 // Every saved global as text, written out independently of the file code.
-std::map<std::string, std::string> Snapshot()
-{
+std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> s;
     auto put = [&s](const std::string& k, unsigned long long v) { s[k] = std::to_string(v); };
     put("VolumeSfx", g_nVolumeSfx);
@@ -160,8 +158,10 @@ std::map<std::string, std::string> Snapshot()
     put("NumConsecutiveDays", g_nNumConsecutiveDays);
     for (int i = 0; i < kNumPurchaseLogEntries; ++i) {
         const sPurchaseLogInfo& e = g_sPurchaseLogInfo[i];
-        s["Purchase" + std::to_string(i)] =
-            e.szProductId ? std::string(e.szProductId) + " " + std::to_string(e.nCount) + " " + std::to_string(e.dwLastDay) : "";
+        s["Purchase" + std::to_string(i)] = e.szProductId ? std::string(e.szProductId) + " " +
+                                                                std::to_string(e.nCount) + " " +
+                                                                std::to_string(e.dwLastDay)
+                                                          : "";
     }
     put("IncentivizedAdRewardTotal", g_nIncentivizedAdRewardTotal);
     put("LastRewardTime", g_dwLastRewardTime);
@@ -178,16 +178,14 @@ std::map<std::string, std::string> Snapshot()
 
 // Rewrites an 8-byte-layout state file as a 32-bit device writes it: a 4-byte
 // CRC and 4-byte long fields (credit fields stay 8 bytes from version 13 on).
-std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in)
-{
+std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in) {
     auto get = [&in](size_t at, int width) {
         unsigned long long v = 0;
-        for (int i = 0; i < width; ++i)
-            v |= static_cast<unsigned long long>(in.at(at + i)) << (8 * i);
+        for (int i = 0; i < width; ++i) v |= static_cast<unsigned long long>(in.at(at + i)) << (8 * i);
         return v;
     };
-    const std::vector<int> longTags = {8, 14, 15, 16, 17, 23, 24, 32, 38, 43, 44, 45, 46, 50,
-                                       52, 54, 55, 56, 57, 61, 63, 66, 67, 69};
+    const std::vector<int> longTags = {8,  14, 15, 16, 17, 23, 24, 32, 38, 43, 44, 45,
+                                       46, 50, 52, 54, 55, 56, 57, 61, 63, 66, 67, 69};
     const std::vector<int> creditTags = {3, 4, 7, 9, 25, 26, 27, 41};
     const std::vector<int> boolTags = {2, 13, 18, 19, 20, 21, 29, 30, 31, 42, 64, 65};
     auto has = [](const std::vector<int>& v, int t) { return std::find(v.begin(), v.end(), t) != v.end(); };
@@ -216,8 +214,7 @@ std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in
         } else if (tag == 51 || tag == 59) {
             const int n = static_cast<int>(get(at, 4));
             copy(4);
-            for (int i = 0; i < n; ++i)
-                copy(1);
+            for (int i = 0; i < n; ++i) copy(1);
             if (tag == 59) {
                 copy(4);
                 statetest::PutLE(body, get(at, 8), 4);
@@ -233,8 +230,7 @@ std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in
     return out;
 }
 
-TEST_F(StateTest, RoundTripKeepsEveryGlobal)
-{
+TEST_F(StateTest, RoundTripKeepsEveryGlobal) {
     SetDistinctState();
     const auto saved = Snapshot();
     CSettings settings;
@@ -248,8 +244,7 @@ TEST_F(StateTest, RoundTripKeepsEveryGlobal)
     EXPECT_STREQ(CSettings::GetLastFailure(), "");
 }
 
-TEST_F(StateTest, ThirtyTwoBitDeviceFileLoadsLikeItsTwin)
-{
+TEST_F(StateTest, ThirtyTwoBitDeviceFileLoadsLikeItsTwin) {
     SetDistinctState();
     const auto saved = Snapshot();
     CSettings settings;
@@ -266,8 +261,7 @@ TEST_F(StateTest, ThirtyTwoBitDeviceFileLoadsLikeItsTwin)
     EXPECT_EQ(CMobFile::g_nSizeOfLong, 8);               // back to 8 after the load
 }
 
-TEST_F(StateTest, FlippedByteFailsTheCrcAndTheBackupLoads)
-{
+TEST_F(StateTest, FlippedByteFailsTheCrcAndTheBackupLoads) {
     g_nCreditsAvailable = 424242;
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
@@ -289,8 +283,7 @@ TEST_F(StateTest, FlippedByteFailsTheCrcAndTheBackupLoads)
     EXPECT_EQ(ReadFile(Doc(kStateFileName)), ReadFile(Doc(std::string(kBackupPrefix) + kStateFileName)));
 }
 
-TEST_F(StateTest, BackupNeedsItsSource)
-{
+TEST_F(StateTest, BackupNeedsItsSource) {
     CSettings settings;
     EXPECT_FALSE(settings.SaveBackup(kStateFileName));
     EXPECT_FALSE(settings.LoadBackup(kStateFileName));
@@ -299,8 +292,7 @@ TEST_F(StateTest, BackupNeedsItsSource)
     EXPECT_STREQ(CSettings::GetLastFailure(), "ErrorLoadBinary_OpeningFile");
 }
 
-TEST_F(StateTest, VersionRules)
-{
+TEST_F(StateTest, VersionRules) {
     struct Case {
         const char* what;
         int version, tag, stored;
@@ -325,8 +317,7 @@ TEST_F(StateTest, VersionRules)
     }
 }
 
-TEST_F(StateTest, NewPlayerDayCountAlwaysLoadsAsFour)
-{
+TEST_F(StateTest, NewPlayerDayCountAlwaysLoadsAsFour) {
     WriteFile(Doc("v.dat"), FileBuilder().Int(0, 36).Long(55, 9).Integrity().Bytes());
     g_dwNewUserDayCount = 0;
     CSettings settings;
@@ -334,8 +325,7 @@ TEST_F(StateTest, NewPlayerDayCountAlwaysLoadsAsFour)
     EXPECT_EQ(g_dwNewUserDayCount, 4u);
 }
 
-TEST_F(StateTest, OldFilesHoldCreditsInLongFields)
-{
+TEST_F(StateTest, OldFilesHoldCreditsInLongFields) {
     // Before version 13 a credit field has the long width and is sign-extended.
     struct Case {
         int longWidth, version;
@@ -350,8 +340,12 @@ TEST_F(StateTest, OldFilesHoldCreditsInLongFields)
         {4, 13, 0x123456789ULL, 8, 0x123456789ULL},
     };
     for (const Case& c : cases) {
-        WriteFile(Doc("old.dat"),
-                  FileBuilder(c.longWidth).Int(0, c.version).Credit(3, c.stored, c.width).Int(1, 44).Integrity().Bytes());
+        WriteFile(Doc("old.dat"), FileBuilder(c.longWidth)
+                                      .Int(0, c.version)
+                                      .Credit(3, c.stored, c.width)
+                                      .Int(1, 44)
+                                      .Integrity()
+                                      .Bytes());
         g_nCreditsAvailable = 0;
         CSettings settings;
         ASSERT_TRUE(settings.LoadBinary("old.dat")) << CSettings::GetLastFailure();
@@ -360,26 +354,22 @@ TEST_F(StateTest, OldFilesHoldCreditsInLongFields)
     }
 }
 
-TEST_F(StateTest, OversizedFileIsRefused)
-{
+TEST_F(StateTest, OversizedFileIsRefused) {
     WriteFile(Doc("big.dat"), std::vector<unsigned char>(9000, 0));
     CSettings settings;
     EXPECT_FALSE(settings.LoadBinary("big.dat"));
     EXPECT_STREQ(CSettings::GetLastFailure(), "ErrorLoadBinary_Size_Overflow");
 }
 
-TEST_F(StateTest, BigWinCountersAtTheThresholdRestartAtTheBetIndex)
-{
+TEST_F(StateTest, BigWinCountersAtTheThresholdRestartAtTheBetIndex) {
     FileBuilder file;
     file.Int(0, 36).Int(6, 2);
     const int counts[kNumDenoms] = {3, 0, 1, 4, 2, 0, 5, 1, 2, 3, 0, 4, 0};  // 25 pieces
-    for (int i = 0; i < kNumDenoms; ++i)
-        file.Indexed(48, i, static_cast<unsigned int>(counts[i]), 4);
+    for (int i = 0; i < kNumDenoms; ++i) file.Indexed(48, i, static_cast<unsigned int>(counts[i]), 4);
     WriteFile(Doc("bw.dat"), file.Integrity().Bytes());
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinary("bw.dat"));
-    for (int i = 0; i < kNumDenoms; ++i)
-        EXPECT_EQ(g_nBigWinCount[i], i == 2 ? 19 : 0) << i;
+    for (int i = 0; i < kNumDenoms; ++i) EXPECT_EQ(g_nBigWinCount[i], i == 2 ? 19 : 0) << i;
 
     // 19 pieces stay as they are.
     FileBuilder below;
@@ -391,8 +381,7 @@ TEST_F(StateTest, BigWinCountersAtTheThresholdRestartAtTheBetIndex)
     EXPECT_EQ(g_nBigWinCount[0], 0);
 }
 
-TEST_F(StateTest, CrcOfNothingLoadsAndOnlyTheFixesApply)
-{
+TEST_F(StateTest, CrcOfNothingLoadsAndOnlyTheFixesApply) {
     WriteFile(Doc("empty.dat"), std::vector<unsigned char>(8, 0));
     CMobServerTime::getInstance()->setTime(777, 0, 0.0f);
     g_dwLastPurchaseDayCount = 3;
@@ -401,7 +390,8 @@ TEST_F(StateTest, CrcOfNothingLoadsAndOnlyTheFixesApply)
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinary("empty.dat")) << CSettings::GetLastFailure();
     auto after = Snapshot();
-    for (const char* t : {"BonusCreditTime", "RatePopupTime", "SharePopupTime", "SelfPromoPopupTime", "TimedSaleTimer"}) {
+    for (const char* t :
+         {"BonusCreditTime", "RatePopupTime", "SharePopupTime", "SelfPromoPopupTime", "TimedSaleTimer"}) {
         EXPECT_EQ(after[t], "777") << t;
         after[t] = before[t];
     }
@@ -411,8 +401,7 @@ TEST_F(StateTest, CrcOfNothingLoadsAndOnlyTheFixesApply)
     EXPECT_EQ(after, before);
 }
 
-TEST_F(StateTest, TooShortFilesAreRefused)
-{
+TEST_F(StateTest, TooShortFilesAreRefused) {
     CSettings settings;
     for (size_t size : {0, 3, 7}) {
         WriteFile(Doc("short.dat"), std::vector<unsigned char>(size, 0));
@@ -427,8 +416,7 @@ TEST_F(StateTest, TooShortFilesAreRefused)
     EXPECT_STREQ(CSettings::GetLastFailure(), "ErrorLoadBinary_CRC_Issue");
 }
 
-TEST_F(StateTest, InvalidRecordsEndTheLoad)
-{
+TEST_F(StateTest, InvalidRecordsEndTheLoad) {
     auto base = [] { return FileBuilder().Int(0, 36).Int(1, 55); };
     std::string id65(64, 'g');
     struct Case {
@@ -437,21 +425,27 @@ TEST_F(StateTest, InvalidRecordsEndTheLoad)
         const char* failure;
     };
     FileBuilder fullLog = base();
-    for (int i = 0; i <= kNumPurchaseLogEntries; ++i)
-        fullLog.Purchase("p" + std::to_string(i), 1, 2);
+    for (int i = 0; i <= kNumPurchaseLogEntries; ++i) fullLog.Purchase("p" + std::to_string(i), 1, 2);
     const Case cases[] = {
         {"unknown tag", base().Int(34, 0).Integrity().Bytes(), "ErrorLoadBinary_Tag_Invalid_34_Last_Good_1"},
         {"wrong integrity value", base().Long(38, GetStateIntegrityValue() + 1).Bytes(),
          "ErrorLoadBinary_Tag_Invalid_38_Last_Good_1"},
-        {"big-win index 13", base().Indexed(48, 13, 1, 4).Integrity().Bytes(), "ErrorLoadBinary_Tag_Invalid_48_Last_Good_1"},
-        {"jackpot index -1", base().Indexed(49, -1, 1, 8).Integrity().Bytes(), "ErrorLoadBinary_Tag_Invalid_49_Last_Good_1"},
-        {"achievement index 9", base().Int(39, 9).Integrity().Bytes(), "ErrorLoadBinary_Tag_Invalid_39_Last_Good_1"},
-        {"achievement index -1", base().Int(39, -1).Integrity().Bytes(), "ErrorLoadBinary_Tag_Invalid_39_Last_Good_1"},
+        {"big-win index 13", base().Indexed(48, 13, 1, 4).Integrity().Bytes(),
+         "ErrorLoadBinary_Tag_Invalid_48_Last_Good_1"},
+        {"jackpot index -1", base().Indexed(49, -1, 1, 8).Integrity().Bytes(),
+         "ErrorLoadBinary_Tag_Invalid_49_Last_Good_1"},
+        {"achievement index 9", base().Int(39, 9).Integrity().Bytes(),
+         "ErrorLoadBinary_Tag_Invalid_39_Last_Good_1"},
+        {"achievement index -1", base().Int(39, -1).Integrity().Bytes(),
+         "ErrorLoadBinary_Tag_Invalid_39_Last_Good_1"},
         {"identifier longer than 64", base().Text(51, 65, id65 + std::string(1, '\0')).Integrity().Bytes(),
          "ErrorLoadBinary_Tag_Invalid_51_Last_Good_1"},
-        {"identifier past the end", base().Text(51, 40, "short").Bytes(), "ErrorLoadBinary_Tag_Invalid_51_Last_Good_1"},
-        {"identifier of length 0", base().Text(51, 0, "").Integrity().Bytes(), "ErrorLoadBinary_Tag_Invalid_51_Last_Good_1"},
-        {"product id past the end", base().Text(59, 200, "rer.x").Bytes(), "ErrorLoadBinary_Tag_Invalid_59_Last_Good_1"},
+        {"identifier past the end", base().Text(51, 40, "short").Bytes(),
+         "ErrorLoadBinary_Tag_Invalid_51_Last_Good_1"},
+        {"identifier of length 0", base().Text(51, 0, "").Integrity().Bytes(),
+         "ErrorLoadBinary_Tag_Invalid_51_Last_Good_1"},
+        {"product id past the end", base().Text(59, 200, "rer.x").Bytes(),
+         "ErrorLoadBinary_Tag_Invalid_59_Last_Good_1"},
         {"33rd purchase entry", fullLog.Integrity().Bytes(), "ErrorLoadBinary_Tag_Invalid_59_Last_Good_59"},
         {"record cut short", base().Raw({2, 0, 0, 0}).Bytes(), "ErrorLoadBinary_Tag_Invalid_2_Last_Good_1"},
         {"tag cut short", base().Raw({3, 0}).Bytes(), "ErrorLoadBinary_Tag_Invalid_3_Last_Good_1"},
@@ -467,19 +461,19 @@ TEST_F(StateTest, InvalidRecordsEndTheLoad)
     }
 }
 
-TEST_F(StateTest, SupportIdentifierOfSixtyFourBytesFits)
-{
+TEST_F(StateTest, SupportIdentifierOfSixtyFourBytesFits) {
     const std::string id(63, 'Z');
-    WriteFile(Doc("id.dat"), FileBuilder().Int(0, 36).Text(51, 64, id + std::string(1, '\0')).Integrity().Bytes());
+    WriteFile(Doc("id.dat"),
+              FileBuilder().Int(0, 36).Text(51, 64, id + std::string(1, '\0')).Integrity().Bytes());
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinary("id.dat")) << CSettings::GetLastFailure();
     EXPECT_EQ(std::string(g_szSupportGUID), id);
 }
 
-TEST_F(StateTest, PurchaseEntriesFillTheLogInFileOrder)
-{
-    WriteFile(Doc("log.dat"),
-              FileBuilder().Int(0, 36).Purchase("b.second", 4, 90).Purchase("a.first", 1, 91).Integrity().Bytes());
+TEST_F(StateTest, PurchaseEntriesFillTheLogInFileOrder) {
+    WriteFile(
+        Doc("log.dat"),
+        FileBuilder().Int(0, 36).Purchase("b.second", 4, 90).Purchase("a.first", 1, 91).Integrity().Bytes());
     LogPurchaseOnDay("stale.entry", 1);
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinary("log.dat")) << CSettings::GetLastFailure();
@@ -492,13 +486,11 @@ TEST_F(StateTest, PurchaseEntriesFillTheLogInFileOrder)
 
 // A save that dies after writing its new file but before the rename: the old
 // file is still whole and loads with the old values.
-void DieBeforeRename(const char*, const char*)
-{
+void DieBeforeRename(const char*, const char*) {
     _exit(7);
 }
 
-TEST_F(StateTest, SaveInterruptedBeforeItsRenameLeavesTheOldFile)
-{
+TEST_F(StateTest, SaveInterruptedBeforeItsRenameLeavesTheOldFile) {
     g_nCreditsAvailable = 5555500;
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
@@ -527,20 +519,17 @@ TEST_F(StateTest, SaveInterruptedBeforeItsRenameLeavesTheOldFile)
     EXPECT_EQ(g_nCreditsAvailable, 77u);
 }
 
-TEST_F(StateTest, SaveToAnUnwritablePlaceFailsAndKeepsNothing)
-{
+TEST_F(StateTest, SaveToAnUnwritablePlaceFailsAndKeepsNothing) {
     CSettings settings;
     EXPECT_FALSE(settings.SaveBinary("no-such-dir/ud.dat"));
     EXPECT_STREQ(CSettings::GetLastFailure(), "Error_SaveBinary_UnableToWriteFile_ud.dat");
 }
 
-void CollectTag(const sStateRecordRead& record, void* context)
-{
+void CollectTag(const sStateRecordRead& record, void* context) {
     static_cast<std::vector<int>*>(context)->push_back(record.tag);
 }
 
-TEST_F(StateTest, RecordsAreWrittenInTheirFixedOrder)
-{
+TEST_F(StateTest, RecordsAreWrittenInTheirFixedOrder) {
     g_bAchievementUnlocked[2] = g_bAchievementUnlocked[5] = true;
     LogPurchaseOnDay("rer.a", 1);
     LogPurchaseOnDay("rer.b", 2);
@@ -549,8 +538,7 @@ TEST_F(StateTest, RecordsAreWrittenInTheirFixedOrder)
 
     std::vector<int> want;
     auto add = [&want](int from, int to) {
-        for (int t = from; t <= to; ++t)
-            want.push_back(t);
+        for (int t = from; t <= to; ++t) want.push_back(t);
     };
     add(0, 33);
     add(35, 37);
@@ -568,8 +556,7 @@ TEST_F(StateTest, RecordsAreWrittenInTheirFixedOrder)
     EXPECT_EQ(tags, want);
 }
 
-TEST_F(StateTest, SaveThatOverflowsTheBufferKeepsTheOldFile)
-{
+TEST_F(StateTest, SaveThatOverflowsTheBufferKeepsTheOldFile) {
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
     const auto old = ReadFile(Doc(kStateFileName));
@@ -580,8 +567,7 @@ TEST_F(StateTest, SaveThatOverflowsTheBufferKeepsTheOldFile)
     EXPECT_FALSE(Exists(std::string(kStateFileName) + ".tmp"));
 }
 
-TEST_F(StateTest, SavedFileLayout)
-{
+TEST_F(StateTest, SavedFileLayout) {
     // Version first, integrity last, CRC in 8 bytes with a zero upper half.
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
@@ -599,8 +585,7 @@ TEST_F(StateTest, SavedFileLayout)
     EXPECT_EQ(tail, want);
 }
 
-TEST_F(StateTest, FlagsFile)
-{
+TEST_F(StateTest, FlagsFile) {
     struct Case {
         const char* what;
         std::vector<int> words;
@@ -615,8 +600,7 @@ TEST_F(StateTest, FlagsFile)
     for (const Case& c : cases) {
         MobLib::g_bDisableKeychain = MobLib::g_bDisableAnalytics = false;
         std::vector<unsigned char> bytes;
-        for (int w : c.words)
-            statetest::PutLE(bytes, static_cast<unsigned int>(w), 4);
+        for (int w : c.words) statetest::PutLE(bytes, static_cast<unsigned int>(w), 4);
         WriteFile(Doc(kMobDataFileName), bytes);
         EXPECT_EQ(MobLoadGlobalData(kMobDataFileName), c.result) << c.what;
         EXPECT_EQ(MobLib::g_bDisableKeychain, c.keychainOff) << c.what;
@@ -630,13 +614,11 @@ TEST_F(StateTest, FlagsFile)
     MobLib::g_bDisableAnalytics = false;
     EXPECT_FALSE(MobSaveGlobalData(kMobDataFileName));  // answers false even when written
     std::vector<unsigned char> want;
-    for (int w : {0, 1, 1, 1, 2, 0})
-        statetest::PutLE(want, static_cast<unsigned int>(w), 4);
+    for (int w : {0, 1, 1, 1, 2, 0}) statetest::PutLE(want, static_cast<unsigned int>(w), 4);
     EXPECT_EQ(ReadFile(Doc(kMobDataFileName)), want);
 }
 
-TEST_F(StateTest, KeychainMirrorChangesNothing)
-{
+TEST_F(StateTest, KeychainMirrorChangesNothing) {
     g_nCreditsAvailable = 5000;
     g_nNumWandsOwned = 2;
     g_nExperience = 123;

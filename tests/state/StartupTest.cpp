@@ -3,12 +3,12 @@
 #include "app/startup/Startup.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Progression.h"
+#include "moblib/MobLibGlobals.h"
 #include "platform/engine/Director.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostClasses.h"
 #include "slot/MathModel.h"
 #include "tests/state/StateTestSupport.h"
-#include "moblib/MobLibGlobals.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ using statetest::WriteFile;
 // Start-up against a fake host that records analytics events.
 class StartupTest : public StateTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         StateTest::SetUp();
         m_host.Answer(host::kHelperClass, "InitAnalytics", host::kSigVoidString);
         m_host.Answer(host::kHelperClass, "LogEvent", host::kSigVoidString);
@@ -28,22 +27,19 @@ protected:
         eng::Director::instance().initWithoutRenderer(1024, 768);
         g_bSafeToSaveData = false;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         UnloadGlobals();
         host::Bridge::SetHost(nullptr);
         g_bSafeToSaveData = false;
         StateTest::TearDown();
     }
-    std::vector<std::string> Events() const
-    {
+    std::vector<std::string> Events() const {
         std::vector<std::string> names;
         for (const host::RecordedCall& c : m_host.CallsTo("LogEvent"))
             names.push_back(std::get<std::string>(c.args.at(0)));
         return names;
     }
-    void SaveBalance(unsigned long long credits)
-    {
+    void SaveBalance(unsigned long long credits) {
         g_nCreditsAvailable = credits;
         CSettings settings;
         ASSERT_TRUE(settings.SaveBinary(kStateFileName));
@@ -54,8 +50,7 @@ protected:
     host::FakeHost m_host;
 };
 
-TEST_F(StartupTest, FirstStartWithNoFilesWritesAFreshState)
-{
+TEST_F(StartupTest, FirstStartWithNoFilesWritesAFreshState) {
     MobLib::g_bUseReelYScale = true;
     InitGlobals();
     EXPECT_FALSE(MobLib::g_bUseReelYScale);
@@ -64,7 +59,8 @@ TEST_F(StartupTest, FirstStartWithNoFilesWritesAFreshState)
     EXPECT_EQ(g_nDenomIndex, 1);
     EXPECT_EQ(g_nCreditsPerLine, 10u);
     EXPECT_EQ(g_dwLastDailySpinTime, 14400u);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"ErrorLoadBinary_OpeningFile", "ErrorSplash_LoadSettingsFailed"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"ErrorLoadBinary_OpeningFile", "ErrorSplash_LoadSettingsFailed"}));
     EXPECT_TRUE(Exists(kStateFileName));
     EXPECT_TRUE(Exists(std::string(kBackupPrefix) + kStateFileName));
     EXPECT_FALSE(Exists(kErrorFileName));  // nothing damaged to keep
@@ -72,8 +68,7 @@ TEST_F(StartupTest, FirstStartWithNoFilesWritesAFreshState)
     EXPECT_FALSE(g_bFiveDayLoyaltyBonus);
 }
 
-TEST_F(StartupTest, SavedBalanceBelowTheStartingBalanceIsRaised)
-{
+TEST_F(StartupTest, SavedBalanceBelowTheStartingBalanceIsRaised) {
     struct Case {
         unsigned long long saved, loaded;
     };
@@ -87,8 +82,7 @@ TEST_F(StartupTest, SavedBalanceBelowTheStartingBalanceIsRaised)
     }
 }
 
-TEST_F(StartupTest, DamagedFileIsKeptAndTheBackupLoads)
-{
+TEST_F(StartupTest, DamagedFileIsKeptAndTheBackupLoads) {
     g_nNumWandsOwned = 6;
     SaveBalance(333333);
     auto damaged = ReadFile(Doc(kStateFileName));
@@ -103,25 +97,25 @@ TEST_F(StartupTest, DamagedFileIsKeptAndTheBackupLoads)
     EXPECT_EQ(Events(), std::vector<std::string>{"ErrorLoadBinary_CRC_Invalid"});
 }
 
-TEST_F(StartupTest, BothFilesDamagedStartsFresh)
-{
+TEST_F(StartupTest, BothFilesDamagedStartsFresh) {
     SaveBalance(900000);
-    for (const std::string& name : {std::string(kStateFileName), std::string(kBackupPrefix) + kStateFileName}) {
+    for (const std::string& name :
+         {std::string(kStateFileName), std::string(kBackupPrefix) + kStateFileName}) {
         auto bytes = ReadFile(Doc(name));
         bytes[12] ^= 0x01;
         WriteFile(Doc(name), bytes);
     }
     InitGlobals();
     EXPECT_EQ(g_nCreditsAvailable, 100000u);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"ErrorLoadBinary_CRC_Invalid", "ErrorLoadBinary_CRC_Invalid",
-                                                   "ErrorSplash_LoadSettingsFailed"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"ErrorLoadBinary_CRC_Invalid", "ErrorLoadBinary_CRC_Invalid",
+                                        "ErrorSplash_LoadSettingsFailed"}));
     CSettings settings;
     EXPECT_TRUE(settings.LoadBinary(kStateFileName));  // a fresh, whole file again
     EXPECT_TRUE(settings.LoadBackup(kStateFileName));
 }
 
-TEST_F(StartupTest, StartUpPreparesServicesAndTables)
-{
+TEST_F(StartupTest, StartUpPreparesServicesAndTables) {
     InitGlobals();
     ASSERT_NE(g_pAnalytics, nullptr);
     EXPECT_TRUE(g_pAnalytics->IsInitialised());
@@ -145,18 +139,26 @@ TEST_F(StartupTest, StartUpPreparesServicesAndTables)
     EXPECT_EQ(g_pAppcelerator, nullptr);
 }
 
-TEST_F(StartupTest, AssetDirectories)
-{
+TEST_F(StartupTest, AssetDirectories) {
     BuildAssetDirectories();
     const char* expected[] = {
         nullptr,
-        "assets/ui/images/co", "assets/ui/images/hi", "assets/ui/sounds", "assets/ui/sheets/co",
-        "assets/ui/sheets/hi", "assets/ui/videos", "assets/ui/videos/hi", "assets/ls/images/co",
-        "assets/ls/images/hi", "assets/ls/sounds", "assets/ls/sheets/co", "assets/ls/sheets/hi",
-        "assets/ls/videos", "assets/ls/videos/hi",
+        "assets/ui/images/co",
+        "assets/ui/images/hi",
+        "assets/ui/sounds",
+        "assets/ui/sheets/co",
+        "assets/ui/sheets/hi",
+        "assets/ui/videos",
+        "assets/ui/videos/hi",
+        "assets/ls/images/co",
+        "assets/ls/images/hi",
+        "assets/ls/sounds",
+        "assets/ls/sheets/co",
+        "assets/ls/sheets/hi",
+        "assets/ls/videos",
+        "assets/ls/videos/hi",
     };
-    for (int n = 1; n <= 14; ++n)
-        EXPECT_STREQ(GetAssetPath(n), expected[n]) << n;
+    for (int n = 1; n <= 14; ++n) EXPECT_STREQ(GetAssetPath(n), expected[n]) << n;
     EXPECT_EQ(GetAssetPath(0), nullptr);
     EXPECT_EQ(GetAssetPath(15), nullptr);
     EXPECT_STREQ(g_szAppFontDir, "assets/ui/fonts");
@@ -164,8 +166,7 @@ TEST_F(StartupTest, AssetDirectories)
     EXPECT_STREQ(g_szAppModelDir, "");
 }
 
-TEST_F(StartupTest, GameDataOwnsTheMathModel)
-{
+TEST_F(StartupTest, GameDataOwnsTheMathModel) {
     InitGameData();
     EXPECT_STREQ(g_szGameName, "Torvane Tokens");
     ASSERT_NE(g_pCurrentMathModel, nullptr);
@@ -174,8 +175,7 @@ TEST_F(StartupTest, GameDataOwnsTheMathModel)
     EXPECT_EQ(g_pCurrentMathModel, nullptr);
 }
 
-TEST_F(StartupTest, DeviceModelTable)
-{
+TEST_F(StartupTest, DeviceModelTable) {
     struct Case {
         const char* model;
         unsigned int code;
@@ -207,9 +207,9 @@ TEST_F(StartupTest, DeviceModelTable)
     }
 }
 
-TEST_F(StartupTest, FirstKindleFireHeightFollowsOrientation)
-{
-    m_host.SetField(host::kBuildClass, "MODEL", "Ljava/lang/String;", host::Value{std::string("Kindle Fire")});
+TEST_F(StartupTest, FirstKindleFireHeightFollowsOrientation) {
+    m_host.SetField(host::kBuildClass, "MODEL", "Ljava/lang/String;",
+                    host::Value{std::string("Kindle Fire")});
     struct Case {
         int width, height, contentHeight, centreY;
     };
@@ -225,8 +225,7 @@ TEST_F(StartupTest, FirstKindleFireHeightFollowsOrientation)
     }
 }
 
-TEST_F(StartupTest, LibraryStartSetsScalesForTheDesignSize)
-{
+TEST_F(StartupTest, LibraryStartSetsScalesForTheDesignSize) {
     eng::Director::instance().initWithoutRenderer(2048, 1152);
     MobLibInit(1024, 768);
     EXPECT_EQ(MobLib::g_nContentWidth, 2048);
@@ -245,8 +244,7 @@ TEST_F(StartupTest, LibraryStartSetsScalesForTheDesignSize)
 
 namespace {
 
-TEST_F(StartupTest, ClockRulesReadTheGameClockAndTheFetcher)
-{
+TEST_F(StartupTest, ClockRulesReadTheGameClockAndTheFetcher) {
     InitGlobals();
     ASSERT_NE(g_pAppcelerator, nullptr);
     CMobServerTime* clock = CMobServerTime::getInstance();

@@ -23,46 +23,59 @@
 
 namespace statetest {
 
-inline void PutLE(std::vector<unsigned char>& out, unsigned long long v, int width)
-{
-    for (int i = 0; i < width; ++i)
-        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+inline void PutLE(std::vector<unsigned char>& out, unsigned long long v, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
 // Records written by hand, in either layout; the CRC comes from zlib.
 class FileBuilder {
 public:
     explicit FileBuilder(int longWidth = 8) : m_long(longWidth) {}
-    FileBuilder& Int(int tag, int v) { Tag(tag); PutLE(m_body, static_cast<unsigned int>(v), 4); return *this; }
-    FileBuilder& Bool(int tag, bool v) { Tag(tag); m_body.push_back(v ? 1 : 0); return *this; }
-    FileBuilder& Long(int tag, unsigned long long v) { Tag(tag); PutLE(m_body, v, m_long); return *this; }
-    FileBuilder& Credit(int tag, unsigned long long v, int width = 8) { Tag(tag); PutLE(m_body, v, width); return *this; }
-    FileBuilder& Indexed(int tag, int index, unsigned long long v, int width)
-    {
+    FileBuilder& Int(int tag, int v) {
+        Tag(tag);
+        PutLE(m_body, static_cast<unsigned int>(v), 4);
+        return *this;
+    }
+    FileBuilder& Bool(int tag, bool v) {
+        Tag(tag);
+        m_body.push_back(v ? 1 : 0);
+        return *this;
+    }
+    FileBuilder& Long(int tag, unsigned long long v) {
+        Tag(tag);
+        PutLE(m_body, v, m_long);
+        return *this;
+    }
+    FileBuilder& Credit(int tag, unsigned long long v, int width = 8) {
+        Tag(tag);
+        PutLE(m_body, v, width);
+        return *this;
+    }
+    FileBuilder& Indexed(int tag, int index, unsigned long long v, int width) {
         Tag(tag);
         PutLE(m_body, static_cast<unsigned int>(index), 4);
         PutLE(m_body, v, width);
         return *this;
     }
-    FileBuilder& Text(int tag, int n, const std::string& bytes)
-    {
+    FileBuilder& Text(int tag, int n, const std::string& bytes) {
         Tag(tag);
         PutLE(m_body, static_cast<unsigned int>(n), 4);
         m_body.insert(m_body.end(), bytes.begin(), bytes.end());
         return *this;
     }
-    FileBuilder& Purchase(const std::string& id, int count, unsigned long long day)
-    {
+    FileBuilder& Purchase(const std::string& id, int count, unsigned long long day) {
         Text(59, static_cast<int>(id.size() + 1), id + std::string(1, '\0'));
         PutLE(m_body, static_cast<unsigned int>(count), 4);
         PutLE(m_body, day, m_long);
         return *this;
     }
-    FileBuilder& Raw(std::vector<unsigned char> bytes) { m_body.insert(m_body.end(), bytes.begin(), bytes.end()); return *this; }
+    FileBuilder& Raw(std::vector<unsigned char> bytes) {
+        m_body.insert(m_body.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
     FileBuilder& Integrity() { return Long(38, GetStateIntegrityValue()); }
 
-    std::vector<unsigned char> Bytes() const
-    {
+    std::vector<unsigned char> Bytes() const {
         std::vector<unsigned char> out;
         PutLE(out, crc32(0L, m_body.data(), static_cast<uInt>(m_body.size())), m_long);
         out.insert(out.end(), m_body.begin(), m_body.end());
@@ -75,21 +88,18 @@ private:
     std::vector<unsigned char> m_body;
 };
 
-inline std::vector<unsigned char> ReadFile(const std::string& path)
-{
+inline std::vector<unsigned char> ReadFile(const std::string& path) {
     std::vector<unsigned char> out;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         unsigned char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            out.insert(out.end(), buf, buf + n);
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
         std::fclose(f);
     }
     return out;
 }
 
-inline void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
+inline void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr) << path;
     if (!bytes.empty()) {
@@ -99,8 +109,7 @@ inline void WriteFile(const std::string& path, const std::vector<unsigned char>&
 }
 
 // The built-in values of every global the state file touches.
-inline void RestoreBuiltInState()
-{
+inline void RestoreBuiltInState() {
     ResetGlobalData(false);
     g_nDenomIndex = 0;
     g_dwBonusCreditTime = 0;
@@ -124,8 +133,7 @@ inline void RestoreBuiltInState()
 // Each test gets its own document directory and built-in globals.
 class StateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "torvane-state-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
@@ -133,8 +141,7 @@ protected:
         CMobServerTime::getInstance()->setTime(1700000000, 0, 0.0f);
         RestoreBuiltInState();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         RestoreBuiltInState();
         CMobFile::SetDocPath(nullptr);
         std::error_code ec;

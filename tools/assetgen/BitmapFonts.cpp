@@ -33,9 +33,19 @@ bool RenderGlyph(TTF_Font* font, int ch, int outline, Canvas& mask, int& ox, int
     for (int y = 0; y < c->h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
         for (int x = 0; x < c->w; ++x)
-            if (row[4 * x + 3]) { x0 = std::min(x0, x); x1 = std::max(x1, x); y0 = std::min(y0, y); y1 = std::max(y1, y); }
+            if (row[4 * x + 3]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
     }
-    if (x1 < 0) { SDL_FreeSurface(c); mask = Canvas(); ox = oy = 0; return true; }
+    if (x1 < 0) {
+        SDL_FreeSurface(c);
+        mask = Canvas();
+        ox = oy = 0;
+        return true;
+    }
     mask = Canvas(x1 - x0 + 1, y1 - y0 + 1);
     for (int y = y0; y <= y1; ++y) {
         const Uint8* row = static_cast<const Uint8*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
@@ -47,13 +57,15 @@ bool RenderGlyph(TTF_Font* font, int ch, int outline, Canvas& mask, int& ox, int
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fntPath, const std::string& pngPath) {
+bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fntPath,
+                     const std::string& pngPath) {
     const bool gold = fntName.find("gold") != std::string::npos;
     const bool stroke = fntName.find("stroke_black") != std::string::npos;
     FontFace face = FontFace::Bold;
-    if (fntName.rfind("hatten", 0) == 0 || fntName.rfind("impact", 0) == 0 || fntName.find("condensed") != std::string::npos)
+    if (fntName.rfind("hatten", 0) == 0 || fntName.rfind("impact", 0) == 0 ||
+        fntName.find("condensed") != std::string::npos)
         face = FontFace::Condensed;
     const int outline = stroke ? std::max(2, size / 12) : (gold ? std::max(1, size / 32) : 0);
 
@@ -72,7 +84,10 @@ bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fn
         g.xadvance = adv + (outline > 1 ? outline : 0);
         Canvas fillMask;
         int fx = 0, fy = 0;
-        if (!RenderGlyph(font, ch, 0, fillMask, fx, fy)) { TTF_CloseFont(font); return false; }
+        if (!RenderGlyph(font, ch, 0, fillMask, fx, fy)) {
+            TTF_CloseFont(font);
+            return false;
+        }
         if (outline > 0 && fillMask.width() > 0) {
             Canvas outMask;
             int ox = 0, oy = 0;
@@ -89,7 +104,8 @@ bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fn
                     if (gold) {
                         // Gold from pale at the top of the line to deep at the baseline.
                         const float t = (fy + y) / float(std::max(1, ascent));
-                        c = t < 0.5f ? Mix(pal::kPaleGold, pal::kGold, t * 2) : Mix(pal::kGold, pal::kDarkGold, std::min(1.f, (t - 0.5f) * 2));
+                        c = t < 0.5f ? Mix(pal::kPaleGold, pal::kGold, t * 2)
+                                     : Mix(pal::kGold, pal::kDarkGold, std::min(1.f, (t - 0.5f) * 2));
                     }
                     fill.set(x, y, c.WithAlpha(fillMask.at(x, y).a));
                 }
@@ -108,11 +124,16 @@ bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fn
 
     // Shelf packing in a page of a fixed power-of-two width.
     int pageW = 256;
-    while (pageW < 2048 && pageW * pageW < 95 * (size + 2 * outline + 4) * (size + 2 * outline + 4) * 7 / 10) pageW *= 2;
+    while (pageW < 2048 && pageW * pageW < 95 * (size + 2 * outline + 4) * (size + 2 * outline + 4) * 7 / 10)
+        pageW *= 2;
     int x = 1, y = 1, rowH = 0;
     for (Glyph& g : glyphs) {
         const int w = g.image.width(), h = g.image.height();
-        if (x + w + 1 > pageW) { x = 1; y += rowH + 2; rowH = 0; }
+        if (x + w + 1 > pageW) {
+            x = 1;
+            y += rowH + 2;
+            rowH = 0;
+        }
         g.x = x;
         g.y = y;
         x += w + 2;
@@ -128,14 +149,18 @@ bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fn
     const std::string pageFile = pngPath.substr(pngPath.rfind('/') + 1);
     std::ostringstream out;
     std::string faceName = fntName.substr(0, fntName.find('_'));
-    out << "info face=\"" << faceName << "\" size=" << size << " bold=1 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=" << outline << "\n";
-    out << "common lineHeight=" << lineSkip + 2 * outline << " base=" << ascent + outline << " scaleW=" << pageW
-        << " scaleH=" << pageH << " pages=1 packed=0\n";
+    out << "info face=\"" << faceName << "\" size=" << size
+        << " bold=1 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 "
+           "outline="
+        << outline << "\n";
+    out << "common lineHeight=" << lineSkip + 2 * outline << " base=" << ascent + outline
+        << " scaleW=" << pageW << " scaleH=" << pageH << " pages=1 packed=0\n";
     out << "page id=0 file=\"" << pageFile << "\"\n";
     out << "chars count=" << glyphs.size() << "\n";
     for (const Glyph& g : glyphs)
-        out << "char id=" << g.id << " x=" << g.x << " y=" << g.y << " width=" << g.image.width() << " height=" << g.image.height()
-            << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
+        out << "char id=" << g.id << " x=" << g.x << " y=" << g.y << " width=" << g.image.width()
+            << " height=" << g.image.height() << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
+            << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
     out << "kernings count=0\n";
     (void)height;
     std::ofstream f(fntPath, std::ios::binary);
@@ -143,4 +168,4 @@ bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fn
     return static_cast<bool>(f);
 }
 
-} // namespace gen
+}  // namespace gen

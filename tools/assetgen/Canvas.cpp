@@ -33,9 +33,11 @@ const Color kBrown = Color::Rgb(110, 62, 28);
 const Color kOrange = Color::Rgb(240, 120, 20);
 const Color kSilver = Color::Rgb(200, 205, 215);
 const Color kGrey = Color::Rgb(120, 120, 120);
-} // namespace pal
+}  // namespace pal
 
-static float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+static float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 Paint Solid(Color c) {
     return [c](float, float) { return c; };
@@ -45,7 +47,8 @@ Paint VGradient(float y0, Color c0, float y1, Color c1) {
 }
 Paint VGradient3(float y0, Color c0, float ym, Color cm, float y1, Color c1) {
     return [=](float, float y) {
-        return y < ym ? Mix(c0, cm, Clamp01((y - y0) / (ym - y0))) : Mix(cm, c1, Clamp01((y - ym) / (y1 - ym)));
+        return y < ym ? Mix(c0, cm, Clamp01((y - y0) / (ym - y0)))
+                      : Mix(cm, c1, Clamp01((y - ym) / (y1 - ym)));
     };
 }
 Paint HGradient(float x0, Color c0, float x1, Color c1) {
@@ -123,7 +126,8 @@ Sdf Inflate(Sdf a, float by) {
 }
 Sdf Heart(float cx, float cy, float s) {
     // Two lobes and a point, s is the half width.
-    Sdf lobes = Union(Circle(cx - s * 0.5f, cy - s * 0.25f, s * 0.52f), Circle(cx + s * 0.5f, cy - s * 0.25f, s * 0.52f));
+    Sdf lobes = Union(Circle(cx - s * 0.5f, cy - s * 0.25f, s * 0.52f),
+                      Circle(cx + s * 0.5f, cy - s * 0.25f, s * 0.52f));
     Sdf point = Polygon({cx - s * 0.98f, cy - s * 0.1f, cx + s * 0.98f, cy - s * 0.1f, cx, cy + s * 0.95f});
     return Union(lobes, point);
 }
@@ -159,7 +163,10 @@ static void Blend(Color& dst, const Color& src, float cover) {
     if (sa <= 0) return;
     const float da = dst.a * (1 - sa);
     const float oa = sa + da;
-    if (oa <= 0) { dst = {0, 0, 0, 0}; return; }
+    if (oa <= 0) {
+        dst = {0, 0, 0, 0};
+        return;
+    }
     dst.r = (src.r * sa + dst.r * da) / oa;
     dst.g = (src.g * sa + dst.g * da) / oa;
     dst.b = (src.b * sa + dst.b * da) / oa;
@@ -184,7 +191,9 @@ void Canvas::FillRect(float x, float y, float w, float h, const Paint& paint) {
     Fill(RoundRect(x, y, w, h, 0.01f), paint, {x, y, x + w, y + h});
 }
 
-void Canvas::Clear(Color c) { std::fill(px_.begin(), px_.end(), c); }
+void Canvas::Clear(Color c) {
+    std::fill(px_.begin(), px_.end(), c);
+}
 
 void Canvas::Over(const Canvas& src, float dx, float dy, float opacity) {
     const int ox = static_cast<int>(std::lround(dx)), oy = static_cast<int>(std::lround(dy));
@@ -192,17 +201,21 @@ void Canvas::Over(const Canvas& src, float dx, float dy, float opacity) {
         for (int x = 0; x < src.w_; ++x) {
             const int tx = x + ox, ty = y + oy;
             if (tx < 0 || ty < 0 || tx >= w_ || ty >= h_) continue;
-            Blend(px_[static_cast<size_t>(ty) * w_ + tx], src.px_[static_cast<size_t>(y) * src.w_ + x], opacity);
+            Blend(px_[static_cast<size_t>(ty) * w_ + tx], src.px_[static_cast<size_t>(y) * src.w_ + x],
+                  opacity);
         }
 }
 
-void Canvas::OverScaled(const Canvas& src, float cx, float cy, float scale, float opacity, float rotationDeg) {
+void Canvas::OverScaled(const Canvas& src, float cx, float cy, float scale, float opacity,
+                        float rotationDeg) {
     const float rad = rotationDeg * static_cast<float>(M_PI) / 180.f;
     const float ca = std::cos(rad), sa = std::sin(rad);
     const float scx = src.w_ / 2.f, scy = src.h_ / 2.f;
     const float reach = std::hypot(scx, scy) * scale + 2;
-    const int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(w_, static_cast<int>(cx + reach) + 1);
-    const int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(h_, static_cast<int>(cy + reach) + 1);
+    const int x0 = std::max(0, static_cast<int>(cx - reach)),
+              x1 = std::min(w_, static_cast<int>(cx + reach) + 1);
+    const int y0 = std::max(0, static_cast<int>(cy - reach)),
+              y1 = std::min(h_, static_cast<int>(cy + reach) + 1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             // Inverse map into the source, then bilinear sample.
@@ -231,7 +244,12 @@ void Canvas::OverScaled(const Canvas& src, float cx, float cy, float scale, floa
 }
 
 void Canvas::Multiply(Color c) {
-    for (Color& p : px_) { p.r *= c.r; p.g *= c.g; p.b *= c.b; p.a *= c.a; }
+    for (Color& p : px_) {
+        p.r *= c.r;
+        p.g *= c.g;
+        p.b *= c.b;
+        p.a *= c.a;
+    }
 }
 
 Canvas Canvas::AlphaBlurred(int radius, int passes) const {
@@ -326,7 +344,10 @@ static SDL_Surface* ToSurface(const std::vector<Color>& px, int w, int h, bool a
 bool Canvas::SavePng(const std::string& path) const {
     bool opaque = true;
     for (const Color& c : px_)
-        if (c.a < 0.999f) { opaque = false; break; }
+        if (c.a < 0.999f) {
+            opaque = false;
+            break;
+        }
     SDL_Surface* s = ToSurface(px_, w_, h_, !opaque);
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
@@ -384,19 +405,25 @@ Canvas LineMask(TTF_Font* font, const std::string& line) {
     SDL_FreeSurface(conv);
     return c;
 }
-} // namespace
+}  // namespace
 
 std::string FontFile(FontFace face) {
     switch (face) {
-    case FontFace::Bold: return g_fontDir + "/DejaVuSans-Bold.ttf";
-    case FontFace::Condensed: return g_fontDir + "/DejaVuSansCondensed-Bold.ttf";
-    case FontFace::Serif: return g_fontDir + "/DejaVuSerif-Bold.ttf";
-    case FontFace::Regular: return g_fontDir + "/DejaVuSans.ttf";
+    case FontFace::Bold:
+        return g_fontDir + "/DejaVuSans-Bold.ttf";
+    case FontFace::Condensed:
+        return g_fontDir + "/DejaVuSansCondensed-Bold.ttf";
+    case FontFace::Serif:
+        return g_fontDir + "/DejaVuSerif-Bold.ttf";
+    case FontFace::Regular:
+        return g_fontDir + "/DejaVuSans.ttf";
     }
     return {};
 }
 
-std::mutex& TextMutex() { return g_ttfMutex; }
+std::mutex& TextMutex() {
+    return g_ttfMutex;
+}
 
 bool InitText(const std::string& fontDir) {
     g_fontDir = fontDir;
@@ -455,7 +482,8 @@ void DrawText(Canvas& c, const std::string& text, float cx, float cy, const Text
                 for (int x = 0; x < mask.width(); ++x) {
                     const float a = mask.at(x, y).a;
                     if (a <= 0) continue;
-                    const int tx = static_cast<int>(std::lround(ox)) + x, ty = static_cast<int>(std::lround(oy)) + y;
+                    const int tx = static_cast<int>(std::lround(ox)) + x,
+                              ty = static_cast<int>(std::lround(oy)) + y;
                     if (tx < 0 || ty < 0 || tx >= c.width() || ty >= c.height()) continue;
                     Color d = c.at(tx, ty);
                     Blend(d, paint(tx + 0.5f, ty + 0.5f), a);
@@ -467,9 +495,10 @@ void DrawText(Canvas& c, const std::string& text, float cx, float cy, const Text
             const float so = st.outlineWidth > 0 ? static_cast<float>(st.outlineWidth) : 0.f;
             paintMask(sm, left - so + st.shadowDx, top - so + st.shadowDy, Solid(st.shadow));
         }
-        if (st.outlineWidth > 0) paintMask(outlines[i], left - st.outlineWidth, top - st.outlineWidth, Solid(st.outline));
+        if (st.outlineWidth > 0)
+            paintMask(outlines[i], left - st.outlineWidth, top - st.outlineWidth, Solid(st.outline));
         paintMask(m, left, top, st.fill);
     }
 }
 
-} // namespace gen
+}  // namespace gen

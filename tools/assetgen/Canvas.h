@@ -13,7 +13,9 @@ struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
-    static Color Rgb(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+    static Color Rgb(int r, int g, int b, int a = 255) {
+        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    }
     Color WithAlpha(float na) const { return {r, g, b, na}; }
     Color Scaled(float k) const { return {r * k, g * k, b * k, a}; }
 };
@@ -48,7 +50,9 @@ Sdf Union(Sdf a, Sdf b);
 Sdf Subtract(Sdf a, Sdf b);
 Sdf Inflate(Sdf a, float by);
 
-struct Box { float x0, y0, x1, y1; };
+struct Box {
+    float x0, y0, x1, y1;
+};
 
 class Canvas {
 public:
@@ -66,7 +70,8 @@ public:
     void Clear(Color c);
     void Over(const Canvas& src, float dx, float dy, float opacity = 1);
     // Draw src scaled about its centre, centred at (cx, cy).
-    void OverScaled(const Canvas& src, float cx, float cy, float scale, float opacity = 1, float rotationDeg = 0);
+    void OverScaled(const Canvas& src, float cx, float cy, float scale, float opacity = 1,
+                    float rotationDeg = 0);
     // Tint every pixel's colour with paint, keeping alpha (used for shine bands).
     void Multiply(Color c);
     Canvas AlphaBlurred(int radius, int passes = 2) const;
@@ -85,7 +90,12 @@ private:
 };
 
 // Text drawn with a TrueType font.
-enum class FontFace { Bold, Condensed, Serif, Regular };
+enum class FontFace {
+    Bold,
+    Condensed,
+    Serif,
+    Regular
+};
 struct TextStyle {
     FontFace face = FontFace::Bold;
     int size = 24;
@@ -106,4 +116,4 @@ std::mutex& TextMutex();
 void ShutdownText();
 std::string FontFile(FontFace face);
 
-} // namespace gen
+}  // namespace gen

@@ -24,10 +24,11 @@ bool WriteSheet(const std::vector<std::string>& frameNames, const std::vector<Ca
                 const std::string& plistPath, const std::string& pngPath);
 
 // Writes an AngelCode text .fnt with its page image.
-bool WriteBitmapFont(const std::string& fntName, int pointSize, const std::string& fntPath, const std::string& pngPath);
+bool WriteBitmapFont(const std::string& fntName, int pointSize, const std::string& fntPath,
+                     const std::string& pngPath);
 
 // Art shared by several recipes.
 void DrawButton(Canvas& c, const std::string& caption, Color base, int state /*0 up, 1 down, 2 disabled*/);
 void DrawWindow(Canvas& c, const std::string& title, const std::string& body);
 
-} // namespace gen
+}  // namespace gen

@@ -14,9 +14,15 @@ namespace gen {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-Box All(const Canvas& c) { return {0, 0, float(c.width()), float(c.height())}; }
-bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
-bool Contains(const std::string& s, const std::string& p) { return s.find(p) != std::string::npos; }
+Box All(const Canvas& c) {
+    return {0, 0, float(c.width()), float(c.height())};
+}
+bool StartsWith(const std::string& s, const std::string& p) {
+    return s.rfind(p, 0) == 0;
+}
+bool Contains(const std::string& s, const std::string& p) {
+    return s.find(p) != std::string::npos;
+}
 
 // A win animation from a still picture: frame 1 is the picture at rest; the
 // later frames pulse it, glow behind it and sweep a shine across it, coming
@@ -61,10 +67,19 @@ void WinBox(Canvas& c, float t) {
     for (int k = 0; k < 2; ++k) {
         float d = std::fmod(t * per + k * per / 2, per);
         float x, y;
-        if (d < w) { x = d; y = 6; }
-        else if (d < w + h) { x = w - 6; y = d - w; }
-        else if (d < 2 * w + h) { x = w - (d - w - h); y = h - 6; }
-        else { x = 6; y = h - (d - 2 * w - h); }
+        if (d < w) {
+            x = d;
+            y = 6;
+        } else if (d < w + h) {
+            x = w - 6;
+            y = d - w;
+        } else if (d < 2 * w + h) {
+            x = w - (d - w - h);
+            y = h - 6;
+        } else {
+            x = 6;
+            y = h - (d - 2 * w - h);
+        }
         c.Fill(Star(x, y, 14, 4, 4, t * 3), Solid(pal::kWhite), {x - 15, y - 15, x + 15, y + 15});
     }
 }
@@ -72,23 +87,27 @@ void WinBox(Canvas& c, float t) {
 void Explosion(Canvas& c, float t) {
     const float w = float(c.width()), cx = w / 2, cy = c.height() / 2.f;
     const float fade = 1 - t;
-    c.Fill(Circle(cx, cy, w * (0.1f + 0.35f * t)), Radial(cx, cy, w * (0.1f + 0.35f * t), Color(1, 1, 0.8f, fade), Color(1, 0.7f, 0.1f, 0)), All(c));
+    c.Fill(Circle(cx, cy, w * (0.1f + 0.35f * t)),
+           Radial(cx, cy, w * (0.1f + 0.35f * t), Color(1, 1, 0.8f, fade), Color(1, 0.7f, 0.1f, 0)), All(c));
     for (int i = 0; i < 16; ++i) {
         const float a = i * kPi / 8 + 0.2f * (i % 3);
         const float r = w * (0.08f + 0.42f * t) * (0.8f + 0.2f * (i % 2));
         const float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
         const Color col = i % 3 == 0 ? pal::kLightGreen : pal::kGold;
-        c.Fill(Star(x, y, 7 * fade + 2, 2, 4, a), Solid(col.WithAlpha(fade)), {x - 10, y - 10, x + 10, y + 10});
+        c.Fill(Star(x, y, 7 * fade + 2, 2, 4, a), Solid(col.WithAlpha(fade)),
+               {x - 10, y - 10, x + 10, y + 10});
     }
     if (t < 0.5f) c.Fill(Ring(cx, cy, w * 0.45f * t * 2, 4), Solid(Color(1, 1, 1, 1 - 2 * t)), All(c));
 }
 
 void Stars(Canvas& c, float t) {
     for (int i = 0; i < 26; ++i) {
-        const float x = 20 + std::fmod(i * 263.f, c.width() - 40.f), y = 15 + std::fmod(i * 37.f, c.height() - 30.f);
+        const float x = 20 + std::fmod(i * 263.f, c.width() - 40.f),
+                    y = 15 + std::fmod(i * 37.f, c.height() - 30.f);
         const float b = 0.5f + 0.5f * std::sin(2 * kPi * (t + i * 0.137f));
         const float r = 6 + 10 * b;
-        c.Fill(Star(x, y, r, r * 0.35f, 5, i * 0.3f), Solid(Mix(pal::kGold, pal::kPaleGold, b)), {x - r, y - r, x + r, y + r}, 0.3f + 0.7f * b);
+        c.Fill(Star(x, y, r, r * 0.35f, 5, i * 0.3f), Solid(Mix(pal::kGold, pal::kPaleGold, b)),
+               {x - r, y - r, x + r, y + r}, 0.3f + 0.7f * b);
     }
 }
 
@@ -97,9 +116,11 @@ void Card(Canvas& c, int value) {
     c.Fill(RoundRect(2, 2, w - 4, h - 4, 12), Solid(Color::Rgb(40, 40, 40)), All(c));
     if (value == 0) {
         c.Fill(RoundRect(4, 4, w - 8, h - 8, 10), VGradient(0, pal::kGreen, h, pal::kDeepGreen), All(c));
-        c.Fill(Subtract(RoundRect(10, 10, w - 20, h - 20, 8), RoundRect(14, 14, w - 28, h - 28, 6)), Solid(pal::kGold), All(c));
+        c.Fill(Subtract(RoundRect(10, 10, w - 20, h - 20, 8), RoundRect(14, 14, w - 28, h - 28, 6)),
+               Solid(pal::kGold), All(c));
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 3; ++j) c.Fill(Shamrock(30 + j * 45, 36 + i * 46, 12), Solid(pal::kLeaf), All(c));
+            for (int j = 0; j < 3; ++j)
+                c.Fill(Shamrock(30 + j * 45, 36 + i * 46, 12), Solid(pal::kLeaf), All(c));
         c.Fill(Shamrock(w / 2, h / 2, 36), Solid(pal::kGold), All(c));
         return;
     }
@@ -121,7 +142,10 @@ void GuessButton(Canvas& c, const std::string& name) {
         DrawButton(c, red ? "RED" : "BLACK", red ? Color::Rgb(200, 30, 30) : Color::Rgb(50, 50, 55), state);
         return;
     }
-    const int suit = Contains(name, "spade") ? 1 : Contains(name, "heart") ? 2 : Contains(name, "diamond") ? 3 : 4;
+    const int suit = Contains(name, "spade")     ? 1
+                     : Contains(name, "heart")   ? 2
+                     : Contains(name, "diamond") ? 3
+                                                 : 4;
     DrawButton(c, "", Color::Rgb(230, 225, 200), state);
     DrawSuit(c, suit, c.width() / 2.f + (state == 1 ? 2 : 0), c.height() / 2.f - 2, c.height() * 0.3f);
     if (state == 2) c.Desaturate(0.85f, 0.7f);
@@ -131,7 +155,8 @@ void AdButton(Canvas& c, const std::string& code, const std::string& title, bool
     const float w = float(c.width()), h = float(c.height());
     std::uint32_t hsh = 0;
     for (char ch : code) hsh = hsh * 31 + static_cast<unsigned char>(ch);
-    const Color base = Color(0.25f + (hsh % 7) / 10.f, 0.2f + (hsh / 7 % 7) / 10.f, 0.25f + (hsh / 49 % 7) / 10.f);
+    const Color base =
+        Color(0.25f + (hsh % 7) / 10.f, 0.2f + (hsh / 7 % 7) / 10.f, 0.25f + (hsh / 49 % 7) / 10.f);
     DrawButton(c, "", down ? base.Scaled(0.7f) : base, down ? 1 : 0);
     TextStyle st;
     st.face = FontFace::Condensed;
@@ -168,7 +193,10 @@ void Pot(Canvas& c, float t, bool rainbow) {
     const float opacity = t < 0.7f ? 1 : std::max(0.f, 1 - (t - 0.7f) / 0.3f);
     if (t > 0.3f) {
         const float b = (t - 0.3f) / 0.7f;
-        c.Fill(Circle(w / 2, w / 2 - 10, w * 0.45f * b), Radial(w / 2, w / 2 - 10, w * 0.45f * b + 1, Color(1, 0.95f, 0.6f, 0.9f * (1 - b)), Color(1, 0.8f, 0.2f, 0)), All(c));
+        c.Fill(Circle(w / 2, w / 2 - 10, w * 0.45f * b),
+               Radial(w / 2, w / 2 - 10, w * 0.45f * b + 1, Color(1, 0.95f, 0.6f, 0.9f * (1 - b)),
+                      Color(1, 0.8f, 0.2f, 0)),
+               All(c));
     }
     c.OverScaled(pot, w / 2, w / 2, 1 + (t > 0.3f ? 0.05f : 0), opacity, shake);
     if (t > 0.3f) {
@@ -183,10 +211,11 @@ void Pot(Canvas& c, float t, bool rainbow) {
 
 void Leprechaun(Canvas& c, const std::string& sheet, float t, int frame) {
     const float w = float(c.width()), h = float(c.height());
-    const bool rainbow = Contains(sheet, "rainbow"), jump = Contains(sheet, "lucky_day"), point = Contains(sheet, "find_treasure"),
-               shamrock = Contains(sheet, "shamrocks");
+    const bool rainbow = Contains(sheet, "rainbow"), jump = Contains(sheet, "lucky_day"),
+               point = Contains(sheet, "find_treasure"), shamrock = Contains(sheet, "shamrocks");
     if (rainbow) DrawRainbow(c, w / 2, h * 0.62f, w * 0.5f, 6, 0.9f);
-    const float bounce = jump ? -std::fabs(std::sin(t * kPi * 3)) * 18 : -std::fabs(std::sin(t * kPi * 4)) * 4;
+    const float bounce =
+        jump ? -std::fabs(std::sin(t * kPi * 3)) * 18 : -std::fabs(std::sin(t * kPi * 4)) * 4;
     const float cx = w / 2, top = 10 + bounce;
     // Legs and shoes.
     c.Fill(Capsule(cx - 12, top + 112, cx - 16, top + 140, 6), Solid(Color::Rgb(10, 70, 25)), All(c));
@@ -194,15 +223,26 @@ void Leprechaun(Canvas& c, const std::string& sheet, float t, int frame) {
     c.Fill(Ellipse(cx - 20, top + 144, 13, 6), Solid(Color::Rgb(30, 20, 10)), All(c));
     c.Fill(Ellipse(cx + 20, top + 144, 13, 6), Solid(Color::Rgb(30, 20, 10)), All(c));
     // Coat and belt.
-    c.Fill(Ellipse(cx, top + 92, 30, 30), VGradient(top + 62, Color::Rgb(30, 160, 60), top + 122, Color::Rgb(8, 80, 28)), All(c));
+    c.Fill(Ellipse(cx, top + 92, 30, 30),
+           VGradient(top + 62, Color::Rgb(30, 160, 60), top + 122, Color::Rgb(8, 80, 28)), All(c));
     c.Fill(RoundRect(cx - 30, top + 94, 60, 9, 2), Solid(pal::kBlack), All(c));
-    c.Fill(Subtract(RoundRect(cx - 7, top + 92, 14, 13, 2), RoundRect(cx - 4, top + 95, 8, 7, 1)), Solid(pal::kGold), All(c));
+    c.Fill(Subtract(RoundRect(cx - 7, top + 92, 14, 13, 2), RoundRect(cx - 4, top + 95, 8, 7, 1)),
+           Solid(pal::kGold), All(c));
     // Arms: one waves (or points, or holds up a shamrock), the other rests.
     const float wave = std::sin(t * kPi * 6);
     float ax = cx + 26 + 18 * std::cos(-1.0f + 0.5f * wave), ay = top + 75 - 30 + 10 * wave;
-    if (point) { ax = cx - 58; ay = top + 78 + 4 * wave; }
-    if (jump) { ax = cx + 40; ay = top + 42; }
-    if (shamrock) { ax = cx + 30; ay = top + 40 + 6 * wave; }
+    if (point) {
+        ax = cx - 58;
+        ay = top + 78 + 4 * wave;
+    }
+    if (jump) {
+        ax = cx + 40;
+        ay = top + 42;
+    }
+    if (shamrock) {
+        ax = cx + 30;
+        ay = top + 40 + 6 * wave;
+    }
     c.Fill(Capsule(point ? cx - 24 : cx + 24, top + 78, ax, ay, 6), Solid(Color::Rgb(20, 130, 50)), All(c));
     c.Fill(Circle(ax, ay, 6), Solid(Color::Rgb(255, 214, 180)), All(c));
     const float lx = jump ? cx - 40 : cx - 32, ly = jump ? top + 42 : top + 110;
@@ -212,9 +252,10 @@ void Leprechaun(Canvas& c, const std::string& sheet, float t, int frame) {
     DrawLeprechaunHead(c, cx, top + 40, 38, (frame % 4) < 2 ? 0.9f : 0.2f);
 }
 
-} // namespace
+}  // namespace
 
-bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names, int w, int h, std::vector<Canvas>& frames) {
+bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names, int w, int h,
+                 std::vector<Canvas>& frames) {
     const int n = static_cast<int>(names.size());
     frames.clear();
     if (StartsWith(sheet, "ls_sym_") || sheet == "ui_sym_progressive") {
@@ -227,11 +268,16 @@ bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names
         for (int i = 0; i < n; ++i) {
             const float t = n > 1 ? i / float(n - 1) : 0;
             Canvas c(w, h);
-            if (sheet == "ui_win_box") WinBox(c, i / float(n));
-            else if (sheet == "ui_sym_explosion") Explosion(c, t);
-            else if (sheet == "ui_info_stars_gold_fiveofkind") Stars(c, i / float(n));
-            else if (StartsWith(sheet, "ls_bonus_potofgold")) Pot(c, t, Contains(sheet, "rainbow"));
-            else Leprechaun(c, sheet, t, i);
+            if (sheet == "ui_win_box")
+                WinBox(c, i / float(n));
+            else if (sheet == "ui_sym_explosion")
+                Explosion(c, t);
+            else if (sheet == "ui_info_stars_gold_fiveofkind")
+                Stars(c, i / float(n));
+            else if (StartsWith(sheet, "ls_bonus_potofgold"))
+                Pot(c, t, Contains(sheet, "rainbow"));
+            else
+                Leprechaun(c, sheet, t, i);
             frames.push_back(std::move(c));
         }
         return true;
@@ -248,7 +294,11 @@ bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names
         for (const std::string& name : names) {
             if (StartsWith(name, "ui_card_")) {
                 Canvas c(150, 210);
-                const int v = Contains(name, "back") ? 0 : Contains(name, "spades") ? 1 : Contains(name, "hearts") ? 2 : Contains(name, "diamonds") ? 3 : 4;
+                const int v = Contains(name, "back")       ? 0
+                              : Contains(name, "spades")   ? 1
+                              : Contains(name, "hearts")   ? 2
+                              : Contains(name, "diamonds") ? 3
+                                                           : 4;
                 Card(c, v);
                 frames.push_back(std::move(c));
             } else {
@@ -276,17 +326,24 @@ bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names
     return false;
 }
 
-bool WriteSheet(const std::vector<std::string>& names, const std::vector<Canvas>& frames, const std::string& plistPath,
-                const std::string& pngPath) {
+bool WriteSheet(const std::vector<std::string>& names, const std::vector<Canvas>& frames,
+                const std::string& plistPath, const std::string& pngPath) {
     // Shelf packing, rows of frames with a 2 pixel gap.
     int maxW = 0, total = 0;
-    for (const Canvas& f : frames) { maxW = std::max(maxW, f.width()); total += (f.width() + 2) * (f.height() + 2); }
+    for (const Canvas& f : frames) {
+        maxW = std::max(maxW, f.width());
+        total += (f.width() + 2) * (f.height() + 2);
+    }
     int texW = 64;
     while (texW < 4096 && (texW < maxW + 2 || static_cast<long>(texW) * texW < total)) texW *= 2;
     std::vector<std::pair<int, int>> pos;
     int x = 0, y = 0, rowH = 0;
     for (const Canvas& f : frames) {
-        if (x + f.width() > texW) { x = 0; y += rowH + 2; rowH = 0; }
+        if (x + f.width() > texW) {
+            x = 0;
+            y += rowH + 2;
+            rowH = 0;
+        }
         pos.emplace_back(x, y);
         x += f.width() + 2;
         rowH = std::max(rowH, f.height());
@@ -299,15 +356,18 @@ bool WriteSheet(const std::vector<std::string>& names, const std::vector<Canvas>
     const std::string texName = pngPath.substr(pngPath.rfind('/') + 1);
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (size_t i = 0; i < frames.size(); ++i) {
         const int fw = frames[i].width(), fh = frames[i].height();
         o << "        <key>" << names[i] << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>{{" << pos[i].first << "," << pos[i].second << "},{" << fw << "," << fh << "}}</string>\n"
+          << "            <key>frame</key>\n            <string>{{" << pos[i].first << "," << pos[i].second
+          << "},{" << fw << "," << fh << "}}</string>\n"
           << "            <key>offset</key>\n            <string>{0,0}</string>\n"
           << "            <key>rotated</key>\n            <false/>\n"
-          << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << fw << "," << fh << "}}</string>\n"
+          << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << fw << "," << fh
+          << "}}</string>\n"
           << "            <key>sourceSize</key>\n            <string>{" << fw << "," << fh << "}</string>\n"
           << "        </dict>\n";
     }
@@ -322,4 +382,4 @@ bool WriteSheet(const std::vector<std::string>& names, const std::vector<Canvas>
     return static_cast<bool>(f);
 }
 
-} // namespace gen
+}  // namespace gen

@@ -22,25 +22,41 @@ constexpr float kPi = 3.14159265358979f;
 struct Rng {
     std::uint32_t s;
     explicit Rng(std::uint32_t seed) : s(seed ? seed : 1u) {}
-    std::uint32_t Next() { s ^= s << 13; s ^= s >> 17; s ^= s << 5; return s; }
+    std::uint32_t Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return s;
+    }
     float Uni() { return (Next() & 0xFFFFFF) / float(0x1000000); }
     float Sym() { return Uni() * 2 - 1; }
 };
 
-enum class Wave { Sine, Square, Saw, Triangle };
+enum class Wave {
+    Sine,
+    Square,
+    Saw,
+    Triangle
+};
 
 float Osc(Wave w, float phase) {
     const float p = phase - std::floor(phase);
     switch (w) {
-    case Wave::Sine: return std::sin(2 * kPi * p);
-    case Wave::Square: return p < 0.5f ? 0.6f : -0.6f;
-    case Wave::Saw: return (2 * p - 1) * 0.6f;
-    case Wave::Triangle: return 1 - 4 * std::fabs(p - 0.5f);
+    case Wave::Sine:
+        return std::sin(2 * kPi * p);
+    case Wave::Square:
+        return p < 0.5f ? 0.6f : -0.6f;
+    case Wave::Saw:
+        return (2 * p - 1) * 0.6f;
+    case Wave::Triangle:
+        return 1 - 4 * std::fabs(p - 0.5f);
     }
     return 0;
 }
 
-float Note(int semitonesFromA4) { return 440.f * std::pow(2.f, semitonesFromA4 / 12.f); }
+float Note(int semitonesFromA4) {
+    return 440.f * std::pow(2.f, semitonesFromA4 / 12.f);
+}
 
 class Track {
 public:
@@ -76,13 +92,17 @@ public:
     void Bell(float t0, float f, float amp, float decay = 0.6f) {
         const float ratios[] = {1.f, 2.01f, 2.76f, 4.07f};
         const float amps[] = {1.f, 0.5f, 0.3f, 0.15f};
-        for (int i = 0; i < 4; ++i) Tone(t0, decay * 4, f * ratios[i], f * ratios[i], amp * amps[i], Wave::Sine, 0.002f, decay / (1 + i * 0.6f));
+        for (int i = 0; i < 4; ++i)
+            Tone(t0, decay * 4, f * ratios[i], f * ratios[i], amp * amps[i], Wave::Sine, 0.002f,
+                 decay / (1 + i * 0.6f));
     }
     // A metallic coin clink.
     void Clink(float t0, float amp) {
         const float base = 2600.f + rng_.Uni() * 1800.f;
         const float ratios[] = {1.f, 1.47f, 2.09f, 2.63f};
-        for (int i = 0; i < 4; ++i) Tone(t0, 0.25f, base * ratios[i], base * ratios[i], amp * (0.6f / (1 + i)), Wave::Sine, 0.0005f, 0.05f);
+        for (int i = 0; i < 4; ++i)
+            Tone(t0, 0.25f, base * ratios[i], base * ratios[i], amp * (0.6f / (1 + i)), Wave::Sine, 0.0005f,
+                 0.05f);
     }
     // Band-limited noise burst (a one-pole low-pass over white noise).
     void Noise(float t0, float dur, float amp, float cutoff, float attack = 0.005f, float decay = -1) {
@@ -99,7 +119,9 @@ public:
     }
     // A plucked chord (harp or guitar-like).
     void Pluck(float t0, float f, float amp, float decay = 0.35f) {
-        for (int h = 1; h <= 5; ++h) Tone(t0, decay * 3.5f, f * h, f * h, amp / (h * h * 0.7f + 0.3f), Wave::Sine, 0.002f, decay / h + 0.05f);
+        for (int h = 1; h <= 5; ++h)
+            Tone(t0, decay * 3.5f, f * h, f * h, amp / (h * h * 0.7f + 0.3f), Wave::Sine, 0.002f,
+                 decay / h + 0.05f);
     }
     void Thump(float t0, float amp) {
         Tone(t0, 0.18f, 140, 50, amp, Wave::Sine, 0.002f, 0.05f);
@@ -111,7 +133,8 @@ public:
     void Normalize(float peak) {
         float m = 0;
         for (float v : buf_) m = std::max(m, std::fabs(v));
-        if (m > 0) for (float& v : buf_) v *= peak / m;
+        if (m > 0)
+            for (float& v : buf_) v *= peak / m;
         if (!loop_) {
             // Fade the last 10 ms so one-shot sounds end on silence.
             const size_t fade = std::min<size_t>(buf_.size(), kRate / 100);
@@ -127,7 +150,10 @@ private:
 
 std::uint32_t Hash(const std::string& s) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : s) { h ^= c; h *= 16777619u; }
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
     return h;
 }
 
@@ -158,7 +184,8 @@ void Jig(Track& t, float dotted, int bars, float amp, int transpose) {
 void Fanfare(Track& t, int root, float step, float amp) {
     const int arp[] = {0, 4, 7, 12, 7, 12, 16};
     for (int i = 0; i < 7; ++i) {
-        t.Tone(i * step, step * (i == 6 ? 6 : 1.4f), Note(root + arp[i]), Note(root + arp[i]), amp, Wave::Saw, 0.01f, i == 6 ? 0.5f : 0.15f);
+        t.Tone(i * step, step * (i == 6 ? 6 : 1.4f), Note(root + arp[i]), Note(root + arp[i]), amp, Wave::Saw,
+               0.01f, i == 6 ? 0.5f : 0.15f);
         t.Bell(i * step, Note(root + arp[i] + 12), amp * 0.4f, 0.3f);
     }
 }
@@ -177,16 +204,30 @@ void ReelSpin(Track& t, float tempo, float firstStop, float step) {
 
 void Synthesize(const std::string& name, bool loop, Track*& out) {
     const std::uint32_t seed = Hash(name);
-    auto make = [&](float secs) { out = new Track(secs, loop, seed); return out; };
+    auto make = [&](float secs) {
+        out = new Track(secs, loop, seed);
+        return out;
+    };
 
-    if (name == "main_menu_music.ogg") { Jig(*make(8.0f), 0.5f, 16, 0.5f, 0); return; }
-    if (name == "ls_bonus_loop.ogg") { Jig(*make(6.0f), 0.375f, 16, 0.5f, 2); return; }
-    if (name == "bonus_round_loop.ogg") { Jig(*make(4.0f), 0.5f, 8, 0.45f, -3); return; }
+    if (name == "main_menu_music.ogg") {
+        Jig(*make(8.0f), 0.5f, 16, 0.5f, 0);
+        return;
+    }
+    if (name == "ls_bonus_loop.ogg") {
+        Jig(*make(6.0f), 0.375f, 16, 0.5f, 2);
+        return;
+    }
+    if (name == "bonus_round_loop.ogg") {
+        Jig(*make(4.0f), 0.5f, 8, 0.45f, -3);
+        return;
+    }
     if (name == "ui_double_up_loop.ogg") {
         Track& t = *make(4.0f);
         for (int i = 0; i < 16; ++i) {
             t.Tone(i * 0.25f, 0.08f, i % 4 == 0 ? 1200.f : 900.f, 800, 0.3f, Wave::Square, 0.001f, 0.02f);
-            if (i % 2 == 0) t.Tone(i * 0.25f, 0.24f, Note(-24 + (i / 4) % 2 * 3), Note(-24 + (i / 4) % 2 * 3), 0.4f, Wave::Triangle, 0.01f, 0.2f);
+            if (i % 2 == 0)
+                t.Tone(i * 0.25f, 0.24f, Note(-24 + (i / 4) % 2 * 3), Note(-24 + (i / 4) % 2 * 3), 0.4f,
+                       Wave::Triangle, 0.01f, 0.2f);
         }
         return;
     }
@@ -198,23 +239,31 @@ void Synthesize(const std::string& name, bool loop, Track*& out) {
     }
     if (name.rfind("ui_award_loop_", 0) == 0) {
         // Rising excitement by tier: longer loops, faster notes, higher register.
-        struct Tier { const char* id; float secs; int notesPerSec; int root; };
-        const Tier tiers[] = {{"1a", 2.0f, 6, 0},  {"1b", 2.0f, 8, 2},  {"1c", 3.0f, 8, 4},    {"1d", 3.0f, 10, 5},
-                              {"4", 4.0f, 10, 7},  {"5", 4.0f, 12, 9},  {"6", 6.0f, 12, 12},   {"large", 8.0f, 14, 12}};
+        struct Tier {
+            const char* id;
+            float secs;
+            int notesPerSec;
+            int root;
+        };
+        const Tier tiers[] = {{"1a", 2.0f, 6, 0},  {"1b", 2.0f, 8, 2},     {"1c", 3.0f, 8, 4},
+                              {"1d", 3.0f, 10, 5}, {"4", 4.0f, 10, 7},     {"5", 4.0f, 12, 9},
+                              {"6", 6.0f, 12, 12}, {"large", 8.0f, 14, 12}};
         Tier tier = tiers[0];
         for (const Tier& k : tiers)
             if (name == std::string("ui_award_loop_") + k.id + ".ogg") tier = k;
         Track& t = *make(tier.secs);
         const int pattern[] = {0, 4, 7, 12, 7, 4, 9, 12, 16, 12, 9, 5};
         const int n = static_cast<int>(tier.secs * tier.notesPerSec);
-        for (int i = 0; i < n; ++i) t.Bell(i / float(tier.notesPerSec), Note(tier.root + pattern[i % 12]), 0.3f, 0.25f);
+        for (int i = 0; i < n; ++i)
+            t.Bell(i / float(tier.notesPerSec), Note(tier.root + pattern[i % 12]), 0.3f, 0.25f);
         for (int i = 0; i < n / 2; ++i) t.Clink(t.rng().Uni() * tier.secs, 0.12f);
         return;
     }
     if (name.rfind("ui_stab_", 0) == 0) {
         const int k = name[8] - '0';
         Track& t = *make(0.8f);
-        for (int v : {0, 4, 7, 12}) t.Tone(0, 0.7f, Note(-12 + 2 * k + v), Note(-12 + 2 * k + v), 0.3f, Wave::Saw, 0.004f, 0.18f);
+        for (int v : {0, 4, 7, 12})
+            t.Tone(0, 0.7f, Note(-12 + 2 * k + v), Note(-12 + 2 * k + v), 0.3f, Wave::Saw, 0.004f, 0.18f);
         t.Noise(0, 0.2f, 0.3f, 3000, 0.001f, 0.04f);
         return;
     }
@@ -232,7 +281,10 @@ void Synthesize(const std::string& name, bool loop, Track*& out) {
         return;
     }
 
-    struct Simple { const char* name; float secs; };
+    struct Simple {
+        const char* name;
+        float secs;
+    };
     Track* t = nullptr;
     auto is = [&](const char* n) { return name == n; };
     if (is("ui_generic_btn.ogg") || is("ui_btn_item_select.ogg")) {
@@ -262,7 +314,8 @@ void Synthesize(const std::string& name, bool loop, Track*& out) {
             const float at = t->rng().Uni() * 2.2f, f = 500 + t->rng().Uni() * 500;
             t->Tone(at, 0.6f, f, f * 1.5f, 0.08f, Wave::Saw, 0.1f);
         }
-        for (int i = 0; i < 30; ++i) t->Noise(t->rng().Uni() * 2.5f, 0.03f, 0.4f, 5000, 0.001f, 0.006f);  // claps
+        for (int i = 0; i < 30; ++i)
+            t->Noise(t->rng().Uni() * 2.5f, 0.03f, 0.4f, 5000, 0.001f, 0.006f);  // claps
     } else if (is("ui_level_up_congrats.ogg") || is("bonus_round_intro.ogg") || is("ls_bonus_intro.ogg")) {
         t = make(2.2f);
         Fanfare(*t, is("ls_bonus_intro.ogg") ? 5 : 0, 0.14f, 0.3f);
@@ -285,11 +338,15 @@ void Synthesize(const std::string& name, bool loop, Track*& out) {
         for (int i = 0; i < 4; ++i) t->Bell(i * 0.08f, Note(7 + 5 * i), 0.35f, 0.3f);
     } else if (is("ui_double_up_pick_lose.ogg")) {
         t = make(1.1f);
-        for (int i = 0; i < 3; ++i) t->Tone(i * 0.3f, 0.3f, Note(-5 - 2 * i), Note(-6 - 2 * i), 0.4f, Wave::Saw, 0.01f);
-    } else if (is("bonus_round_wheel_spin.ogg") || is("bonus_round_spin_slow.ogg") || is("bonus_round_spin_slow2.ogg")) {
-        const float interval = is("bonus_round_wheel_spin.ogg") ? 0.06f : (is("bonus_round_spin_slow.ogg") ? 0.14f : 0.26f);
+        for (int i = 0; i < 3; ++i)
+            t->Tone(i * 0.3f, 0.3f, Note(-5 - 2 * i), Note(-6 - 2 * i), 0.4f, Wave::Saw, 0.01f);
+    } else if (is("bonus_round_wheel_spin.ogg") || is("bonus_round_spin_slow.ogg") ||
+               is("bonus_round_spin_slow2.ogg")) {
+        const float interval =
+            is("bonus_round_wheel_spin.ogg") ? 0.06f : (is("bonus_round_spin_slow.ogg") ? 0.14f : 0.26f);
         t = make(is("bonus_round_wheel_spin.ogg") ? 4.0f : 1.6f);
-        for (float at = 0; at < t->seconds() - 0.05f; at += interval) t->Tone(at, 0.04f, 2200, 1500, 0.4f, Wave::Square, 0.0005f, 0.01f);
+        for (float at = 0; at < t->seconds() - 0.05f; at += interval)
+            t->Tone(at, 0.04f, 2200, 1500, 0.4f, Wave::Square, 0.0005f, 0.01f);
     } else if (is("bonus_round_bling.ogg")) {
         t = make(1.2f);
         for (int i = 0; i < 8; ++i) t->Bell(i * 0.05f, Note(12 + (i * 5) % 17), 0.25f, 0.35f);
@@ -297,8 +354,8 @@ void Synthesize(const std::string& name, bool loop, Track*& out) {
         t = make(0.6f);
         t->Tone(0, 0.08f, 300, 900, 0.5f, Wave::Sine, 0.001f);
         for (int i = 0; i < 4; ++i) t->Bell(0.05f + i * 0.05f, Note(19 + 3 * i), 0.2f, 0.2f);
-    } else if (is("ls_bonus_round1_welcome.ogg") || is("ls_bonus_round2_welcome.ogg") || is("ls_bonus_shamrocks_lucky.ogg") ||
-               is("ls_bonus_lucky_day.ogg")) {
+    } else if (is("ls_bonus_round1_welcome.ogg") || is("ls_bonus_round2_welcome.ogg") ||
+               is("ls_bonus_shamrocks_lucky.ogg") || is("ls_bonus_lucky_day.ogg")) {
         // Short jaunty phrases, one per line of the emcee.
         t = make(1.8f);
         const int tr = static_cast<int>(seed % 5);
@@ -314,7 +371,8 @@ void Synthesize(const std::string& name, bool loop, Track*& out) {
         for (int i = 0; i < 6; ++i) t->Pluck(i * 0.06f, Note(5 + 2 * i + (i > 2)), 0.35f, 0.4f);
     } else if (is("ls_sym_leprechaun.ogg")) {
         t = make(0.9f);
-        for (int i = 0; i < 4; ++i) t->Tone(i * 0.16f, 0.12f, Note(15 - i), Note(20 - i), 0.35f, Wave::Triangle, 0.01f);
+        for (int i = 0; i < 4; ++i)
+            t->Tone(i * 0.16f, 0.12f, Note(15 - i), Note(20 - i), 0.35f, Wave::Triangle, 0.01f);
     } else if (is("ls_sym_coin.ogg")) {
         t = make(0.7f);
         t->Clink(0, 0.6f);
@@ -342,7 +400,8 @@ void Synthesize(const std::string& name, bool loop, Track*& out) {
     } else if (is("ls_sym_pipe.ogg")) {
         t = make(1.1f);
         const int tune[] = {12, 14, 17, 14, 12};
-        for (int i = 0; i < 5; ++i) t->Tone(i * 0.18f, 0.22f, Note(tune[i]), Note(tune[i]), 0.3f, Wave::Triangle, 0.03f);
+        for (int i = 0; i < 5; ++i)
+            t->Tone(i * 0.18f, 0.22f, Note(tune[i]), Note(tune[i]), 0.3f, Wave::Triangle, 0.03f);
         t->Noise(0, 1.0f, 0.04f, 5000, 0.1f);
     } else if (is("ls_sym_gold_pot.ogg")) {
         t = make(1.2f);
@@ -363,7 +422,10 @@ bool WriteOgg(const std::string& path, const std::vector<float>& pcm, std::uint3
     if (!f) return false;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.25f) != 0) { std::fclose(f); return false; }
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.25f) != 0) {
+        std::fclose(f);
+        return false;
+    }
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_comment_add_tag(&vc, "ENCODER", "torvane-assetgen");
@@ -419,7 +481,7 @@ bool WriteOgg(const std::string& path, const std::vector<float>& pcm, std::uint3
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool WriteSound(const std::string& requestName, bool loop, const std::string& outPath) {
     Track* t = nullptr;
@@ -430,4 +492,4 @@ bool WriteSound(const std::string& requestName, bool loop, const std::string& ou
     return ok;
 }
 
-} // namespace gen
+}  // namespace gen

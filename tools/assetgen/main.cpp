@@ -38,40 +38,60 @@ bool Generate(const assets::AssetEntry& e, const std::string& root, std::string&
     switch (e.kind) {
     case assets::AssetKind::Image: {
         gen::Canvas c(e.width, e.height);
-        const std::string name = request.find("/images/co/") != std::string::npos ? After(request, "/images/co/") : After(request, "/images/hi/");
-        if (!gen::PaintImage(name, c)) { error = "no recipe"; return false; }
+        const std::string name = request.find("/images/co/") != std::string::npos
+                                     ? After(request, "/images/co/")
+                                     : After(request, "/images/hi/");
+        if (!gen::PaintImage(name, c)) {
+            error = "no recipe";
+            return false;
+        }
         const bool jpg = request.size() > 4 && request.compare(request.size() - 4, 4, ".jpg") == 0;
-        if (!(jpg ? c.SaveJpg(out, 88) : c.SavePng(out))) { error = "cannot write"; return false; }
+        if (!(jpg ? c.SaveJpg(out, 88) : c.SavePng(out))) {
+            error = "cannot write";
+            return false;
+        }
         return true;
     }
     case assets::AssetKind::SpriteSheet: {
         const std::vector<std::string> names = assets::SheetFrameNames(e);
         std::vector<gen::Canvas> frames;
-        if (!gen::PaintFrames(Stem(request), names, e.width, e.height, frames) || frames.size() != names.size()) {
+        if (!gen::PaintFrames(Stem(request), names, e.width, e.height, frames) ||
+            frames.size() != names.size()) {
             error = "no recipe";
             return false;
         }
-        if (!gen::WriteSheet(names, frames, out, assets::AssetFilePath(root, assets::CompanionImagePath(e)))) { error = "cannot write"; return false; }
+        if (!gen::WriteSheet(names, frames, out,
+                             assets::AssetFilePath(root, assets::CompanionImagePath(e)))) {
+            error = "cannot write";
+            return false;
+        }
         return true;
     }
     case assets::AssetKind::BitmapFont:
-        if (!gen::WriteBitmapFont(Stem(request), assets::FontPointSize(request), out, assets::AssetFilePath(root, assets::CompanionImagePath(e)))) {
+        if (!gen::WriteBitmapFont(Stem(request), assets::FontPointSize(request), out,
+                                  assets::AssetFilePath(root, assets::CompanionImagePath(e)))) {
             error = "cannot write";
             return false;
         }
         return true;
     case assets::AssetKind::TrueTypeFont:
         fs::copy_file(gen::FontFile(gen::FontFace::Regular), out, fs::copy_options::overwrite_existing, ec);
-        if (ec) { error = ec.message(); return false; }
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
         return true;
     case assets::AssetKind::Sound:
-        if (!gen::WriteSound(After(request, "/sounds/"), e.loops, out)) { error = "cannot write"; return false; }
+        if (!gen::WriteSound(After(request, "/sounds/"), e.loops, out)) {
+            error = "cannot write";
+            return false;
+        }
         return true;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the packaged asset tree of Torvane Tokens"};
@@ -120,7 +140,7 @@ int main(int argc, char** argv) {
     IMG_Quit();
     SDL_Quit();
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("torvane-assetgen: %zu assets into %s in %.2f s with %u threads, %d failed\n", work.size(), out.c_str(), secs, jobs,
-                failures.load());
+    std::printf("torvane-assetgen: %zu assets into %s in %.2f s with %u threads, %d failed\n", work.size(),
+                out.c_str(), secs, jobs, failures.load());
     return failures == 0 ? 0 : 1;
 }

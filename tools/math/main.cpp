@@ -14,8 +14,7 @@
 #include "tools/math/par/Sheet.h"
 #include "tools/math/par/Simulate.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CLI::App app{"Torvane Tokens PAR sheet: exact returns of each reel set, or a simulation"};
     std::vector<int> rtps;
     int lines = LS_NUM_PAYLINES;
@@ -39,8 +38,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (rtps.empty())
-        for (int i = 0; i < model.GetNumReelSets(); ++i)
-            rtps.push_back(model.GetReelDataByIndex(i)->nRTP);
+        for (int i = 0; i < model.GetNumReelSets(); ++i) rtps.push_back(model.GetReelDataByIndex(i)->nRTP);
 
     std::vector<par::Machine> machines(rtps.size());
     std::string err;
@@ -52,8 +50,7 @@ int main(int argc, char** argv)
         }
     }
     std::vector<const par::Machine*> ptrs;
-    for (const auto& m : machines)
-        ptrs.push_back(&m);
+    for (const auto& m : machines) ptrs.push_back(&m);
     const sMobPaytableData& pt = *model.GetPaytableData();
     auto name = [](int s) -> std::string {
         if (s >= 1 && s <= LS_NUM_SYMBOL_SLOTS && g_sTT_SymbolInfo[s - 1].pName)
@@ -71,10 +68,10 @@ int main(int argc, char** argv)
         if (json) {
             std::fputs(par::FormatJson(exact, pt, name).c_str(), stdout);
         } else {
-            for (const auto& s : exact)
-                std::printf("%s\n", par::FormatText(s, pt, name).c_str());
+            for (const auto& s : exact) std::printf("%s\n", par::FormatText(s, pt, name).c_str());
         }
-        std::fprintf(timing, "timing: exact sheet of %zu reel set(s) at %d lines in %.3f s wall, %d thread(s)\n",
+        std::fprintf(timing,
+                     "timing: exact sheet of %zu reel set(s) at %d lines in %.3f s wall, %d thread(s)\n",
                      exact.size(), lines, exact.empty() ? 0.0 : exact.front().seconds, threads);
         return 0;
     }
@@ -97,18 +94,17 @@ int main(int argc, char** argv)
             return 1;
         }
         seconds += s.seconds;
-        if (!json)
-            std::printf("%s\n", par::FormatText(s, pt, name, &exact[i]).c_str());
+        if (!json) std::printf("%s\n", par::FormatText(s, pt, name, &exact[i]).c_str());
         sims.push_back(s);
     }
-    if (json)
-        std::fputs(par::FormatJson(sims, pt, name).c_str(), stdout);
+    if (json) std::fputs(par::FormatJson(sims, pt, name).c_str(), stdout);
     const double total = static_cast<double>(simulate) * static_cast<double>(sims.size());
     const int used = sims.empty() ? threads : sims.front().threads;
-    std::fprintf(timing,
-                 "timing: %.0f paid spins (seed %llu) in %.3f s wall, %d thread(s), %.2f million paid spins/s per "
-                 "thread\n",
-                 total, static_cast<unsigned long long>(seed), seconds, used,
-                 seconds > 0 ? total / seconds / used / 1e6 : 0.0);
+    std::fprintf(
+        timing,
+        "timing: %.0f paid spins (seed %llu) in %.3f s wall, %d thread(s), %.2f million paid spins/s per "
+        "thread\n",
+        total, static_cast<unsigned long long>(seed), seconds, used,
+        seconds > 0 ? total / seconds / used / 1e6 : 0.0);
     return 0;
 }

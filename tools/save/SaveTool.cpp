@@ -15,8 +15,7 @@
 
 namespace {
 
-void PrintRecord(const sStateRecordRead& record, void*)
-{
+void PrintRecord(const sStateRecordRead& record, void*) {
     char name[96];
     char value[256];
     if (DescribeStateRecord(record, name, sizeof name, value, sizeof value))
@@ -25,8 +24,7 @@ void PrintRecord(const sStateRecordRead& record, void*)
         std::printf("%d ? %lld\n", record.tag, record.rawValue);
 }
 
-int Dump(const std::string& file)
-{
+int Dump(const std::string& file) {
     CSettings settings;
     if (!settings.LoadBinaryFromPath(file.c_str(), PrintRecord, nullptr)) {
         std::fflush(stdout);
@@ -36,8 +34,7 @@ int Dump(const std::string& file)
     return 0;
 }
 
-int Check(const std::string& file)
-{
+int Check(const std::string& file) {
     CSettings settings;
     if (!settings.LoadBinaryFromPath(file.c_str())) {
         std::printf("%s\n", CSettings::GetLastFailure());
@@ -47,8 +44,7 @@ int Check(const std::string& file)
     return 0;
 }
 
-int New(const std::string& file)
-{
+int New(const std::string& file) {
     // A first start finds no file: the reset values, the keychain (which has
     // nothing here) and the built-in balance, written at game clock 0.
     ResetGlobalData(true);
@@ -62,8 +58,7 @@ int New(const std::string& file)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CLI::App app{"Inspect, check and create Torvane Tokens state files (" TORVANE_VERSION ")"};
     app.require_subcommand(1);
     std::vector<std::string> assignments;
@@ -72,7 +67,8 @@ int main(int argc, char** argv)
     std::string file;
     CLI::App* dump = app.add_subcommand("dump", "Check the CRC and print one TAG NAME VALUE line per record");
     dump->add_option("FILE", file, "State file (8-byte or 32-bit device layout)")->required();
-    CLI::App* check = app.add_subcommand("check", "Print ok or the reason the file fails to load; non-zero on failure");
+    CLI::App* check =
+        app.add_subcommand("check", "Print ok or the reason the file fails to load; non-zero on failure");
     check->add_option("FILE", file, "State file")->required();
     CLI::App* create = app.add_subcommand("new", "Write the state file a first start writes");
     create->add_option("FILE", file, "State file to write")->required();
@@ -82,9 +78,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--set takes key=value\n");
         return 2;
     }
-    if (dump->parsed())
-        return Dump(file);
-    if (check->parsed())
-        return Check(file);
+    if (dump->parsed()) return Dump(file);
+    if (check->parsed()) return Check(file);
     return New(file);
 }

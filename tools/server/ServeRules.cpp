@@ -51,8 +51,7 @@ std::string Printable(const std::string& text) {
 bool IsPlainHostHeader(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
     for (unsigned char c : host) {
-        if (!(std::isalnum(c) || c == '-' || c == '.' || c == ':' || c == '[' || c == ']'))
-            return false;
+        if (!(std::isalnum(c) || c == '-' || c == '.' || c == ':' || c == '[' || c == ']')) return false;
     }
     return true;
 }

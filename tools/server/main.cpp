@@ -25,13 +25,13 @@
 
 #include <chrono>
 #include <csignal>
-#include <pthread.h>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -230,8 +230,8 @@ int main(int argc, char** argv) {
         }
         port = opt.port;
     }
-    LogLine("torvane-server listening on http://" + opt.host + ":" + std::to_string(port) +
-            " serving " + root.string());
+    LogLine("torvane-server listening on http://" + opt.host + ":" + std::to_string(port) + " serving " +
+            root.string());
 
     // SIGINT and SIGTERM end the server cleanly: a thread of its own waits for
     // them (they stay blocked in every other thread) and stops the listener.

@@ -8,8 +8,7 @@
 
 namespace par {
 
-void Windows::Build(const Machine& m)
-{
+void Windows::Build(const Machine& m) {
     const int scatterSymbol = m.paytable->nScatterSymbol;
     for (int r = 0; r < kReels; ++r) {
         len[r] = m.len[r];
@@ -19,29 +18,26 @@ void Windows::Build(const Machine& m)
             for (int p = 0; p < len[r]; ++p) {
                 const int s = m.SymbolAt(r, p, k);
                 sym[r][k][static_cast<size_t>(p)] = static_cast<uint8_t>(s);
-                if (s == scatterSymbol)
-                    ++scatter[r][static_cast<size_t>(p)];
+                if (s == scatterSymbol) ++scatter[r][static_cast<size_t>(p)];
             }
         }
     }
 }
 
-int CollectAlive(const Machine& m, const LineTable& t, const uint8_t* w1, const uint8_t* w2, const uint8_t* w3,
-                 AliveLine* out)
-{
+int CollectAlive(const Machine& m, const LineTable& t, const uint8_t* w1, const uint8_t* w2,
+                 const uint8_t* w3, AliveLine* out) {
     int n = 0;
     for (const auto& row : m.rows) {
         const int ti = t.Prefix(w1[row[0]], w2[row[1]], w3[row[2]]);
-        if (ti < 0)
-            continue;
-        out[n++] = AliveLine{static_cast<uint16_t>(ti), row[3], row[4], static_cast<uint8_t>(t.HasRun(ti) ? 1 : 0)};
+        if (ti < 0) continue;
+        out[n++] =
+            AliveLine{static_cast<uint16_t>(ti), row[3], row[4], static_cast<uint8_t>(t.HasRun(ti) ? 1 : 0)};
     }
     return n;
 }
 
 void FillGrid(const Windows& w, const LineTable& t, const AliveLine* alive, int numAlive, uint32_t* credits,
-              uint8_t* run)
-{
+              uint8_t* run) {
     const int L4 = w.len[3], L5 = w.len[4];
     const size_t cells = static_cast<size_t>(L4) * static_cast<size_t>(L5);
     std::fill(credits, credits + cells, 0u);
@@ -54,33 +50,28 @@ void FillGrid(const Windows& w, const LineTable& t, const AliveLine* alive, int 
         for (int p4 = 0; p4 < L4; ++p4) {
             const uint32_t* row = pay + (s4[p4] << 4);
             uint32_t* out = credits + static_cast<size_t>(p4) * static_cast<size_t>(L5);
-            for (int p5 = 0; p5 < L5; ++p5)
-                out[p5] += row[s5[p5]];
+            for (int p5 = 0; p5 < L5; ++p5) out[p5] += row[s5[p5]];
         }
         if (a.hasRun) {
             const uint8_t* len = t.Run(a.table);
             for (int p4 = 0; p4 < L4; ++p4) {
                 const uint8_t* row = len + (s4[p4] << 4);
                 uint8_t* out = run + static_cast<size_t>(p4) * static_cast<size_t>(L5);
-                for (int p5 = 0; p5 < L5; ++p5)
-                    out[p5] = std::max(out[p5], row[s5[p5]]);
+                for (int p5 = 0; p5 < L5; ++p5) out[p5] = std::max(out[p5], row[s5[p5]]);
             }
         }
     }
 }
 
-void EnumStats::Reset(int n5)
-{
+void EnumStats::Reset(int n5) {
     cycle = 0;
     for (auto& row : b)
-        for (auto& x : row)
-            x = Bucket{};
+        for (auto& x : row) x = Bucket{};
     len5 = n5;
     quiet.assign(static_cast<size_t>(kMaxScatter) * static_cast<size_t>(n5), 0);
 }
 
-void EnumStats::Add(const EnumStats& o)
-{
+void EnumStats::Add(const EnumStats& o) {
     cycle += o.cycle;
     for (int s = 0; s < kMaxScatter; ++s) {
         for (int c = 0; c < kMaxRun; ++c) {
@@ -90,17 +81,13 @@ void EnumStats::Add(const EnumStats& o)
             b[s][c].sum2 += o.b[s][c].sum2;
         }
     }
-    for (size_t i = 0; i < quiet.size() && i < o.quiet.size(); ++i)
-        quiet[i] += o.quiet[i];
+    for (size_t i = 0; i < quiet.size() && i < o.quiet.size(); ++i) quiet[i] += o.quiet[i];
 }
 
-bool ShareTail(const Machine& a, const Machine& b)
-{
-    if (a.rows != b.rows || a.paytable != b.paytable)
-        return false;
+bool ShareTail(const Machine& a, const Machine& b) {
+    if (a.rows != b.rows || a.paytable != b.paytable) return false;
     for (int r = 1; r < kReels; ++r)
-        if (a.strip[r] != b.strip[r])
-            return false;
+        if (a.strip[r] != b.strip[r]) return false;
     return true;
 }
 
@@ -122,8 +109,8 @@ struct WindowAcc {
     uint64_t dead[kMaxScatter] = {};
 };
 
-void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint8_t* run, EnumStats& st, Local& loc)
-{
+void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint8_t* run, EnumStats& st,
+                 Local& loc) {
     const int L4 = w.len[3], L5 = w.len[4];
     std::fill(std::begin(loc.n), std::end(loc.n), 0);
     std::fill(std::begin(loc.zero), std::end(loc.zero), 0);
@@ -153,8 +140,7 @@ void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint
     for (int s = 0; s < kMaxScatter; ++s) {
         for (int cc = 0; cc < kMaxRun; ++cc) {
             const int k = s * kMaxRun + cc;
-            if (!loc.n[k])
-                continue;
+            if (!loc.n[k]) continue;
             Bucket& bk = st.b[s][cc];
             bk.n += loc.n[k];
             bk.zero += loc.zero[k];
@@ -167,16 +153,15 @@ void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint
 
 // The prefixes that cannot win on any line: every (p4, p5) is a combination
 // with no line credit and no bonus run.
-void AddDead(const Windows& w, const uint64_t* dead, EnumStats& st)
-{
+void AddDead(const Windows& w, const uint64_t* dead, EnumStats& st) {
     const int L4 = w.len[3], L5 = w.len[4];
     for (int s = 0; s < kMaxScatter; ++s) {
         const uint64_t d = dead[s];
-        if (!d)
-            continue;
+        if (!d) continue;
         for (int p4 = 0; p4 < L4; ++p4) {
             for (int p5 = 0; p5 < L5; ++p5) {
-                const int sc = s + w.scatter[3][static_cast<size_t>(p4)] + w.scatter[4][static_cast<size_t>(p5)];
+                const int sc =
+                    s + w.scatter[3][static_cast<size_t>(p4)] + w.scatter[4][static_cast<size_t>(p5)];
                 Bucket& bk = st.b[sc][0];
                 bk.n += d;
                 bk.zero += d;
@@ -190,15 +175,12 @@ void AddDead(const Windows& w, const uint64_t* dead, EnumStats& st)
 }  // namespace
 
 bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable& table, int threads,
-                    std::vector<EnumStats>* out)
-{
+                    std::vector<EnumStats>* out) {
     out->clear();
-    if (machines.empty())
-        return true;
+    if (machines.empty()) return true;
     const Machine& m0 = *machines.front();
     for (const Machine* m : machines)
-        if (!ShareTail(m0, *m))
-            return false;
+        if (!ShareTail(m0, *m)) return false;
     Windows w;
     w.Build(m0);
 
@@ -223,37 +205,34 @@ bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable
     const int scatterSymbol = m0.paytable->nScatterSymbol;
     const int L2 = w.len[1], L3 = w.len[2], L5 = w.len[4];
     const int items = static_cast<int>(distinct.size()) * L2;
-    if (threads < 1)
-        threads = 1;
-    if (threads > items)
-        threads = items;
+    if (threads < 1) threads = 1;
+    if (threads > items) threads = items;
 
     std::vector<std::vector<WindowAcc>> acc(static_cast<size_t>(threads));
     std::atomic<int> next{0};
     auto work = [&](int id) {
         std::vector<WindowAcc>& mine = acc[static_cast<size_t>(id)];
         mine.resize(distinct.size());
-        for (auto& a : mine)
-            a.st.Reset(L5);
+        for (auto& a : mine) a.st.Reset(L5);
         std::vector<uint32_t> credits(static_cast<size_t>(w.len[3]) * static_cast<size_t>(L5));
         std::vector<uint8_t> run(credits.size());
         std::vector<AliveLine> alive(m0.rows.size());
         Local loc;
         for (;;) {
             const int item = next.fetch_add(1);
-            if (item >= items)
-                break;
+            if (item >= items) break;
             const int wi = item / L2, p2 = item % L2;
             const uint8_t* w1 = distinct[static_cast<size_t>(wi)].data();
             int s1 = 0;
-            for (int k = 0; k < kRows; ++k)
-                s1 += w1[k] == scatterSymbol ? 1 : 0;
-            const uint8_t w2[kRows] = {w.sym[1][0][static_cast<size_t>(p2)], w.sym[1][1][static_cast<size_t>(p2)],
+            for (int k = 0; k < kRows; ++k) s1 += w1[k] == scatterSymbol ? 1 : 0;
+            const uint8_t w2[kRows] = {w.sym[1][0][static_cast<size_t>(p2)],
+                                       w.sym[1][1][static_cast<size_t>(p2)],
                                        w.sym[1][2][static_cast<size_t>(p2)]};
             const int s12 = s1 + w.scatter[1][static_cast<size_t>(p2)];
             WindowAcc& a = mine[static_cast<size_t>(wi)];
             for (int p3 = 0; p3 < L3; ++p3) {
-                const uint8_t w3[kRows] = {w.sym[2][0][static_cast<size_t>(p3)], w.sym[2][1][static_cast<size_t>(p3)],
+                const uint8_t w3[kRows] = {w.sym[2][0][static_cast<size_t>(p3)],
+                                           w.sym[2][1][static_cast<size_t>(p3)],
                                            w.sym[2][2][static_cast<size_t>(p3)]};
                 const int s123 = s12 + w.scatter[2][static_cast<size_t>(p3)];
                 const int n = CollectAlive(m0, table, w1, w2, w3, alive.data());
@@ -267,11 +246,9 @@ bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable
         }
     };
     std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i)
-        pool.emplace_back(work, i);
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work, i);
     work(0);
-    for (auto& t : pool)
-        t.join();
+    for (auto& t : pool) t.join();
 
     std::vector<EnumStats> perWindow(distinct.size());
     for (size_t wi = 0; wi < distinct.size(); ++wi) {
@@ -279,16 +256,14 @@ bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable
         uint64_t dead[kMaxScatter] = {};
         for (auto& a : acc) {
             perWindow[wi].Add(a[wi].st);
-            for (int s = 0; s < kMaxScatter; ++s)
-                dead[s] += a[wi].dead[s];
+            for (int s = 0; s < kMaxScatter; ++s) dead[s] += a[wi].dead[s];
         }
         AddDead(w, dead, perWindow[wi]);
     }
     out->resize(machines.size());
     for (size_t i = 0; i < machines.size(); ++i) {
         (*out)[i].Reset(L5);
-        for (int wi : windowOf[i])
-            (*out)[i].Add(perWindow[static_cast<size_t>(wi)]);
+        for (int wi : windowOf[i]) (*out)[i].Add(perWindow[static_cast<size_t>(wi)]);
     }
     return true;
 }

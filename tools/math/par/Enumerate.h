@@ -31,8 +31,8 @@ struct AliveLine {
 };
 
 // Appends the played lines that can still win for these three windows.
-int CollectAlive(const Machine& m, const LineTable& t, const uint8_t* w1, const uint8_t* w2, const uint8_t* w3,
-                 AliveLine* out);
+int CollectAlive(const Machine& m, const LineTable& t, const uint8_t* w1, const uint8_t* w2,
+                 const uint8_t* w3, AliveLine* out);
 
 // Line credits (per credit per line; the kept bonus run's pay not included)
 // and the kept bonus run length of every (reel 4, reel 5) stop for one

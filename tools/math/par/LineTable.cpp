@@ -8,21 +8,17 @@
 
 namespace par {
 
-void SymbolMask::Add(const Machine& m)
-{
+void SymbolMask::Add(const Machine& m) {
     for (int r = 0; r < kReels; ++r)
-        for (uint8_t s : m.strip[r])
-            mask[r] |= 1u << s;
+        for (uint8_t s : m.strip[r]) mask[r] |= 1u << s;
 }
 
 namespace {
 
-std::vector<int> Symbols(uint32_t mask)
-{
+std::vector<int> Symbols(uint32_t mask) {
     std::vector<int> out;
     for (int s = 0; s < kSymbolCodes; ++s)
-        if (mask & (1u << s))
-            out.push_back(s);
+        if (mask & (1u << s)) out.push_back(s);
     return out;
 }
 
@@ -40,8 +36,7 @@ struct Slice {
     std::string err;
 };
 
-bool BuildSlice(const sMobPaytableData& pt, int x1, const std::vector<int>* sym, Slice& out)
-{
+bool BuildSlice(const sMobPaytableData& pt, int x1, const std::vector<int>* sym, Slice& out) {
     int32_t s[MOB_MAX_REELS] = {};
     s[0] = x1;
     std::vector<uint32_t> pay[2] = {std::vector<uint32_t>(256), std::vector<uint32_t>(256)};
@@ -52,8 +47,7 @@ bool BuildSlice(const sMobPaytableData& pt, int x1, const std::vector<int>* sym,
             s[1] = x2;
             s[2] = x3;
             bool any = false, anyRun = false;
-            for (auto& p : pay)
-                std::fill(p.begin(), p.end(), 0u);
+            for (auto& p : pay) std::fill(p.begin(), p.end(), 0u);
             std::fill(run.begin(), run.end(), uint8_t{0});
             std::fill(rec.begin(), rec.end(), int16_t{-1});
             for (int x4 : sym[3]) {
@@ -62,8 +56,7 @@ bool BuildSlice(const sMobPaytableData& pt, int x1, const std::vector<int>* sym,
                     s[4] = x5;
                     sMobLineResult r;
                     const int i = MobEvaluateLine(pt, s, kReels, 0, &r);
-                    if (i < 0)
-                        continue;
+                    if (i < 0) continue;
                     const size_t k = static_cast<size_t>((x4 << 4) | x5);
                     const sMobPayRecord& pr = pt.sRecord[i];
                     any = true;
@@ -85,12 +78,10 @@ bool BuildSlice(const sMobPaytableData& pt, int x1, const std::vector<int>* sym,
                     }
                 }
             }
-            if (!any)
-                continue;
+            if (!any) continue;
             out.prefixes.push_back((x1 << 8) | (x2 << 4) | x3);
             out.hasRun.push_back(anyRun ? 1 : 0);
-            for (int m = 0; m < 2; ++m)
-                out.pay[m].insert(out.pay[m].end(), pay[m].begin(), pay[m].end());
+            for (int m = 0; m < 2; ++m) out.pay[m].insert(out.pay[m].end(), pay[m].begin(), pay[m].end());
             out.run.insert(out.run.end(), run.begin(), run.end());
             out.record.insert(out.record.end(), rec.begin(), rec.end());
         }
@@ -101,8 +92,7 @@ bool BuildSlice(const sMobPaytableData& pt, int x1, const std::vector<int>* sym,
 }  // namespace
 
 bool LineTable::Build(const sMobPaytableData& pt, const SymbolMask& symbols, int threads, LineTable* base,
-                      LineTable* free, std::string* err)
-{
+                      LineTable* free, std::string* err) {
     const std::vector<int> sym[kReels] = {Symbols(symbols.mask[0]), Symbols(symbols.mask[1]),
                                           Symbols(symbols.mask[2]), Symbols(symbols.mask[3]),
                                           Symbols(symbols.mask[4])};
@@ -111,24 +101,19 @@ bool LineTable::Build(const sMobPaytableData& pt, const SymbolMask& symbols, int
     std::atomic<bool> ok{true};
     auto work = [&]() {
         for (size_t i; (i = next.fetch_add(1)) < slices.size();)
-            if (!BuildSlice(pt, sym[0][i], sym, slices[i]))
-                ok = false;
+            if (!BuildSlice(pt, sym[0][i], sym, slices[i])) ok = false;
     };
     std::vector<std::thread> pool;
-    for (int i = 1; i < threads && static_cast<size_t>(i) < slices.size(); ++i)
-        pool.emplace_back(work);
+    for (int i = 1; i < threads && static_cast<size_t>(i) < slices.size(); ++i) pool.emplace_back(work);
     work();
-    for (auto& t : pool)
-        t.join();
+    for (auto& t : pool) t.join();
     for (const Slice& sl : slices) {
         if (!sl.err.empty()) {
-            if (err)
-                *err = sl.err;
+            if (err) *err = sl.err;
             return false;
         }
     }
-    if (!ok)
-        return false;
+    if (!ok) return false;
 
     LineTable* out[2] = {base, free};
     for (int m = 0; m < 2; ++m) {
@@ -153,12 +138,10 @@ bool LineTable::Build(const sMobPaytableData& pt, const SymbolMask& symbols, int
         // The record and pay of the kept bonus run, by its length.
         for (size_t k = 0; k < t.m_run.size(); ++k) {
             const int c = t.m_run[k];
-            if (!c)
-                continue;
+            if (!c) continue;
             const int i = t.m_record[k];
             if (t.m_runRecord[c] >= 0 && t.m_runRecord[c] != i) {
-                if (err)
-                    *err = "two bonus-run records of one length are not handled";
+                if (err) *err = "two bonus-run records of one length are not handled";
                 return false;
             }
             t.m_runRecord[c] = i;
@@ -169,11 +152,9 @@ bool LineTable::Build(const sMobPaytableData& pt, const SymbolMask& symbols, int
     return true;
 }
 
-bool LineTable::SameAs(const LineTable& o) const
-{
+bool LineTable::SameAs(const LineTable& o) const {
     for (int c = 0; c < kMaxRun; ++c)
-        if (m_runPay[c] != o.m_runPay[c] || m_runRecord[c] != o.m_runRecord[c])
-            return false;
+        if (m_runPay[c] != o.m_runPay[c] || m_runRecord[c] != o.m_runRecord[c]) return false;
     return m_prefix == o.m_prefix && m_pay == o.m_pay && m_run == o.m_run && m_record == o.m_record;
 }
 

@@ -29,7 +29,9 @@ public:
                       LineTable* free, std::string* err);
 
     // Table index for the first three symbols, or -1 when the line cannot win.
-    int Prefix(int x1, int x2, int x3) const { return m_prefix[static_cast<size_t>((x1 << 8) | (x2 << 4) | x3)]; }
+    int Prefix(int x1, int x2, int x3) const {
+        return m_prefix[static_cast<size_t>((x1 << 8) | (x2 << 4) | x3)];
+    }
     // Per table, indexed (x4 << 4) | x5: line pay (bonus runs 0), bonus run
     // length (0 none) and the record (-1 none).
     const uint32_t* Pay(int t) const { return &m_pay[static_cast<size_t>(t) << 8]; }

@@ -2,12 +2,10 @@
 
 namespace par {
 
-sMobSpinResult Machine::EvaluateStops(const int32_t* stops, bool freeSpin, uint64_t* recordHits) const
-{
+sMobSpinResult Machine::EvaluateStops(const int32_t* stops, bool freeSpin, uint64_t* recordHits) const {
     MobSymbolGrid grid = {};
     for (int r = 0; r < kReels; ++r)
-        for (int k = 0; k < kRows; ++k)
-            grid[r][k] = SymbolAt(r, stops[r], k);
+        for (int k = 0; k < kRows; ++k) grid[r][k] = SymbolAt(r, stops[r], k);
     sMobEvalParams p;
     p.nNumLines = lines;
     p.nCreditsPerLine = 1;
@@ -16,18 +14,15 @@ sMobSpinResult Machine::EvaluateStops(const int32_t* stops, bool freeSpin, uint6
     return evaluator->Evaluate(grid, p, nullptr, nullptr);
 }
 
-bool SetStrips(Machine& m, const std::array<std::vector<uint8_t>, kReels>& strips, std::string* err)
-{
+bool SetStrips(Machine& m, const std::array<std::vector<uint8_t>, kReels>& strips, std::string* err) {
     for (int r = 0; r < kReels; ++r) {
         if (strips[r].empty() || strips[r].size() > MOB_MAX_REEL_LENGTH) {
-            if (err)
-                *err = "reel " + std::to_string(r + 1) + " has a bad length";
+            if (err) *err = "reel " + std::to_string(r + 1) + " has a bad length";
             return false;
         }
         for (uint8_t s : strips[r]) {
             if (s == 0 || s >= kSymbolCodes) {
-                if (err)
-                    *err = "reel " + std::to_string(r + 1) + " holds symbol " + std::to_string(s);
+                if (err) *err = "reel " + std::to_string(r + 1) + " holds symbol " + std::to_string(s);
                 return false;
             }
         }
@@ -38,22 +33,18 @@ bool SetStrips(Machine& m, const std::array<std::vector<uint8_t>, kReels>& strip
 }
 
 bool MakeMachine(CMobMathModel& model, int rtp, int lines, const int32_t (*paylines)[MOB_MAX_REELS],
-                 int numPaylines, const CMobWinEvaluator& evaluator, Machine* out, std::string* err)
-{
+                 int numPaylines, const CMobWinEvaluator& evaluator, Machine* out, std::string* err) {
     auto fail = [&](const std::string& msg) {
-        if (err)
-            *err = msg;
+        if (err) *err = msg;
         return false;
     };
     SMobReelData* set = model.GetReelDataByRTP(rtp);
-    if (!set)
-        return fail("no reel set for RTP " + std::to_string(rtp));
-    if (set->nNumReels != kReels)
-        return fail("only five-reel machines are handled");
+    if (!set) return fail("no reel set for RTP " + std::to_string(rtp));
+    if (set->nNumReels != kReels) return fail("only five-reel machines are handled");
     if (lines < 1 || lines > numPaylines || lines > evaluator.GetNumPaylines())
         return fail("lines must be 1 to " + std::to_string(numPaylines));
-    if (!model.GetPaytableData() || evaluator.GetPaytable() != model.GetPaytableData()
-        || evaluator.GetNumReels() != kReels || evaluator.GetNumRows() != kRows)
+    if (!model.GetPaytableData() || evaluator.GetPaytable() != model.GetPaytableData() ||
+        evaluator.GetNumReels() != kReels || evaluator.GetNumRows() != kRows)
         return fail("the evaluator does not serve this model's paytable");
 
     Machine m;
@@ -66,11 +57,9 @@ bool MakeMachine(CMobMathModel& model, int rtp, int lines, const int32_t (*payli
         const int len = set->nReelLength[r];
         if (len <= 0 || len > MOB_MAX_REEL_LENGTH)
             return fail("reel " + std::to_string(r + 1) + " has a bad length");
-        for (int p = 0; p < len; ++p)
-            strips[r].push_back(static_cast<uint8_t>(set->nStrip[r][p] & 0xff));
+        for (int p = 0; p < len; ++p) strips[r].push_back(static_cast<uint8_t>(set->nStrip[r][p] & 0xff));
     }
-    if (!SetStrips(m, strips, err))
-        return false;
+    if (!SetStrips(m, strips, err)) return false;
     for (int l = 0; l < lines; ++l) {
         std::array<uint8_t, kReels> row{};
         for (int r = 0; r < kReels; ++r) {
@@ -90,26 +79,22 @@ bool MakeMachine(CMobMathModel& model, int rtp, int lines, const int32_t (*payli
     if (const CMobDeckEntry* deck = model.GetDeck()) {
         for (int i = 0; i < model.GetDeckSize(); ++i) {
             std::array<int32_t, kReels> stops{};
-            for (int r = 0; r < kReels; ++r)
-                stops[r] = deck[i].nReelStops[r];
+            for (int r = 0; r < kReels; ++r) stops[r] = deck[i].nReelStops[r];
             m.freeSpinDeck.push_back(stops);
         }
     }
     model.SelectDeck(DECK_NONE);
-    if (savedRTP != 0)
-        model.SetRTP(savedRTP);
+    if (savedRTP != 0) model.SetRTP(savedRTP);
     for (const auto& e : m.freeSpinDeck)
         for (int r = 0; r < kReels - 1; ++r)
-            if (e[r] < 0 || e[r] >= m.len[r])
-                return fail("a free-spin deck entry stops outside its reel");
+            if (e[r] < 0 || e[r] >= m.len[r]) return fail("a free-spin deck entry stops outside its reel");
 
     for (int c = 1; c < kMaxRun; ++c) {
         const int rounds = model.GetBonusRoundCount(c);
         m.bonus[c].rounds = rounds < 2 ? rounds : 2;
         for (int k = 0; k < m.bonus[c].rounds; ++k) {
             const CMobMathModelInfo* info = model.GetBonusInfo(c, k + 1);
-            if (!info)
-                continue;
+            if (!info) continue;
             PrizeRound& pr = m.bonus[c].round[k];
             pr.weight = info->nWeight;
             for (int i = 0; i < info->nCount; ++i) {

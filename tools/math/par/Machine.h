@@ -30,17 +30,17 @@ struct BonusPrizes {
 };
 
 struct Machine {
-    int rtp = 0;      // label of the reel set
-    int lines = 0;    // played lines
+    int rtp = 0;    // label of the reel set
+    int lines = 0;  // played lines
     int len[kReels] = {};
     std::array<std::vector<uint8_t>, kReels> strip;  // symbol at each position
     sMobPaytableData* paytable = nullptr;
-    const CMobWinEvaluator* evaluator = nullptr;     // the game's spin evaluation
-    std::vector<std::array<uint8_t, kReels>> rows;   // rows of each played line
+    const CMobWinEvaluator* evaluator = nullptr;    // the game's spin evaluation
+    std::vector<std::array<uint8_t, kReels>> rows;  // rows of each played line
     int freeSpinMult = 1;
     int maxFreeSpins = 0;
     std::vector<std::array<int32_t, kReels>> freeSpinDeck;  // stops of each entry
-    BonusPrizes bonus[kMaxRun];                      // by bonus run length
+    BonusPrizes bonus[kMaxRun];                             // by bonus run length
 
     // Symbol shown at row k of reel r when the reel stops at p.
     int SymbolAt(int r, int p, int k) const { return strip[r][static_cast<size_t>((p + k) % len[r])]; }

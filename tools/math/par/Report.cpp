@@ -10,49 +10,46 @@ namespace par {
 
 namespace {
 
-std::string Fmt(const char* f, double v)
-{
+std::string Fmt(const char* f, double v) {
     char buf[64];
     std::snprintf(buf, sizeof(buf), f, v);
     return buf;
 }
 
 // 46,062,675
-std::string Grouped(double v)
-{
+std::string Grouped(double v) {
     char buf[64];
     std::snprintf(buf, sizeof(buf), "%.0f", v);
     std::string s = buf, out;
     const int n = static_cast<int>(s.size());
     for (int i = 0; i < n; ++i) {
         out += s[static_cast<size_t>(i)];
-        if (s[static_cast<size_t>(i)] != '-' && (n - i - 1) % 3 == 0 && i != n - 1)
-            out += ',';
+        if (s[static_cast<size_t>(i)] != '-' && (n - i - 1) % 3 == 0 && i != n - 1) out += ',';
     }
     return out;
 }
 
 const char* const kLabels[kNumFigures] = {
-    "line pays",          "scatter pays",       "P(free spins)",      "P(bonus run of 3)",
-    "P(bonus run of 4)",  "P(bonus run of 5)",  "pick bonus",         "free spins",
-    "progressive jackpot", "total return",      "hit frequency",      "standard deviation",
+    "line pays",           "scatter pays",      "P(free spins)", "P(bonus run of 3)",
+    "P(bonus run of 4)",   "P(bonus run of 5)", "pick bonus",    "free spins",
+    "progressive jackpot", "total return",      "hit frequency", "standard deviation",
 };
 
 }  // namespace
 
-std::string Combination(const sMobPaytableData& pt, int record, const SymbolNamer& name)
-{
+std::string Combination(const sMobPaytableData& pt, int record, const SymbolNamer& name) {
     const sMobPayRecord& r = pt.sRecord[record];
     std::string s;
     if (r.nType == PAY_TYPE_LINE || r.nType == PAY_TYPE_LINE_NEEDS_WILD) {
         for (int j = 0; j < kReels; ++j) {
-            if (j)
-                s += ' ';
+            if (j) s += ' ';
             const int g = r.nReelSymbol[j];
-            s += g == PAY_ANY ? "any" : g == PAY_ANY_WILD ? "any-wild" : g == PAY_ANY_BAR ? "any-bar" : name(g);
+            s += g == PAY_ANY        ? "any"
+                 : g == PAY_ANY_WILD ? "any-wild"
+                 : g == PAY_ANY_BAR  ? "any-bar"
+                                     : name(g);
         }
-        if (r.nType == PAY_TYPE_LINE_NEEDS_WILD)
-            s += " (with a wild)";
+        if (r.nType == PAY_TYPE_LINE_NEEDS_WILD) s += " (with a wild)";
     } else if (r.nType == PAY_TYPE_BONUS_RUN) {
         s = std::to_string(r.nCount) + " x " + name(r.nSymbol) + " on a line";
     } else if (r.nType == PAY_TYPE_SCATTER) {
@@ -61,8 +58,8 @@ std::string Combination(const sMobPaytableData& pt, int record, const SymbolName
     return s;
 }
 
-std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolNamer& name, const Sheet* exact)
-{
+std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolNamer& name,
+                       const Sheet* exact) {
     std::string o;
     o += "Reel set " + std::to_string(s.rtp) + ", " + std::to_string(s.lines) + " lines, ";
     o += s.simulated ? "simulated over " + Grouped(s.combinations) + " paid spins\n"
@@ -78,14 +75,13 @@ std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolN
                 const double e = exact->fig[i].value;
                 std::snprintf(line, sizeof(line), "   exact %12.6f", e);
                 o += line;
-                if (f.se > 0)
-                    o += Fmt("  (%+.2f se)", (f.value - e) / f.se);
+                if (f.se > 0) o += Fmt("  (%+.2f se)", (f.value - e) / f.se);
             }
         } else {
             std::snprintf(line, sizeof(line), "  %-22s %12.6f", kLabels[i], f.value);
             o += line;
-            if ((i == kPFreeSpins || i == kPBonus3 || i == kPBonus4 || i == kPBonus5 || i == kHitFrequency)
-                && f.value > 0)
+            if ((i == kPFreeSpins || i == kPBonus3 || i == kPBonus4 || i == kPBonus5 || i == kHitFrequency) &&
+                f.value > 0)
                 o += Fmt("   1 in %.1f", 1.0 / f.value);
         }
         o += '\n';
@@ -94,30 +90,30 @@ std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolN
         o += Fmt("  free-spin run: %.4f free spins", s.freeSpinsPerRun);
         o += Fmt(", returns %.4f total bets", s.runReturn);
         if (s.deckEntries > 0)
-            o += Fmt("; deck spin in %.4f of runs", s.pDeckSpin) + " (" + std::to_string(s.deckEntries)
-                + "-entry deck)";
+            o += Fmt("; deck spin in %.4f of runs", s.pDeckSpin) + " (" + std::to_string(s.deckEntries) +
+                 "-entry deck)";
         else
             o += "; no free-spin deck at this RTP";
         o += '\n';
     }
     o += "  (the jackpot returns 1 % of paid bets in the long run; the standard deviation leaves it out)\n";
-    o += "\n  rec  combination                                                   pay        hits               probability      contribution\n";
+    o += "\n  rec  combination                                                   pay        hits             "
+         "  probability      contribution\n";
     for (const RecordRow& r : s.records) {
         char line[256];
         const std::string comb = Combination(pt, r.record, name);
-        std::snprintf(line, sizeof(line), "  %3d  %-58s %9.2f  %18s  %-4s %.6e  %.6f", r.record, comb.c_str(), r.pay,
-                      Grouped(r.hits).c_str(), r.unit == RecordUnit::Line ? "line" : "spin", r.probability,
-                      r.contribution);
+        std::snprintf(line, sizeof(line), "  %3d  %-58s %9.2f  %18s  %-4s %.6e  %.6f", r.record, comb.c_str(),
+                      r.pay, Grouped(r.hits).c_str(), r.unit == RecordUnit::Line ? "line" : "spin",
+                      r.probability, r.contribution);
         o += line;
-        if (s.simulated && r.probabilitySe >= 0)
-            o += Fmt(" (p +- %.2e)", r.probabilitySe);
+        if (s.simulated && r.probabilitySe >= 0) o += Fmt(" (p +- %.2e)", r.probabilitySe);
         o += '\n';
     }
     return o;
 }
 
-std::string FormatJson(const std::vector<Sheet>& sheets, const sMobPaytableData& pt, const SymbolNamer& name)
-{
+std::string FormatJson(const std::vector<Sheet>& sheets, const sMobPaytableData& pt,
+                       const SymbolNamer& name) {
     rapidjson::StringBuffer buf;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buf);
     w.SetIndent(' ', 2);

@@ -8,15 +8,13 @@
 namespace par {
 
 const char* const kFigureNames[kNumFigures] = {
-    "line_return",       "scatter_return", "p_free_spins",   "p_bonus_3",
-    "p_bonus_4",         "p_bonus_5",      "bonus_return",   "free_spins_return",
-    "jackpot_return",    "total_return",   "hit_frequency",  "sd",
+    "line_return",  "scatter_return",    "p_free_spins",   "p_bonus_3",    "p_bonus_4",     "p_bonus_5",
+    "bonus_return", "free_spins_return", "jackpot_return", "total_return", "hit_frequency", "sd",
 };
 
 using ld = long double;
 
-bool ScatterRule::Build(const sMobPaytableData& pt, bool freeSpin, std::string* err)
-{
+bool ScatterRule::Build(const sMobPaytableData& pt, bool freeSpin, std::string* err) {
     for (int sc = 0; sc < kMaxScatter; ++sc) {
         win[sc] = false;
         pay[sc] = 0;
@@ -25,15 +23,12 @@ bool ScatterRule::Build(const sMobPaytableData& pt, bool freeSpin, std::string* 
         const int n = pt.nNumRecords < MOB_MAX_PAY_RECORDS ? pt.nNumRecords : MOB_MAX_PAY_RECORDS;
         for (int i = 0; i < n; ++i) {
             const sMobPayRecord& r = pt.sRecord[i];
-            if (r.nType != PAY_TYPE_SCATTER)
-                continue;
+            if (r.nType != PAY_TYPE_SCATTER) continue;
             if (r.nSymbol != pt.nScatterSymbol) {
-                if (err)
-                    *err = "scatter records of a symbol other than the scatter symbol are not handled";
+                if (err) *err = "scatter records of a symbol other than the scatter symbol are not handled";
                 return false;
             }
-            if (win[sc] || r.nCount != sc)
-                continue;
+            if (win[sc] || r.nCount != sc) continue;
             if (freeSpin && r.nFreeSpinCode == 0) {
                 // No award during free spins: the whole scatter record is cleared.
                 win[sc] = false;
@@ -52,12 +47,10 @@ bool ScatterRule::Build(const sMobPaytableData& pt, bool freeSpin, std::string* 
     return true;
 }
 
-void AwardMoments(const Machine& m, int c, long double* mean, long double* second)
-{
+void AwardMoments(const Machine& m, int c, long double* mean, long double* second) {
     *mean = 0;
     *second = 0;
-    if (c <= 0 || c >= kMaxRun)
-        return;
+    if (c <= 0 || c >= kMaxRun) return;
     const BonusPrizes& b = m.bonus[c];
     ld m1[2] = {0, 0}, m2[2] = {0, 0};
     for (int k = 0; k < b.rounds; ++k) {
@@ -74,31 +67,25 @@ void AwardMoments(const Machine& m, int c, long double* mean, long double* secon
             m2[k] /= w;
         }
     }
-    if (b.rounds < 1)
-        return;
+    if (b.rounds < 1) return;
     ld q = 0;  // chance that the second round takes place
     if (b.rounds >= 2) {
         const ld w1 = b.round[0].weight, w2 = b.round[1].weight;
-        if (w1 + w2 > 0)
-            q = w2 / (w1 + w2);
+        if (w1 + w2 > 0) q = w2 / (w1 + w2);
     }
     *mean = m1[0] + q * m1[1];
     *second = m2[0] + 2 * m1[0] * q * m1[1] + q * m2[1];
 }
 
-bool Rules::Build(const std::vector<const Machine*>& machines, std::string* err, int threads)
-{
+bool Rules::Build(const std::vector<const Machine*>& machines, std::string* err, int threads) {
     if (machines.empty()) {
-        if (err)
-            *err = "no machine";
+        if (err) *err = "no machine";
         return false;
     }
     symbols = SymbolMask{};
-    for (const Machine* m : machines)
-        symbols.Add(*m);
+    for (const Machine* m : machines) symbols.Add(*m);
     const sMobPaytableData& pt = *machines.front()->paytable;
-    if (!LineTable::Build(pt, symbols, threads, &base, &free, err))
-        return false;
+    if (!LineTable::Build(pt, symbols, threads, &base, &free, err)) return false;
     sameTables = base.SameAs(free);
     return baseScatter.Build(pt, false, err) && freeScatter.Build(pt, true, err);
 }
@@ -106,8 +93,7 @@ bool Rules::Build(const std::vector<const Machine*>& machines, std::string* err,
 namespace chain {
 
 // The free-spin outcome classes of a random spin.
-Spin FreeSpinDist(const Machine& m, const Rules& rules, const EnumStats& st)
-{
+Spin FreeSpinDist(const Machine& m, const Rules& rules, const EnumStats& st) {
     Spin d;
     const ld M = m.freeSpinMult;
     const ld cyc = static_cast<ld>(st.cycle);
@@ -116,11 +102,11 @@ Spin FreeSpinDist(const Machine& m, const Rules& rules, const EnumStats& st)
     for (int sc = 0; sc < kMaxScatter; ++sc) {
         for (int c = 0; c < kMaxRun; ++c) {
             const Bucket& bk = st.b[sc][c];
-            if (!bk.n)
-                continue;
+            if (!bk.n) continue;
             const ld n = static_cast<ld>(bk.n);
             const bool sw = sr.win[sc];
-            const ld add = static_cast<ld>(table.RunPay(c)) + (sw ? static_cast<ld>(m.lines) * sr.pay[sc] : 0);
+            const ld add =
+                static_cast<ld>(table.RunPay(c)) + (sw ? static_cast<ld>(m.lines) * sr.pay[sc] : 0);
             const ld s1 = static_cast<ld>(bk.sum) + n * add;
             ld s2 = static_cast<ld>(bk.sum2) + 2 * add * static_cast<ld>(bk.sum) + n * add * add;
             ld v1 = s1;
@@ -155,8 +141,7 @@ Spin FreeSpinDist(const Machine& m, const Rules& rules, const EnumStats& st)
 // is replaced by a deck entry on reels 1 to 4, reel 5 keeping its stop (so
 // reel 5 is distributed as in the losing random spins). Every entry is dealt
 // equally often in the long run.
-Spin DeckSpinDist(const Machine& m, const Rules& rules, const EnumStats& st, const Spin& normal)
-{
+Spin DeckSpinDist(const Machine& m, const Rules& rules, const EnumStats& st, const Spin& normal) {
     Spin d = normal;
     d.pLose = 0;
     const ld M = m.freeSpinMult;
@@ -166,9 +151,9 @@ Spin DeckSpinDist(const Machine& m, const Rules& rules, const EnumStats& st, con
         ld z = 0;
         for (int sc = 0; sc < kMaxScatter; ++sc)
             if (!rules.freeScatter.win[sc])
-                z += static_cast<ld>(st.quiet[static_cast<size_t>(sc) * static_cast<size_t>(st.len5) + static_cast<size_t>(p5)]);
-        if (z == 0)
-            continue;
+                z += static_cast<ld>(st.quiet[static_cast<size_t>(sc) * static_cast<size_t>(st.len5) +
+                                              static_cast<size_t>(p5)]);
+        if (z == 0) continue;
         for (const auto& e : m.freeSpinDeck) {
             int32_t stops[kReels] = {e[0], e[1], e[2], e[3], p5};
             const sMobSpinResult r = m.EvaluateStops(stops, true);
@@ -202,30 +187,25 @@ Spin DeckSpinDist(const Machine& m, const Rules& rules, const EnumStats& st, con
 namespace {
 
 // Solves A x = b (partial pivoting).
-std::vector<ld> Solve(std::vector<std::vector<ld>> A, std::vector<ld> b)
-{
+std::vector<ld> Solve(std::vector<std::vector<ld>> A, std::vector<ld> b) {
     const size_t n = b.size();
     for (size_t i = 0; i < n; ++i) {
         size_t piv = i;
         for (size_t r = i + 1; r < n; ++r)
-            if (std::fabs(A[r][i]) > std::fabs(A[piv][i]))
-                piv = r;
+            if (std::fabs(A[r][i]) > std::fabs(A[piv][i])) piv = r;
         std::swap(A[i], A[piv]);
         std::swap(b[i], b[piv]);
         for (size_t r = i + 1; r < n; ++r) {
             const ld f = A[r][i] / A[i][i];
-            if (f == 0)
-                continue;
-            for (size_t c = i; c < n; ++c)
-                A[r][c] -= f * A[i][c];
+            if (f == 0) continue;
+            for (size_t c = i; c < n; ++c) A[r][c] -= f * A[i][c];
             b[r] -= f * b[i];
         }
     }
     std::vector<ld> x(n);
     for (size_t i = n; i-- > 0;) {
         ld s = b[i];
-        for (size_t c = i + 1; c < n; ++c)
-            s -= A[i][c] * x[c];
+        for (size_t c = i + 1; c < n; ++c) s -= A[i][c] * x[c];
         x[i] = s / A[i][i];
     }
     return x;
@@ -235,29 +215,24 @@ std::vector<ld> Solve(std::vector<std::vector<ld>> A, std::vector<ld> b)
 
 // The return of a run of free spins, by free spins pending, once the deck
 // rule can no longer apply: G(R) for R = 0 .. cap.
-std::vector<Moments> RunMoments(const Spin& d, int cap)
-{
+std::vector<Moments> RunMoments(const Spin& d, int cap) {
     std::vector<Moments> G(static_cast<size_t>(cap) + 1);
-    if (cap < 1)
-        return G;
+    if (cap < 1) return G;
     const size_t n = static_cast<size_t>(cap);
     auto nextOf = [cap](int R, int k) { return std::min(R - 1 + k, cap); };
     std::vector<std::vector<ld>> A(n, std::vector<ld>(n, 0));
     for (int R = 1; R <= cap; ++R) {
         auto& row = A[static_cast<size_t>(R - 1)];
         row[static_cast<size_t>(R - 1)] += 1;
-        if (R - 1 >= 1)
-            row[static_cast<size_t>(R - 2)] -= d.pLose + d.pWin;
+        if (R - 1 >= 1) row[static_cast<size_t>(R - 2)] -= d.pLose + d.pWin;
         for (const auto& [k, e] : d.award) {
             const int nx = nextOf(R, k);
-            if (nx >= 1)
-                row[static_cast<size_t>(nx - 1)] -= e[0];
+            if (nx >= 1) row[static_cast<size_t>(nx - 1)] -= e[0];
         }
     }
     std::vector<ld> rg(n), rs(n, 1);
     ld a = d.aWin;
-    for (const auto& [k, e] : d.award)
-        a += e[1];
+    for (const auto& [k, e] : d.award) a += e[1];
     std::fill(rg.begin(), rg.end(), a);
     const std::vector<ld> g = Solve(A, rg);
     const std::vector<ld> s = Solve(A, rs);
@@ -265,13 +240,13 @@ std::vector<Moments> RunMoments(const Spin& d, int cap)
     std::vector<ld> rh(n);
     for (int R = 1; R <= cap; ++R) {
         ld v = d.bWin + 2 * d.aWin * gAt(R - 1);
-        for (const auto& [k, e] : d.award)
-            v += e[2] + 2 * e[1] * gAt(nextOf(R, k));
+        for (const auto& [k, e] : d.award) v += e[2] + 2 * e[1] * gAt(nextOf(R, k));
         rh[static_cast<size_t>(R - 1)] = v;
     }
     const std::vector<ld> h = Solve(A, rh);
     for (int R = 1; R <= cap; ++R)
-        G[static_cast<size_t>(R)] = Moments{g[static_cast<size_t>(R - 1)], h[static_cast<size_t>(R - 1)], s[static_cast<size_t>(R - 1)]};
+        G[static_cast<size_t>(R)] = Moments{g[static_cast<size_t>(R - 1)], h[static_cast<size_t>(R - 1)],
+                                            s[static_cast<size_t>(R - 1)]};
     return G;
 }
 
@@ -279,8 +254,7 @@ namespace {
 
 // One spin from a state, then the state that follows each class.
 Moments Step(const Spin& d, const Moments& afterLose, const Moments& afterWin, const std::vector<Moments>& G,
-             int after, int cap)
-{
+             int after, int cap) {
     Moments r;
     r.m1 = d.aWin + d.pLose * afterLose.m1 + d.pWin * afterWin.m1;
     r.m2 = d.bWin + 2 * d.aWin * afterWin.m1 + d.pLose * afterLose.m2 + d.pWin * afterWin.m2;
@@ -298,16 +272,13 @@ Moments Step(const Spin& d, const Moments& afterLose, const Moments& afterWin, c
 
 // A run that starts with k0 free spins; spins 1 and 2 lose into the next
 // early state, spin 3 is the deck spin when a deck exists.
-Moments RunFromAward(const Spin& normal, const Spin* deck, const std::vector<Moments>& G, int k0, int cap)
-{
+Moments RunFromAward(const Spin& normal, const Spin* deck, const std::vector<Moments>& G, int k0, int cap) {
     k0 = std::min(k0, cap);  // an award never lifts the pending count above the cap
-    if (!deck)
-        return G[static_cast<size_t>(k0)];
+    if (!deck) return G[static_cast<size_t>(k0)];
     std::vector<Moments> W(5);  // W[j]: before free spin j, nothing won yet
     for (int j = 3; j >= 1; --j) {
         const int pending = k0 - j + 1;
-        if (pending <= 0)
-            continue;
+        if (pending <= 0) continue;
         const int after = pending - 1;
         const Moments none{};
         const Moments& win = G[static_cast<size_t>(after)];
@@ -319,8 +290,7 @@ Moments RunFromAward(const Spin& normal, const Spin* deck, const std::vector<Mom
 
 }  // namespace chain
 
-Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, const EnumStats& free)
-{
+Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, const EnumStats& free) {
     Sheet sh;
     sh.rtp = m.rtp;
     sh.lines = m.lines;
@@ -333,8 +303,7 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
     const Spin fsNormal = FreeSpinDist(m, rules, free);
     const bool hasDeck = !m.freeSpinDeck.empty();
     Spin fsDeck;
-    if (hasDeck)
-        fsDeck = DeckSpinDist(m, rules, free, fsNormal);
+    if (hasDeck) fsDeck = DeckSpinDist(m, rules, free, fsNormal);
     const std::vector<Moments> G = RunMoments(fsNormal, cap);
     std::map<int, Moments> runs;  // by initial award
     auto runOf = [&](int k0) -> const Moments& {
@@ -350,8 +319,7 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
     for (int sc = 0; sc < kMaxScatter; ++sc) {
         for (int c = 0; c < kMaxRun; ++c) {
             const Bucket& bk = base.b[sc][c];
-            if (!bk.n)
-                continue;
+            if (!bk.n) continue;
             const ld n = static_cast<ld>(bk.n);
             const bool sw = sr.win[sc];
             const ld runPay = rules.base.RunPay(c), scat = sw ? N * sr.pay[sc] : 0;
@@ -361,8 +329,7 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
             line += static_cast<ld>(bk.sum) + n * runPay;
             scatter += n * scat;
             keptRuns[c] += n;
-            if (sw)
-                scatterHits[sc] += n;
+            if (sw) scatterHits[sc] += n;
             if (c > 0 && !sw) {
                 ld e1, e2;
                 AwardMoments(m, c, &e1, &e2);
@@ -415,24 +382,20 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
     std::vector<ld> lineHits(static_cast<size_t>(nRec), 0);
     uint64_t count[kReels][kSymbolCodes] = {};
     for (int r = 0; r < kReels; ++r)
-        for (uint8_t s : m.strip[r])
-            ++count[r][s];
+        for (uint8_t s : m.strip[r]) ++count[r][s];
     for (int x1 = 0; x1 < kSymbolCodes; ++x1)
         for (int x2s = 0; x2s < kSymbolCodes; ++x2s)
             for (int x3 = 0; x3 < kSymbolCodes; ++x3) {
                 const uint64_t c123 = count[0][x1] * count[1][x2s] * count[2][x3];
-                if (!c123)
-                    continue;
+                if (!c123) continue;
                 const int t = rules.base.Prefix(x1, x2s, x3);
-                if (t < 0)
-                    continue;
+                if (t < 0) continue;
                 const int16_t* rec = rules.base.Record(t);
                 const uint8_t* run = rules.base.Run(t);
                 for (int x4 = 0; x4 < kSymbolCodes; ++x4)
                     for (int x5 = 0; x5 < kSymbolCodes; ++x5) {
                         const size_t k = static_cast<size_t>((x4 << 4) | x5);
-                        if (rec[k] < 0 || run[k])
-                            continue;
+                        if (rec[k] < 0 || run[k]) continue;
                         lineHits[static_cast<size_t>(rec[k])] +=
                             static_cast<ld>(c123 * count[3][x4] * count[4][x5]);
                     }
@@ -456,7 +419,8 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
                 AwardMoments(m, c, &e1, &e2);
                 row.hits = static_cast<double>(keptRuns[c]);
                 row.probability = static_cast<double>(keptRuns[c] / cyc);
-                row.contribution = static_cast<double>((pRun[c] * e1 + keptRuns[c] * rules.base.RunPay(c)) / cyc / N);
+                row.contribution =
+                    static_cast<double>((pRun[c] * e1 + keptRuns[c] * rules.base.RunPay(c)) / cyc / N);
             }
             row.pay = static_cast<double>(e1);
         } else if (r.nType == PAY_TYPE_SCATTER) {
@@ -464,8 +428,7 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
             row.pay = r.nPay > 0 ? r.nPay : 0;
             ld h = 0;
             for (int sc = 0; sc < kMaxScatter; ++sc)
-                if (sr.record[sc] == i)
-                    h += scatterHits[sc];
+                if (sr.record[sc] == i) h += scatterHits[sc];
             row.hits = static_cast<double>(h);
             row.probability = static_cast<double>(h / cyc);
             row.contribution = row.pay * row.probability;
@@ -478,17 +441,14 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
 }
 
 bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std::vector<Sheet>* out,
-                  std::string* err)
-{
+                  std::string* err) {
     const auto t0 = std::chrono::steady_clock::now();
     out->clear();
     Rules rules;
-    if (!rules.Build(machines, err, threads))
-        return false;
+    if (!rules.Build(machines, err, threads)) return false;
     for (const Machine* m : machines) {
         if (m->paytable != machines.front()->paytable) {
-            if (err)
-                *err = "machines with different paytables";
+            if (err) *err = "machines with different paytables";
             return false;
         }
     }
@@ -496,8 +456,7 @@ bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std:
     std::vector<EnumStats> base(machines.size()), free(machines.size());
     std::vector<bool> done(machines.size(), false);
     for (size_t i = 0; i < machines.size(); ++i) {
-        if (done[i])
-            continue;
+        if (done[i]) continue;
         std::vector<const Machine*> group;
         std::vector<size_t> idx;
         for (size_t j = i; j < machines.size(); ++j) {
@@ -508,18 +467,13 @@ bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std:
             }
         }
         std::vector<EnumStats> st;
-        if (!EnumerateGroup(group, rules.base, threads, &st))
-            return false;
-        for (size_t k = 0; k < idx.size(); ++k)
-            base[idx[k]] = st[k];
+        if (!EnumerateGroup(group, rules.base, threads, &st)) return false;
+        for (size_t k = 0; k < idx.size(); ++k) base[idx[k]] = st[k];
         if (rules.sameTables) {
-            for (size_t k = 0; k < idx.size(); ++k)
-                free[idx[k]] = st[k];
+            for (size_t k = 0; k < idx.size(); ++k) free[idx[k]] = st[k];
         } else {
-            if (!EnumerateGroup(group, rules.free, threads, &st))
-                return false;
-            for (size_t k = 0; k < idx.size(); ++k)
-                free[idx[k]] = st[k];
+            if (!EnumerateGroup(group, rules.free, threads, &st)) return false;
+            for (size_t k = 0; k < idx.size(); ++k) free[idx[k]] = st[k];
         }
     }
     for (size_t i = 0; i < machines.size(); ++i)

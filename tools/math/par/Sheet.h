@@ -40,7 +40,10 @@ struct Figure {
     double se = -1;  // standard error of a simulated figure; -1 when exact
 };
 
-enum class RecordUnit { Line, Spin };
+enum class RecordUnit {
+    Line,
+    Spin
+};
 
 struct RecordRow {
     int record = -1;
@@ -59,11 +62,11 @@ struct Sheet {
     bool simulated = false;
     double combinations = 0;  // stop combinations, or paid spins simulated
     Figure fig[kNumFigures];
-    double freeSpinsPerRun = 0;     // expected free spins of a run
-    double runReturn = 0;           // expected return of a run, in total bets
-    double pDeckSpin = 0;           // chance that a run plays a deck spin
+    double freeSpinsPerRun = 0;  // expected free spins of a run
+    double runReturn = 0;        // expected return of a run, in total bets
+    double pDeckSpin = 0;        // chance that a run plays a deck spin
     int deckEntries = 0;
-    double seconds = 0;             // wall time spent on this sheet (simulation) or on all (exact)
+    double seconds = 0;  // wall time spent on this sheet (simulation) or on all (exact)
     int threads = 0;
     std::vector<RecordRow> records;
 };
@@ -99,7 +102,7 @@ using ld = long double;
 
 struct Spin {
     ld pLose = 0;
-    ld pWin = 0, aWin = 0, bWin = 0;          // won something, no free spins awarded
+    ld pWin = 0, aWin = 0, bWin = 0;         // won something, no free spins awarded
     std::map<int, std::array<ld, 3>> award;  // free spins awarded: p, a, b by count
 };
 

@@ -53,7 +53,7 @@ private:
     std::vector<PrefixInfo> m_info;
     std::vector<AliveLine> m_alive;
     std::vector<uint32_t> m_win4, m_win5;  // reel 4 and 5 windows, one byte per row
-    std::vector<uint8_t> m_scatter45;       // scatters in view on reels 4 and 5, [p4 * len5 + p5]
+    std::vector<uint8_t> m_scatter45;      // scatters in view on reels 4 and 5, [p4 * len5 + p5]
 };
 
 struct SimOptions {
