@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "ServicesTestSupport.h"
+#include "SoundTestSupport.h"
 #include "platform/audio/Audio.h"
-#include "services_testutil.h"
-#include "sound_oggfixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "moblib/services/MobLastError.h"
 #include "moblib/sprites/MobSpriteSheet.h"
 #include "platform/engine/SpriteFrame.h"
-#include "ui_engine_support.h"
 
 namespace {
 

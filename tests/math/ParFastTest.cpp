@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "par_fixture.h"
+#include "ParTestSupport.h"
 #include "tools/math/par/Enumerate.h"
 #include "tools/math/par/Sheet.h"
 #include "tools/math/par/Simulate.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "moblib/ui/MobButton.h"
 #include "moblib/ui/MobPosition.h"
 #include "platform/engine/Sprite.h"
-#include "ui_engine_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "par_fixture.h"
+#include "ParTestSupport.h"
 #include "tools/math/par/Sheet.h"
 #include "tools/math/par/Simulate.h"
 

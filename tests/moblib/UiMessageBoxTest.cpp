@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "moblib/services/MobStrings.h"
 #include "moblib/ui/MobMessageBox.h"
 #include "platform/engine/LabelBMFont.h"
-#include "ui_engine_support.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "ServicesTestSupport.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
-#include "services_testutil.h"
 
 namespace {
 

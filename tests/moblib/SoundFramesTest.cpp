@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ServicesTestSupport.h"
+#include "SoundTestSupport.h"
 #include "moblib/services/MobSettings.h"
 #include "moblib/sound/MobSoundManager.h"
 #include "platform/engine/Director.h"
-#include "services_testutil.h"
-#include "sound_oggfixture.h"
 
 TEST(SoundFrames, EngineFramesAdvancePlayPositions) {
     MobSettings::Set(MobSettingKeys::kAudioSilent, "1", MobSettings::Source::CommandLine);

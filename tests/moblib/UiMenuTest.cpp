@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "moblib/ui/MobMenu.h"
 #include "moblib/ui/MobRadioMenu.h"
 #include "platform/engine/Sprite.h"
-#include "ui_engine_support.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <regex>
 #include <string>
 
+#include "ServicesTestSupport.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobLog.h"
-#include "services_testutil.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Design-space conversion and the positioning helpers.
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
 #include "moblib/ui/MobDesignSpace.h"
 #include "moblib/ui/MobPosition.h"
 #include "platform/engine/Node.h"
-#include "ui_engine_support.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "UiTestSupport.h"
 #include "moblib/ui/MobClippingNode.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
-#include "ui_engine_support.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ServicesTestSupport.h"
 #include "moblib/services/MobDevice.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobHost.h"
@@ -22,7 +23,6 @@
 #include "platform/host/Bridge.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HostClasses.h"
-#include "services_testutil.h"
 
 using host::Bridge;
 using host::DesktopHost;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ServicesTestSupport.h"
+#include "SoundTestSupport.h"
 #include "moblib/services/MobSettings.h"
 #include "moblib/sound/MobSoundManager.h"
-#include "services_testutil.h"
-#include "sound_oggfixture.h"
 
 namespace {
 

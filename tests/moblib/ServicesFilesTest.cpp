@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "ServicesTestSupport.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
-#include "services_testutil.h"
 
 using moblibtest::IsDir;
 using moblibtest::PathExists;

@@ -5,12 +5,12 @@
 #include <ctime>
 #include <string>
 
+#include "ServicesTestSupport.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobDevice.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobGameNetwork.h"
 #include "moblib/services/MobLog.h"
-#include "services_testutil.h"
 
 TEST(MobGameNetworkTest, EveryCallIsANoteAndNobodyIsLoggedIn) {
     moblibtest::TempDir tmp;

@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "UiTestSupport.h"
 #include "moblib/ui/MobPosition.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
 #include "moblib/ui/MobTickerTape.h"
-#include "ui_engine_support.h"
 
 namespace {
 
