@@ -1,6 +1,6 @@
-#include "main/DemoApplication.h"
+#include "tools/demo/DemoApplication.h"
 
-#include "main/DemoFont.h"
+#include "tools/demo/DemoFont.h"
 #include "platform/engine/Engine.h"
 
 #include <cmath>

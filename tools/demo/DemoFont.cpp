@@ -1,4 +1,4 @@
-#include "main/DemoFont.h"
+#include "tools/demo/DemoFont.h"
 
 #include "platform/engine/Texture.h"
 

@@ -1,0 +1,46 @@
+#include "app/flow/ChangeBlack.h"
+
+#include "app/flow/SceneFactory.h"
+#include "app/flow/Transitions.h"
+#include "data/net/CMobServerTime.h"
+#include "moblib/services/MobPurge.h"
+#include "platform/engine/Director.h"
+
+int g_eChangeBlackType = 0;
+bool g_bGameOpenStore = false;
+
+namespace {
+constexpr float kPause = 0.3f;
+constexpr float kFade = 0.2f;
+}  // namespace
+
+eng::Scene* CSceneChangeBlack::scene() {
+    return MobBuildScene<CSceneChangeBlack>();
+}
+
+void CSceneChangeBlack::onEnter() {
+    CSceneLayer::onEnter();
+    m_fTimer = 0.0f;
+    scheduleUpdate();
+}
+
+void CSceneChangeBlack::onExit() {
+    CSceneLayer::onExit();
+    MobPurgeData(6);
+}
+
+void CSceneChangeBlack::update(float dt) {
+    CMobServerTime::getInstance()->addDelta(dt, true);
+    m_fTimer += dt;
+    if (m_fTimer <= kPause) return;
+    unscheduleUpdate();
+    if (g_eNextScene < SCENE_MENU) g_bRestoreReels = g_bFromBonus;
+    // A value the factory builds no scene for leaves the black screen up.
+    if (eng::Scene* next = SceneClassFactory(g_eNextScene)) MobFadeToScene(next, kFade);
+}
+
+void MobChangeSceneThroughBlack(eGameScene next) {
+    g_eNextScene = next;
+    g_eChangeBlackType = 0;
+    eng::Director::instance().replaceScene(CSceneChangeBlack::scene());
+}

@@ -1,0 +1,65 @@
+// The publisher's logo: the top and bottom pieces slide in, the centre fades up, then after three
+// seconds the lobby opens.
+#pragma once
+
+#include "app/flow/SceneLayer.h"
+#include "platform/engine/Ref.h"
+
+class CMobSprite;
+namespace eng {
+class Action;
+class Scene;
+}  // namespace eng
+
+class CSceneLogo : public CSceneLayer {
+public:
+    enum eState {
+        STATE_NONE = 0,
+        STATE_IDLE_ENTER,
+        STATE_IDLE,
+        STATE_TOP_ENTER,
+        STATE_TOP,
+        STATE_BOTTOM_ENTER,
+        STATE_BOTTOM,
+        STATE_CENTER_ENTER,
+        STATE_CENTER,
+        STATE_EXIT_ENTER,
+        STATE_EXIT_WAIT,
+    };
+
+    static eng::Scene* scene();
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override;
+
+    const char* GetSceneClassName() const override { return "CSceneLogo"; }
+    int GetSceneState() const override { return m_nState; }
+    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
+
+    virtual void OnStateIdleEnter(float dt);
+    virtual void OnStateIdle(float dt);
+    virtual void OnStateTopEnter(float dt);
+    virtual void OnStateTop(float dt);
+    virtual void OnStateBottomEnter(float dt);
+    virtual void OnStateBottom(float dt);
+    virtual void OnStateCenterEnter(float dt);
+    virtual void OnStateCenter(float dt);
+    virtual void OnStateExitEnter(float dt);
+    virtual void OnStateExitWait(float dt);
+
+private:
+    using StateTable = SceneStateTable<CSceneLogo, 10>;
+    static const StateTable s_States;
+
+    // Starts a move or fade on `piece` and holds it until it is done.
+    void Hold(CMobSprite* piece, eng::Action* action);
+    // True once the held action has finished; it is then dropped.
+    bool HeldActionDone();
+
+    int m_nState = STATE_NONE;
+    float m_fTimer = 0.0f;
+    CMobSprite* m_pTop = nullptr;  // children of the layer
+    CMobSprite* m_pCenter = nullptr;
+    CMobSprite* m_pBottom = nullptr;
+    eng::RefPtr<eng::Action> m_pAction;  // the running move or fade, while it runs
+};

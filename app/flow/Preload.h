@@ -1,0 +1,83 @@
+// The first scene: a loading screen that starts the services needing a running engine (the server
+// file fetcher, the ad providers), loads the machine's artwork one file per frame behind a progress
+// bar, starts the menu music and hands over to the logo.
+#pragma once
+
+#include "app/flow/SceneLayer.h"
+
+class CMobShadowLabelBMFont;
+class CMobSprite;
+namespace eng {
+class Scene;
+}
+
+// One file the preload loads: the folder kind GetAssetPath takes, and the file name (null ends the list).
+struct sPreloadAssetInfo {
+    int nFolder;
+    const char* pszFile;
+};
+constexpr int kMaxPreloadAssets = 64;
+
+extern const char* g_pLoadBackgroundImage;                         // "ls_load_bkgd.png"
+extern sPreloadAssetInfo g_pPreloadAssetFiles[kMaxPreloadAssets];  // this machine's 13 files
+
+// Drops the preload's hold on the textures it loaded (program shut-down).
+void MobReleasePreloadedTextures();
+
+class CSceneBasePreload : public CSceneLayer {
+public:
+    enum eState {
+        STATE_NONE = 0,
+        STATE_READ_DATA_ENTER,
+        STATE_READ_DATA,
+        STATE_INIT_ADS_ENTER,
+        STATE_INIT_ADS,
+        STATE_LOAD_ASSETS_ENTER,
+        STATE_LOAD_ASSETS,
+        STATE_EXIT_ENTER,
+        STATE_EXIT_WAIT,
+    };
+
+    static eng::Scene* scene();
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override;
+
+    const char* GetSceneClassName() const override { return "CSceneBasePreload"; }
+    int GetSceneState() const override { return m_nState; }
+    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
+
+    virtual void OnStateReadDataEnter(float dt);
+    virtual void OnStateReadData(float dt);
+    virtual void OnStateInitAdsEnter(float dt);
+    virtual void OnStateInitAds(float dt);
+    virtual void OnStateLoadAssetsEnter(float dt);
+    virtual void OnStateLoadAssets(float dt);
+    virtual void OnStateExitEnter(float dt);
+    virtual void OnStateExitWait(float dt);
+
+    // The progress bar's pieces, for tests that follow the loading.
+    CMobSprite* GetBarBackground() const { return m_pBarBackground; }
+    CMobSprite* GetBarLeft() const { return m_pBarLeft; }
+    CMobSprite* GetBarFill() const { return m_pBarFill; }
+    CMobSprite* GetBarRight() const { return m_pBarRight; }
+    CMobShadowLabelBMFont* GetStatusLabel() const { return m_pStatus; }
+    int GetNumAssets() const { return m_nNumAssets; }
+    int GetNextAsset() const { return m_nNextAsset; }
+
+private:
+    using StateTable = SceneStateTable<CSceneBasePreload, 8>;
+    static const StateTable s_States;
+
+    void LoadAsset(const sPreloadAssetInfo& asset);
+
+    int m_nState = STATE_NONE;
+    float m_fTimer = 0.0f;
+    int m_nNumAssets = 0;
+    int m_nNextAsset = 0;
+    CMobSprite* m_pBarBackground = nullptr;  // children of the layer
+    CMobSprite* m_pBarLeft = nullptr;
+    CMobSprite* m_pBarFill = nullptr;
+    CMobSprite* m_pBarRight = nullptr;
+    CMobShadowLabelBMFont* m_pStatus = nullptr;
+};

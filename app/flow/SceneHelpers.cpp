@@ -1,0 +1,39 @@
+#include "app/flow/SceneHelpers.h"
+
+#include "data/state/Globals.h"
+#include "moblib/sprites/MobSprite.h"
+#include "moblib/ui/MobPosition.h"
+#include "moblib/ui/MobShadowLabelBMFont.h"
+
+const char* const kPublisherNotice = "(C) Quarrow Games";
+
+CMobSprite* MobAddImage(eng::Node* pParent, const char* pszDir, const char* pszFile, int x, int y, float ax,
+                        float ay, int z, float scale) {
+    CMobSprite* sprite = CMobSprite::create(MobPath(pszDir, pszFile));
+    if (!sprite) return nullptr;
+    MobSetNodePosAnchorScaleContent(sprite, x, y, ax, ay, scale, scale);
+    if (pParent) pParent->addChild(sprite, z);
+    return sprite;
+}
+
+CMobShadowLabelBMFont* MobAddShadowLabel(eng::Node* pParent, const char* pszFont, const char* pszText, int x,
+                                         int y, float ax, float ay, int z) {
+    CMobShadowLabelBMFont* label = CMobShadowLabelBMFont::create(pszText, MobPath(g_szAppFontDir, pszFont));
+    if (!label) return nullptr;
+    MobSetNodePosAnchorScaleCommon(label, x, y, ax, ay, 1.0f, 1.0f);
+    if (pParent) pParent->addChild(label, z);
+    return label;
+}
+
+CMobShadowLabelBMFont* MobAddVersionLabel(eng::Node* pParent) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s v%s Build %s  %s", g_szGameName, g_szVersion, g_szBuildVersion,
+                  kPublisherNotice);
+    CMobShadowLabelBMFont* label =
+        MobAddShadowLabel(pParent, "calibri_bold_white_32.fnt", text, 512, 748, 0.5f, 0.0f, 2);
+    if (!label) return nullptr;
+    label->setAlignment(eng::TextAlignment::Left);
+    label->setColor(eng::Color3B::white());
+    label->setShadowColor(eng::Color3B(0, 0, 0));
+    return label;
+}

@@ -1,0 +1,41 @@
+// Small helpers every screen uses to build itself from the asset folders in design coordinates.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/engine/Types.h"
+
+class CMobShadowLabelBMFont;
+class CMobSprite;
+namespace eng {
+class Node;
+}
+
+// "dir/file" in a fixed buffer (cut to fit, as every path of the game is).
+class MobPath {
+public:
+    MobPath(const char* pszDir, const char* pszFile) {
+        std::snprintf(m_sz, sizeof m_sz, "%s/%s", pszDir, pszFile);
+    }
+    const char* c_str() const { return m_sz; }
+    operator const char*() const { return m_sz; }
+
+private:
+    char m_sz[512];
+};
+
+// An image "dir/file" added to `parent` at depth `z`, anchored at (ax, ay) at design (x, y) and scaled
+// by `scale` times the content scale. Null (and nothing added) when it cannot be loaded.
+CMobSprite* MobAddImage(eng::Node* pParent, const char* pszDir, const char* pszFile, int x, int y, float ax,
+                        float ay, int z, float scale = 1.0f);
+
+// A shadowed bitmap-font label "font" of the application font folder with `text`, placed with the
+// common scale and added at depth `z`. Null when the font cannot be loaded.
+CMobShadowLabelBMFont* MobAddShadowLabel(eng::Node* pParent, const char* pszFont, const char* pszText, int x,
+                                         int y, float ax, float ay, int z);
+
+// The label under the preload and the logo: "<game> v<version> Build <build>  <publisher notice>".
+CMobShadowLabelBMFont* MobAddVersionLabel(eng::Node* pParent);
+
+// The publisher's notice that follows the version.
+extern const char* const kPublisherNotice;

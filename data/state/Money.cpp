@@ -1,0 +1,118 @@
+#include "data/state/Money.h"
+
+#include <cstring>
+
+#include "data/state/Globals.h"
+
+sGameStats g_dwGameStats = {};
+
+namespace {
+
+constexpr unsigned long long kMax = ~0ULL;
+
+constexpr const char* kSourceNames[MONEY_NUM_SOURCES] = {
+    "line",        "scatter",    "pick_bonus", "free_spins", "jackpot",  "double_up", "level_wheel",
+    "daily_wheel", "coin_bonus", "streak",     "reward",     "purchase", "support",
+};
+constexpr const char* kSinkNames[MONEY_NUM_SINKS] = {"bet", "double_up_loss", "support_debit"};
+
+bool ValidSource(eMoneySource s) {
+    return s >= 0 && s < MONEY_NUM_SOURCES;
+}
+
+}  // namespace
+
+void MoneyResetMeters() {
+    std::memset(&g_dwGameStats, 0, sizeof g_dwGameStats);
+    g_dwGameStats.nStartBalance = g_nCreditsAvailable;
+}
+
+bool MoneyCredit(eMoneySource source, unsigned long long amount) {
+    if (!ValidSource(source)) return false;
+    if (amount > kMax - g_nCreditsAvailable || amount > kMax - g_dwGameStats.nIn[source]) {
+        g_dwGameStats.nRefused += amount;
+        return false;
+    }
+    g_nCreditsAvailable += amount;
+    g_dwGameStats.nIn[source] += amount;
+    ++g_dwGameStats.nCredits[source];
+    return true;
+}
+
+bool MoneyDebit(eMoneySink sink, unsigned long long amount) {
+    if (sink < 0 || sink >= MONEY_NUM_SINKS || amount > g_nCreditsAvailable) return false;
+    if (amount > kMax - g_dwGameStats.nOut[sink]) return false;
+    g_nCreditsAvailable -= amount;
+    g_dwGameStats.nOut[sink] += amount;
+    return true;
+}
+
+bool MoneyDebitBet(unsigned long long bet) {
+    if (!MoneyDebit(MONEY_BET, bet)) return false;
+    ++g_dwGameStats.nPaidSpins;
+    return true;
+}
+
+bool MoneyAddPendingWin(eMoneySource source, unsigned long long amount) {
+    if (!ValidSource(source) || amount > kMax - g_nGameWin) return false;
+    g_nGameWin += amount;
+    g_dwGameStats.nPending[source] += amount;
+    return true;
+}
+
+unsigned long long MoneyCountPendingWin(unsigned long long amount) {
+    if (amount > g_nGameWin) amount = g_nGameWin;
+    // A part of g_nGameWin written without a source would never be counted; it goes in as a line
+    // win and shows in nUntracked.
+    unsigned long long tracked = 0;
+    for (unsigned long long p : g_dwGameStats.nPending) tracked += p;
+    if (g_nGameWin > tracked) {
+        g_dwGameStats.nUntracked += g_nGameWin - tracked;
+        g_dwGameStats.nPending[MONEY_LINE_WIN] += g_nGameWin - tracked;
+    }
+    unsigned long long moved = 0;
+    for (int s = 0; s < MONEY_NUM_SOURCES && moved < amount; ++s) {
+        unsigned long long& pending = g_dwGameStats.nPending[s];
+        const unsigned long long part = amount - moved < pending ? amount - moved : pending;
+        if (part == 0) continue;
+        if (!MoneyCredit(static_cast<eMoneySource>(s), part)) break;
+        pending -= part;
+        moved += part;
+    }
+    g_nGameWin -= moved;
+    return moved;
+}
+
+void MoneyClearPendingWin() {
+    g_dwGameStats.nDropped += g_nGameWin;
+    g_nGameWin = 0;
+    for (unsigned long long& p : g_dwGameStats.nPending) p = 0;
+}
+
+unsigned long long MoneyTotalIn() {
+    unsigned long long total = 0;
+    for (unsigned long long v : g_dwGameStats.nIn) total += v;
+    return total;
+}
+
+unsigned long long MoneyTotalOut() {
+    unsigned long long total = 0;
+    for (unsigned long long v : g_dwGameStats.nOut) total += v;
+    return total;
+}
+
+bool MoneyIsBalanced() {
+    unsigned __int128 in = g_dwGameStats.nStartBalance;
+    for (unsigned long long v : g_dwGameStats.nIn) in += v;
+    unsigned __int128 out = g_nCreditsAvailable;
+    for (unsigned long long v : g_dwGameStats.nOut) out += v;
+    return in == out;
+}
+
+const char* MoneySourceName(eMoneySource source) {
+    return ValidSource(source) ? kSourceNames[source] : "";
+}
+
+const char* MoneySinkName(eMoneySink sink) {
+    return sink >= 0 && sink < MONEY_NUM_SINKS ? kSinkNames[sink] : "";
+}

@@ -1,0 +1,5 @@
+#include "main/SceneTable.h"
+
+#include "app/flow/SceneFactory.h"
+
+void RegisterGameScenes() {}

@@ -1,0 +1,217 @@
+#include "main/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+
+#include "app/flow/SceneLayer.h"
+#include "data/state/Globals.h"
+#include "data/state/ProgressionLevels.h"
+#include "platform/driver/Driver.h"
+#include "platform/engine/Director.h"
+
+namespace {
+
+constexpr float kDefaultUntilSeconds = 60.0f;
+
+bool ParseInt(const std::string& word, long long* value) {
+    const char* end = word.data() + word.size();
+    auto [p, ec] = std::from_chars(word.data(), end, *value);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseFloat(const std::string& word, float* value) {
+    const char* end = word.data() + word.size();
+    auto [p, ec] = std::from_chars(word.data(), end, *value);
+    return ec == std::errc() && p == end && std::isfinite(*value);
+}
+
+std::string JsonString(const char* text) {
+    std::string out = "\"";
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"' || *p == '\\') out += '\\';
+        if (static_cast<unsigned char>(*p) < 0x20) continue;
+        out += *p;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> MobScriptWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line) {
+        if (c == '#' && word.empty()) break;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+CScriptRunner::CScriptRunner(drv::Driver& driver, std::ostream& out, std::ostream& err)
+    : m_driver(driver), m_out(out), m_err(err) {}
+
+int CScriptRunner::Run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!RunLine(line, number)) return 1;
+    }
+    return 0;
+}
+
+bool CScriptRunner::RunLine(const std::string& line, int number) {
+    const std::vector<std::string> words = MobScriptWords(line);
+    if (words.empty()) return true;
+    return RunCommand(words, number);
+}
+
+bool CScriptRunner::Fail(int number, const std::string& what) {
+    m_err << "script:" << number << ": " << what << "\n";
+    m_err.flush();
+    return false;
+}
+
+bool CScriptRunner::Point(const std::vector<std::string>& words, std::size_t first, int number, float* x,
+                          float* y) {
+    if (!ParseFloat(words[first], x) || !ParseFloat(words[first + 1], y))
+        return Fail(number, "'" + words[0] + "' needs design coordinates, not '" + words[first] + " " +
+                                words[first + 1] + "'");
+    if (*x < 0 || *y < 0 || *x >= drv::kDesignWidth || *y >= drv::kDesignHeight)
+        return Fail(number, "the point " + words[first] + " " + words[first + 1] +
+                                " is outside the window (0-1023, 0-767)");
+    return true;
+}
+
+bool CScriptRunner::RunCommand(const std::vector<std::string>& w, int number) {
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t n, const char* usage) {
+        if (w.size() == n + 1) return true;
+        return Fail(number, std::string("usage: ") + usage);
+    };
+    float x = 0, y = 0, x1 = 0, y1 = 0;
+    if (cmd == "frames") {
+        long long n = 0;
+        if (!need(1, "frames N")) return false;
+        if (!ParseInt(w[1], &n) || n < 0) return Fail(number, "'" + w[1] + "' is not a number of frames");
+        m_driver.step(0.0f, static_cast<int>(n));
+    } else if (cmd == "wait") {
+        float seconds = 0;
+        if (!need(1, "wait SECONDS")) return false;
+        if (!ParseFloat(w[1], &seconds) || seconds < 0) return Fail(number, "'" + w[1] + "' is not a time");
+        m_driver.run(seconds);
+    } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
+        if (!need(2, (cmd + " X Y").c_str()) || !Point(w, 1, number, &x, &y)) return false;
+        if (cmd == "tap") m_driver.tap(x, y);
+        if (cmd == "press") m_driver.press(x, y);
+        if (cmd == "move") m_driver.move(x, y);
+        if (cmd == "release") m_driver.release(x, y);
+        m_driver.step();
+    } else if (cmd == "drag") {
+        if (!need(4, "drag X0 Y0 X1 Y1") || !Point(w, 1, number, &x, &y) || !Point(w, 3, number, &x1, &y1))
+            return false;
+        m_driver.drag(x, y, x1, y1);
+    } else if (cmd == "back") {
+        if (!need(0, "back")) return false;
+        m_driver.back();
+        m_driver.step();
+    } else if (cmd == "background") {
+        if (!need(0, "background")) return false;
+        m_driver.enterBackground();
+    } else if (cmd == "foreground") {
+        if (!need(0, "foreground")) return false;
+        m_driver.enterForeground();
+        m_driver.step();
+    } else if (cmd == "shot") {
+        if (!need(1, "shot PATH")) return false;
+        if (!m_driver.screenshot(w[1])) return Fail(number, "cannot write the screenshot " + w[1]);
+    } else if (cmd == "stops") {
+        return Stops(w, number);
+    } else if (cmd == "set") {
+        return Set(w, number);
+    } else if (cmd == "until") {
+        return Until(w, number);
+    } else if (cmd == "state") {
+        if (!need(0, "state")) return false;
+        m_out << StateJson(eng::Director::instance().getTotalFrames()) << "\n";
+        m_out.flush();
+    } else {
+        return Fail(number, "unknown command '" + cmd + "'");
+    }
+    return true;
+}
+
+bool CScriptRunner::Until(const std::vector<std::string>& w, int number) {
+    if (w.size() < 2 || w.size() > 4) return Fail(number, "usage: until CLASS [STATE] [SECONDS]");
+    const std::string& wanted = w[1];
+    long long state = -1;
+    float limit = kDefaultUntilSeconds;
+    std::size_t next = 2;
+    if (next < w.size() && w[next].find('.') == std::string::npos) {
+        if (!ParseInt(w[next], &state) || state < 0)
+            return Fail(number, "'" + w[next] + "' is not a state number");
+        ++next;
+    }
+    if (next < w.size()) {
+        if (!ParseFloat(w[next], &limit) || limit < 0) return Fail(number, "'" + w[next] + "' is not a time");
+        ++next;
+    }
+    if (next != w.size()) return Fail(number, "usage: until CLASS [STATE] [SECONDS]");
+
+    auto reached = [&] {
+        CSceneLayer* screen = CSceneLayer::Running();
+        return screen && wanted == screen->GetSceneClassName() &&
+               (state < 0 || screen->GetSceneState() == state);
+    };
+    const float dt = m_driver.settings().frameTime;
+    float elapsed = 0.0f;
+    while (!reached()) {
+        if (elapsed >= limit) {
+            CSceneLayer* screen = CSceneLayer::Running();
+            char where[160];
+            if (screen)
+                std::snprintf(where, sizeof where, "%s in state %d", screen->GetSceneClassName(),
+                              screen->GetSceneState());
+            else
+                std::snprintf(where, sizeof where, "a scene change");
+            return Fail(number, "after " + std::to_string(limit) + " s the game shows " + where + ", not " +
+                                    wanted + (state >= 0 ? " in state " + std::to_string(state) : ""));
+        }
+        m_driver.step(dt);
+        elapsed += dt;
+    }
+    return true;
+}
+
+std::string CScriptRunner::StateJson(unsigned frame) {
+    CSceneLayer* screen = CSceneLayer::Running();
+    char json[1024];
+    std::snprintf(json, sizeof json,
+                  "{\"frame\":%u,\"scene\":%s,\"state\":%d,\"credits\":%llu,\"credits_per_line\":%llu,"
+                  "\"denom_index\":%d,\"lines\":%d,\"bet\":%llu,\"level\":%d,\"experience\":%llu,"
+                  "\"free_spins_left\":%d,\"last_win\":%llu,\"spins\":%llu}",
+                  frame, JsonString(screen ? screen->GetSceneClassName() : "").c_str(),
+                  screen ? screen->GetSceneState() : -1, g_nCreditsAvailable, g_nCreditsPerLine,
+                  g_nDenomIndex, g_nNumLines, g_nCreditsBet, GetLevel(), g_nExperience, g_nRespinsToAward,
+                  g_nLastCreditsWon, g_sScoreCardStats.nSpins);
+    return json;
+}
+
+bool CScriptRunner::Stops(const std::vector<std::string>& w, int number) {
+    (void)w;
+    return Fail(number, "'stops' needs the machine's reels");
+}
+
+bool CScriptRunner::Set(const std::vector<std::string>& w, int number) {
+    (void)w;
+    return Fail(number, "'set' needs the table of globals");
+}
