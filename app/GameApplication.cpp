@@ -4,9 +4,12 @@
 #include "app/startup/Startup.h"
 #include "data/state/Money.h"
 #include "data/state/Settings.h"
+#include "moblib/services/MobHost.h"
+#include "moblib/services/MobSettings.h"
 #include "moblib/sound/MobSoundManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/host/Bridge.h"
 #include "slot/MathModel.h"
 
 bool MobSavePlayerState() {
@@ -23,10 +26,15 @@ CGameApplication::~CGameApplication() {
     MobLibShutdown();
     UnloadGame();
     UnloadGlobals();
+    if (m_bOwnsHost) MobRemoveDesktopHost();
 }
 
 bool CGameApplication::launchFinished() {
     eng::Director& director = eng::Director::instance();
+    // The settings file of the document folder, then the host the library talks to: the desktop
+    // host unless one (a test's) is already in place.
+    MobSettings::LoadIniFromDocDir();
+    if (!host::Bridge::GetHost()) m_bOwnsHost = MobInstallDesktopHost() != nullptr;
     MobLibInit(1024, 768);
     director.setAnimationInterval(1.0 / 60.0);
     eng::FileUtils::instance().setPopupNotify(false);

@@ -22,6 +22,7 @@ public:
 
 private:
     bool m_bLaunched = false;
+    bool m_bOwnsHost = false;
 };
 
 // SaveBinary("ud.dat") and, when it succeeded, SaveBackup("ud.dat"): every save point of the game.

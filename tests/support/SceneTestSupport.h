@@ -1,0 +1,132 @@
+// The fixture of every test that plays the game: the real application object driven headless by the
+// driver, a fake host, a fresh document folder and a fixed seed. A test is a few lines of play and
+// checks:
+//
+//     TEST_F(MachineTest, LosingSpin) {
+//         ASSERT_TRUE(OpenMachine());
+//         Tap(kSpinButton);
+//         ASSERT_TRUE(RunUntil("CSceneTorvaneTokensGame", 8));
+//         EXPECT_EQ(g_nCreditsAvailable, 100000 - 150);
+//     }
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/GameApplication.h"
+#include "app/flow/SceneLayer.h"
+#include "main/SceneTable.h"
+#include "moblib/services/MobSettings.h"
+#include "platform/driver/Driver.h"
+#include "platform/host/Bridge.h"
+#include "platform/host/FakeHost.h"
+
+namespace scenetest {
+
+namespace fs = std::filesystem;
+
+struct DesignPoint {
+    float x;
+    float y;
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "torvane-scene-XXXXXX").string();
+        if (const char* made = mkdtemp(pattern.data())) m_doc = made;
+        ASSERT_FALSE(m_doc.empty());
+        MobClearStateTableViolations();
+        host::Bridge::SetHost(&m_host);
+        BeforeLaunch();
+        RegisterGameScenes();
+        m_app = std::make_unique<CGameApplication>();
+        drv::Settings settings;
+        settings.docDir = m_doc.string() + "/";
+        settings.seed = m_seed;
+        settings.seedSet = true;
+        settings.frameTime = m_frameTime;
+        m_driver = std::make_unique<drv::Driver>();
+        ASSERT_TRUE(m_driver->start(m_app.get(), settings));
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(MobStateTableViolations(), 0) << "a screen moved to a state its table does not list";
+        m_driver.reset();  // ends the engine before the application object goes
+        m_app.reset();
+        host::Bridge::SetHost(nullptr);
+        MobSettings::ClearOverrides();
+        std::error_code ec;
+        fs::remove_all(m_doc, ec);
+    }
+
+    // Runs before the game starts: write files into DocDir(), set settings, answer host methods.
+    virtual void BeforeLaunch() {}
+
+    // Runs frames until the running screen is of class `cls` (and in `state` when it is not -1), at
+    // most `seconds` of game time; false when it does not get there.
+    bool RunUntil(const char* cls, int state = -1, float seconds = 60.0f) {
+        const float dt = m_driver->settings().frameTime;
+        for (float t = 0.0f; t <= seconds; t += dt) {
+            if (IsShowing(cls, state)) return true;
+            m_driver->step(dt);
+        }
+        return IsShowing(cls, state);
+    }
+    // Runs frames until `done` answers true, at most `seconds` of game time.
+    template <class Done>
+    bool RunUntilTrue(Done done, float seconds = 60.0f) {
+        const float dt = m_driver->settings().frameTime;
+        for (float t = 0.0f; t <= seconds; t += dt) {
+            if (done()) return true;
+            m_driver->step(dt);
+        }
+        return done();
+    }
+    bool IsShowing(const char* cls, int state = -1) const {
+        CSceneLayer* screen = CSceneLayer::Running();
+        return screen && std::string(cls) == screen->GetSceneClassName() &&
+               (state < 0 || screen->GetSceneState() == state);
+    }
+    // Plays the start of the game (preload, logo, the way into the machine) until the machine idles.
+    bool OpenMachine() { return RunUntil("CSceneTorvaneTokensGame", 8, 30.0f); }
+
+    template <class T>
+    T* Screen() const {
+        return dynamic_cast<T*>(CSceneLayer::Running());
+    }
+    int State() const {
+        CSceneLayer* screen = CSceneLayer::Running();
+        return screen ? screen->GetSceneState() : -1;
+    }
+
+    void Step(int frames = 1) { m_driver->step(0.0f, frames); }
+    void Wait(float seconds) { m_driver->run(seconds); }
+    void Tap(DesignPoint p) {
+        m_driver->tap(p.x, p.y);
+        Step();
+    }
+    void Back() {
+        m_driver->back();
+        Step();
+    }
+
+    std::string DocPath(const std::string& name) const { return m_doc.string() + "/" + name; }
+    const fs::path& DocDir() const { return m_doc; }
+
+    // Set in a constructor or BeforeLaunch to change the start.
+    unsigned m_seed = 12345;
+    float m_frameTime = 1.0f / 60.0f;
+
+    fs::path m_doc;
+    host::FakeHost m_host;
+    std::unique_ptr<CGameApplication> m_app;
+    std::unique_ptr<drv::Driver> m_driver;
+};
+
+}  // namespace scenetest
