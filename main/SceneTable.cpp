@@ -1,5 +1,11 @@
 #include "main/SceneTable.h"
 
-#include "app/flow/SceneFactory.h"
+#include "game/GameScenes.h"
+#include "lobby/LobbyScenes.h"
+#include "screens/ScreenScenes.h"
 
-void RegisterGameScenes() {}
+void RegisterGameScenes() {
+    RegisterMachineScenes();
+    RegisterScreenScenes();
+    RegisterLobbyScenes();
+}

@@ -1,0 +1,5 @@
+#include "game/GameScenes.h"
+
+#include "app/flow/SceneFactory.h"
+
+void RegisterMachineScenes() {}

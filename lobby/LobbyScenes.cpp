@@ -1,0 +1,5 @@
+#include "lobby/LobbyScenes.h"
+
+#include "app/flow/SceneFactory.h"
+
+void RegisterLobbyScenes() {}

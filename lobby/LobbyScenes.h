@@ -1,0 +1,4 @@
+// Registers the lobby scenes (main menu, store) with the scene factory.
+#pragma once
+
+void RegisterLobbyScenes();

@@ -1,0 +1,5 @@
+#include "screens/ScreenScenes.h"
+
+#include "app/flow/SceneFactory.h"
+
+void RegisterScreenScenes() {}

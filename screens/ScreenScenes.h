@@ -1,0 +1,4 @@
+// Registers the screens (options, help, credits) with the scene factory.
+#pragma once
+
+void RegisterScreenScenes();
