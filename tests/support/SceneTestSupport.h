@@ -21,6 +21,7 @@
 #include "app/GameApplication.h"
 #include "app/flow/SceneLayer.h"
 #include "main/SceneTable.h"
+#include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
 #include "platform/driver/Driver.h"
 #include "platform/host/Bridge.h"
@@ -42,6 +43,7 @@ protected:
         if (const char* made = mkdtemp(pattern.data())) m_doc = made;
         ASSERT_FALSE(m_doc.empty());
         MobClearStateTableViolations();
+        CMobFile::SetDocPath(nullptr);  // the library fetches the new folder at start-up
         host::Bridge::SetHost(&m_host);
         BeforeLaunch();
         RegisterGameScenes();
@@ -61,6 +63,7 @@ protected:
         m_app.reset();
         host::Bridge::SetHost(nullptr);
         MobSettings::ClearOverrides();
+        CMobFile::SetDocPath(nullptr);
         std::error_code ec;
         fs::remove_all(m_doc, ec);
     }
