@@ -2,6 +2,7 @@
 
 #include "moblib/ads/MobGameAdInfo.h"
 #include "slot/LSMachineData.h"
+#include "slot/LSPaylineData.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -502,14 +503,10 @@ int FontPointSize(std::string_view fontPath) {
 }
 
 Rgb PaylineColour(int line) {
-    // Line 1 is the middle line in green; the others walk round the colour wheel
-    // so that neighbouring lines are told apart.
-    if (line == 1) return {0, 212, 0};
-    static const Rgb kWheel[] = {
-        {230, 40, 40}, {40, 120, 255}, {255, 200, 0},  {200, 60, 230}, {0, 200, 200},
-        {255, 120, 0}, {120, 220, 60}, {255, 80, 160}, {90, 90, 255},  {220, 220, 220},
-    };
-    return kWheel[(line - 2) % 10];
+    // The payline drawing's own colours, so that each tag matches its line.
+    if (line < 1 || line > LS_NUM_PAYLINES) return {255, 255, 255};
+    const uint8_t* c = g_sLS_PaylineSpriteInfo[line - 1].nColor;
+    return {c[0], c[1], c[2]};
 }
 
 const int* PaylineRows(int line) {
