@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "UiTestSupport.h"
 #include "moblib/reels/MobPaylineSprite.h"
 #include "platform/engine/Texture.h"
@@ -113,7 +115,10 @@ TEST(PaylineSprite, LinesStartHiddenAndIgnoreOutsideIndexes) {
 }
 
 eng::RefPtr<eng::Texture> Shoot() {
-    const std::string path = testing::TempDir() + "payline_frame.png";
+    // Tests run side by side as separate processes: one file each.
+    const std::string path = testing::TempDir() + "payline_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(getpid()) + ".png";
     eng::RefPtr<eng::Texture> pTexture;
     if (eng::Director::instance().saveScreenshot(path)) pTexture = eng::Texture::createWithFile(path);
     std::remove(path.c_str());

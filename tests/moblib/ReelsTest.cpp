@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "UiTestSupport.h"
 #include "moblib/reels/MobReels.h"
 #include "moblib/reels/MobSymbolHighlight.h"
@@ -141,7 +143,10 @@ struct Picture {
 };
 
 Picture Shoot() {
-    const std::string path = testing::TempDir() + "reels_frame.png";
+    // Tests run side by side as separate processes: one file each.
+    const std::string path = testing::TempDir() + "reels_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(getpid()) + ".png";
     Picture picture;
     if (eng::Director::instance().saveScreenshot(path)) picture.pTexture = eng::Texture::createWithFile(path);
     std::remove(path.c_str());
