@@ -4,6 +4,7 @@
 #include "app/startup/Startup.h"
 #include "data/state/Money.h"
 #include "data/state/Settings.h"
+#include "moblib/reels/MobReels.h"
 #include "moblib/services/MobHost.h"
 #include "moblib/services/MobSettings.h"
 #include "moblib/sound/MobSoundManager.h"
@@ -58,6 +59,7 @@ void CGameApplication::willEnterForeground() {
     g_bServerTimeValid = false;
     eng::Director::instance().startAnimation();
     CMobSoundManager::SharedSoundManager()->Resume();
+    if (MobLib::g_pReels) MobLib::g_pReels->ResetReelsTexture();
 }
 
 void CGameApplication::BackButtonPressed() {
