@@ -1,11 +1,18 @@
 #include "data/net/CMobNetDownload.h"
 
+#include "data/net/MobNetPaths.h"
 #include "moblib/services/MobFile.h"
 
 #include <rapidjson/document.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +45,46 @@ bool FirstFileUrl(const rapidjson::Document& doc, std::string& url) {
     return true;
 }
 
+// A file download is written to a fresh file of its own beside its target and
+// renamed over the target only once it is complete. A failed or broken-off
+// transfer so removes only the file it made, and an older copy of the target
+// stays as it was until a whole new one replaces it.
+class FileDownloadRequest : public CMobHttpRequest {
+public:
+    std::string target;
+};
+
+// A new empty file named after the target in the target's folder (the folder
+// is created first), or "" when none can be made.
+std::string MakePartFile(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.empty()) return {};
+    if (!dir.empty()) CMobFile::CreatePath(dir.c_str());
+    std::string pattern = dir + "." + name + ".part-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const int fd = mkstemp(buf.data());
+    if (fd < 0) return {};
+    fchmod(fd, 0644);
+    close(fd);
+    return buf.data();
+}
+
+// Puts a finished download in place, or removes what it wrote: true when the
+// target now holds the whole download.
+bool SettleFileDownload(FileDownloadRequest* request, bool transferred) {
+    const std::string part = request->getFilePath();
+    if (part.empty()) return false;
+    if (transferred && std::rename(part.c_str(), request->target.c_str()) == 0) {
+        request->setFilePath(request->target);
+        return true;
+    }
+    std::remove(part.c_str());
+    return false;
+}
+
 }  // namespace
 
 CMobNetDownload* CMobNetDownload::create() {
@@ -68,12 +115,20 @@ std::string CMobNetDownload::LocalNameForUrl(const std::string& url) {
 
 void CMobNetDownload::DownloadFile(const char* url, int type, const char* localPath, void* userData,
                                    int userValue) {
-    CMobHttpRequest* request = new CMobHttpRequest();
+    CMobHttpRequest* request = nullptr;
+    if (type == kMobNetDownloadFile) {
+        auto* file = new FileDownloadRequest();
+        file->target = localPath ? localPath : "";
+        file->setFilePath(MakePartFile(file->target));  // none: the transfer fails unopened
+        file->setRequestType(CMobHttpRequest::kHttpGetFile);
+        request = file;
+    } else {
+        request = new CMobHttpRequest();
+        request->setRequestType(CMobHttpRequest::kHttpGet);
+        request->setFilePath(localPath ? localPath : "");
+    }
     request->setUrl(url ? url : "");
-    request->setRequestType(type == kMobNetDownloadFile ? CMobHttpRequest::kHttpGetFile
-                                                        : CMobHttpRequest::kHttpGet);
     if (type == kMobNetDownloadPlain) request->setHeaders({"User-agent: MobLib"});
-    request->setFilePath(localPath ? localPath : "");
     request->setUserData(userData);
     request->setUserValue(userValue);
     request->setResponseCallback(this, static_cast<SEL_HttpResponse>(&CMobNetDownload::HttpResponseCallback));
@@ -84,13 +139,13 @@ void CMobNetDownload::DownloadFile(const char* url, int type, const char* localP
 
 void CMobNetDownload::HttpResponseCallback(CMobHttpClient*, CMobHttpResponse* response) {
     if (!response) return;
-    if (response->getResponseCode() != 200) {
-        Complete(false, response);
+    CMobHttpRequest* request = response->getHttpRequest();
+    if (auto* file = dynamic_cast<FileDownloadRequest*>(request)) {
+        Complete(SettleFileDownload(file, response->getResponseCode() == 200), response);
         return;
     }
-    CMobHttpRequest* request = response->getHttpRequest();
-    if (request->getRequestType() == CMobHttpRequest::kHttpGetFile) {
-        Complete(true, response);
+    if (response->getResponseCode() != 200) {
+        Complete(false, response);
         return;
     }
     const std::string body = response->getBodyText();
@@ -108,9 +163,8 @@ void CMobNetDownload::HttpResponseCallback(CMobHttpClient*, CMobHttpResponse* re
         Complete(false, response);
         return;
     }
-    const char* docDir = CMobFile::GetDocPath();
-    CMobFile::CreatePath(docDir);
-    const std::string localPath = std::string(docDir) + name;
+    // Server downloads live in a folder of their own, away from the state files.
+    const std::string localPath = MobNetDownloadDir() + name;
     DownloadFile(url.c_str(), kMobNetDownloadFile, localPath.c_str(), request->getUserData(),
                  request->getUserValue());
 }

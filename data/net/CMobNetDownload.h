@@ -1,9 +1,11 @@
 #pragma once
 // Downloads through CMobHttpClient. A query asks the cloud file service for a
 // named file and, when it has one, fetches the file's content into the
-// document directory; a file download writes straight to a local path; a
-// plain GET passes its reply on as it is. One completion receiver and one
-// progress receiver, shared by all downloads, hear the outcome.
+// download folder (MobNetDownloadDir); a file download writes to a new file
+// beside its local path and renames it into place once complete (a failed one
+// removes only that new file); a plain GET passes its reply on as it is. One
+// completion receiver and one progress receiver, shared by all downloads, hear
+// the outcome.
 
 #include "data/net/CMobHttpClient.h"
 

@@ -57,7 +57,7 @@ bool CMobZipFile::Extract(const char* zipPath, const char* destination) {
     zip_t* archive = zip_open(zipPath, ZIP_RDONLY, &error);
     if (!archive) return false;
 
-    const std::string base = std::string(CMobFile::GetDownloadContentPath()) + dest;
+    const std::string base = MobNetDownloadDir() + dest;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     std::vector<std::string> names;
     bool ok = count >= 0;

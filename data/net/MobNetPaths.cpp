@@ -1,5 +1,7 @@
 #include "data/net/MobNetPaths.h"
 
+#include "moblib/services/MobFile.h"
+
 bool MobNetIsContainedPath(const std::string& path) {
     if (!path.empty() && path[0] == '/') return false;
     size_t start = 0;
@@ -14,4 +16,8 @@ bool MobNetIsContainedPath(const std::string& path) {
 
 bool MobNetIsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+std::string MobNetDownloadDir() {
+    return std::string(CMobFile::GetDownloadContentPath()) + "downloads/";
 }

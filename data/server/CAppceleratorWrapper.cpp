@@ -174,7 +174,7 @@ void CAppceleratorWrapper::Download(const char* name, int fileType, const char* 
         m_bOk = false;
         return;
     }
-    const std::string localPath = std::string(CMobFile::GetDownloadContentPath()) + fileName;
+    const std::string localPath = MobNetDownloadDir() + fileName;
     char* folderCopy = MobStrDup(folder);
     if (fileType == kFileServerTime) {
         m_pDownload->DownloadFile(TimeServiceUrl().c_str(), CMobNetDownload::kMobNetDownloadPlain,
@@ -188,10 +188,11 @@ void CAppceleratorWrapper::Download(const char* name, int fileType, const char* 
 void CAppceleratorWrapper::DownloadComplete(bool success, CMobHttpResponse* response) {
     if (!response) return;
     if (!success) {
+        // The download layer has already removed what a failed transfer wrote;
+        // the local path names a file this download did not make.
         m_bBusy = false;
         m_bOk = false;
         CMobHttpRequest* request = response->getHttpRequest();
-        DeleteFile(request->getFilePath());
         MobStrFree(static_cast<char*>(request->getUserData()));
         request->setUserData(nullptr);
         return;
@@ -271,7 +272,7 @@ void CAppceleratorWrapper::HandleCopy(CMobHttpResponse* response, bool newsPictu
         return;
     }
     const std::string name = std::filesystem::path(source).filename().string();
-    const std::string dir = std::string(CMobFile::GetDownloadContentPath()) + folder;
+    const std::string dir = MobNetDownloadDir() + folder;
     const std::string target = dir + "/" + name;
     CMobFile::CreatePath(dir.c_str());
     if (SameFile(source, target)) {

@@ -121,7 +121,7 @@ TEST_F(HttpClientTest, ResponseCodesAndTransferFailuresReachTheReceiver) {
     }
 }
 
-TEST_F(HttpClientTest, QueryChainWritesTheFileUnderItsAddressNameAndPlainRepliesSucceed) {
+TEST_F(HttpClientTest, QueryChainWritesTheFileUnderItsAddressNameInTheDownloadFolderAndPlainRepliesSucceed) {
     CMobNetDownload* download = new CMobNetDownload();
     CMobNetDownload::SetDownloadCompleteCallBack(m_receiver,
                                                  static_cast<SEL_DownloadComplete>(&Receiver::OnComplete));
@@ -150,7 +150,7 @@ TEST_F(HttpClientTest, QueryChainWritesTheFileUnderItsAddressNameAndPlainReplies
     const auto& file = m_receiver->completions[2];
     EXPECT_TRUE(file.success);
     EXPECT_EQ(file.userValue, 3);
-    EXPECT_EQ(file.path, m_doc.str() + "one.txt");
+    EXPECT_EQ(file.path, m_doc.str() + "downloads/one.txt");
     EXPECT_EQ(ReadFile(file.path), "first file\n");
 }
 

@@ -68,6 +68,7 @@ protected:
         m_server.reset();
         g_eSaleType = 0;
     }
+    fs::path Downloads() const { return m_doc.path() / "downloads"; }
     TempDir m_root;
     std::unique_ptr<ServerProcess> m_server;
     std::vector<W*> m_fetchers;
@@ -93,11 +94,11 @@ TEST_F(ServerChecksTest, StatusCheckFetchesParsesAndFetchesItsNewsPicture) {
     int number = 0;
     ASSERT_TRUE(w->HasNews(path, &number));
     EXPECT_EQ(number, 3);
-    EXPECT_EQ(std::string(path), m_doc.str() + "news/pic.png");
+    EXPECT_EQ(std::string(path), m_doc.str() + "downloads/news/pic.png");
     EXPECT_EQ(ReadFile(path), "not really a png");
     // The downloaded copies are gone once handled.
-    EXPECT_FALSE(fs::exists(m_doc.path() / "and_status.txt"));
-    EXPECT_FALSE(fs::exists(m_doc.path() / "pic.png"));
+    EXPECT_FALSE(fs::exists(Downloads() / "and_status.txt"));
+    EXPECT_FALSE(fs::exists(Downloads() / "pic.png"));
     // The log names each request and never the key.
     const std::string log = m_server->waitLog(3);
     EXPECT_NE(log.find("GET /v1/files/query.json name=and_status.txt 200"), std::string::npos) << log;
@@ -196,8 +197,8 @@ TEST_F(ServerChecksTest, DataLinesAreJudgedAgainstTheForcedVersionOfTheirPlace) 
     EXPECT_EQ(w->m_nUpdateFileVersion, 4);
     EXPECT_EQ(w->m_nForcedSoftwareVersion, 11);
     EXPECT_EQ(w->m_nDataBuildNum, 5);
-    EXPECT_EQ(ReadFile(m_doc.path() / "pkg/a.txt"), "data a");
-    EXPECT_FALSE(fs::exists(m_doc.path() / "pkg/b.txt"));
+    EXPECT_EQ(ReadFile(Downloads() / "pkg/a.txt"), "data a");
+    EXPECT_FALSE(fs::exists(Downloads() / "pkg/b.txt"));
     EXPECT_EQ(w->m_nStarted, 2);
     EXPECT_EQ(w->m_nFinished, 2);
 }
@@ -219,13 +220,13 @@ TEST_F(ServerChecksTest, PackageListUnpacksTheZipAndCopiesTheTextFile) {
     EXPECT_TRUE(w->m_bOk);
     EXPECT_EQ(w->m_nStarted, 5);
     EXPECT_EQ(w->m_nFinished, 5);
-    EXPECT_EQ(ReadFile(m_doc.path() / "top/e.txt"), "zipped e");
-    EXPECT_EQ(ReadFile(m_doc.path() / "c.txt"), "plain c");
-    EXPECT_EQ(ReadFile(m_doc.path() / "pkg/inner/c.txt"), "zipped c");
-    EXPECT_EQ(ReadFile(m_doc.path() / "pkg/deep/d.txt"), "zipped d");
-    EXPECT_EQ(ReadFile(m_doc.path() / "pkg/b.txt"), "plain b");
+    EXPECT_EQ(ReadFile(Downloads() / "top/e.txt"), "zipped e");
+    EXPECT_EQ(ReadFile(Downloads() / "c.txt"), "plain c");
+    EXPECT_EQ(ReadFile(Downloads() / "pkg/inner/c.txt"), "zipped c");
+    EXPECT_EQ(ReadFile(Downloads() / "pkg/deep/d.txt"), "zipped d");
+    EXPECT_EQ(ReadFile(Downloads() / "pkg/b.txt"), "plain b");
     for (const char* downloaded : {"list.txt", "a.zip", "b.txt", "e.zip"})
-        EXPECT_FALSE(fs::exists(m_doc.path() / downloaded)) << downloaded;
+        EXPECT_FALSE(fs::exists(Downloads() / downloaded)) << downloaded;
 }
 
 TEST_F(ServerChecksTest, ServerNamedFoldersAndNamesStayInsideTheDownloadFolder) {
@@ -236,6 +237,7 @@ TEST_F(ServerChecksTest, ServerNamedFoldersAndNamesStayInsideTheDownloadFolder) 
     w->DownloadFile("list.txt", W::kFilePackageList);
     RunCheck(w);
     EXPECT_FALSE(w->m_bOk);
+    EXPECT_FALSE(fs::exists(m_doc.path() / "escape"));
     EXPECT_FALSE(fs::exists(m_doc.path().parent_path() / "escape"));
 }
 

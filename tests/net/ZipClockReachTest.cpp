@@ -18,12 +18,14 @@ namespace {
 
 using namespace nettest;
 
-// The download folder is <tmp>/docs/; anything outside it is <tmp>/...
+// The document folder is <tmp>/docs/ and the download folder <tmp>/docs/downloads/;
+// anything outside them is <tmp>/...
 class ZipTest : public ::testing::Test {
 protected:
     void SetUp() override { CMobFile::SetDocPath((m_tmp.path() / "docs").c_str()); }
     void TearDown() override { CMobFile::SetDocPath(nullptr); }
     fs::path Docs() const { return m_tmp.path() / "docs"; }
+    fs::path Downloads() const { return Docs() / "downloads"; }
     TempDir m_tmp;
 };
 
@@ -36,8 +38,9 @@ TEST_F(ZipTest, RefusedEntryNamesFailAndWriteNothingAnywhere) {
         EXPECT_FALSE(CMobZipFile::Extract(zip.c_str(), "dest/"));
         EXPECT_FALSE(fs::exists(m_tmp.path() / "x"));
         EXPECT_FALSE(fs::exists(Docs() / "x"));
+        EXPECT_FALSE(fs::exists(Downloads() / "x"));
         EXPECT_FALSE(fs::exists("/tmp/abs-x"));
-        EXPECT_FALSE(fs::exists(Docs() / "dest/first.txt"));
+        EXPECT_FALSE(fs::exists(Downloads() / "dest/first.txt"));
     }
 }
 
@@ -45,16 +48,17 @@ TEST_F(ZipTest, ExtractsFoldersAndFilesIncludingFilesWithoutAFolderEntry) {
     const fs::path zip = m_tmp.path() / "good.zip";
     MakeZip(zip, {{"a/", ""}, {"a/one.txt", "one"}, {"b/c/two.txt", "two"}, {"top.txt", "top"}});
     ASSERT_TRUE(CMobZipFile::Extract(zip.c_str(), "pkg/"));
-    EXPECT_EQ(ReadFile(Docs() / "pkg/a/one.txt"), "one");
-    EXPECT_EQ(ReadFile(Docs() / "pkg/b/c/two.txt"), "two");
-    EXPECT_EQ(ReadFile(Docs() / "pkg/top.txt"), "top");
+    EXPECT_EQ(ReadFile(Downloads() / "pkg/a/one.txt"), "one");
+    EXPECT_EQ(ReadFile(Downloads() / "pkg/b/c/two.txt"), "two");
+    EXPECT_EQ(ReadFile(Downloads() / "pkg/top.txt"), "top");
     // An empty destination is the download folder itself; none fails.
     ASSERT_TRUE(CMobZipFile::Extract(zip.c_str(), ""));
-    EXPECT_EQ(ReadFile(Docs() / "top.txt"), "top");
+    EXPECT_EQ(ReadFile(Downloads() / "top.txt"), "top");
     EXPECT_FALSE(CMobZipFile::Extract(zip.c_str(), nullptr));
     EXPECT_FALSE(CMobZipFile::Extract((m_tmp.path() / "missing.zip").c_str(), "pkg/"));
     EXPECT_FALSE(CMobZipFile::Extract(zip.c_str(), "../outside/"));
     EXPECT_FALSE(fs::exists(m_tmp.path() / "outside"));
+    EXPECT_FALSE(fs::exists(Docs() / "outside"));
 }
 
 TEST(ServerClock, StepsAreClampedAndWholeSecondsCounted) {
