@@ -62,5 +62,7 @@ inline constexpr const char* kProbePort = "host.probe_port";
 inline constexpr const char* kProbeTimeoutMs = "host.probe_timeout_ms";
 inline constexpr const char* kOpenExternal = "host.open_external";  // desktop host may start a browser
 inline constexpr const char* kRedirectHost = "ads.redirect_host";
-inline constexpr const char* kAudioSilent = "audio.silent";  // no sound device even when one exists
+inline constexpr const char* kAudioSilent = "audio.silent";           // no sound device even when one exists
+inline constexpr const char* kZipMaxEntries = "net.zip_max_entries";  // entries of one zip package
+inline constexpr const char* kZipMaxUnpackedMb = "net.zip_max_unpacked_mb";  // MiB unpacked from one package
 }  // namespace MobSettingKeys
