@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,57 +107,24 @@ inline int ClosedPort() {
     return ntohs(addr.sin_port);
 }
 
-// torvane-server serving a folder on a free port; its log is collected.
+// torvane-server serving a folder on a free port; its output (stdout and
+// stderr) is collected. The server is killed when the thread that started it
+// ends, also when this test process dies without cleaning up.
 class ServerProcess {
 public:
     explicit ServerProcess(const fs::path& root, std::vector<std::string> extra = {},
                            std::vector<std::string> env = {}) {
-        std::vector<std::string> args = {TORVANE_BINARY_DIR "/bin/torvane-server",
-                                         "--root",
-                                         root.string(),
-                                         "--port",
-                                         "0",
-                                         "--key",
-                                         kKey,
-                                         "--guid",
-                                         kGuid};
+        std::vector<std::string> args = {"--root", root.string(), "--port", "0",
+                                         "--key",  kKey,          "--guid", kGuid};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        std::vector<std::string> envStore;
-        for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-        envStore.insert(envStore.end(), env.begin(), env.end());
-        std::vector<char*> envp;
-        for (auto& e : envStore) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        m_fd = fds[0];
-
-        // The first line names the port; the rest of the log is drained by a thread.
-        std::string first;
-        char c;
-        while (read(m_fd, &c, 1) == 1 && c != '\n') first += c;
-        const size_t colon = first.rfind(':');
-        if (colon != std::string::npos) m_port = std::atoi(first.c_str() + colon + 1);
-        m_reader = std::thread([this] {
-            char buf[512];
-            ssize_t n;
-            while ((n = read(m_fd, buf, sizeof buf)) > 0) {
-                std::lock_guard<std::mutex> lock(m_logLock);
-                m_log.append(buf, static_cast<size_t>(n));
-            }
-        });
+        start(std::move(args), std::move(env));
+    }
+    // torvane-server with exactly these arguments.
+    struct Exactly {
+        std::vector<std::string> args;
+    };
+    explicit ServerProcess(Exactly exactly, std::vector<std::string> env = {}) {
+        start(std::move(exactly.args), std::move(env));
     }
     ~ServerProcess() { stop(); }
     // Ends the server; afterwards log() holds everything it wrote.
@@ -175,8 +142,18 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
+    // Started and listening: its first line named the port.
     bool ok() const { return m_pid > 0 && m_port > 0; }
+    pid_t pid() const { return m_pid; }
     int port() const { return m_port; }
+    const std::string& firstLine() const { return m_first; }
+    // Waits until the server ends by itself: its exit status, or -1 when a signal ended it.
+    int waitExit() {
+        int status = 0;
+        if (m_pid <= 0 || waitpid(m_pid, &status, 0) != m_pid) return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
     std::string log() {
         std::lock_guard<std::mutex> lock(m_logLock);
@@ -194,9 +171,56 @@ public:
     }
 
 private:
+    void start(std::vector<std::string> args, std::vector<std::string> env) {
+        args.insert(args.begin(), TORVANE_BINARY_DIR "/bin/torvane-server");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStore;
+        for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+        envStore.insert(envStore.end(), env.begin(), env.end());
+        std::vector<char*> envp;
+        for (auto& e : envStore) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            dup2(fds[1], 1);
+            dup2(fds[1], 2);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        m_fd = fds[0];
+
+        // The first line names the port; the rest of the output is drained by a thread.
+        char c;
+        while (read(m_fd, &c, 1) == 1 && c != '\n') m_first += c;
+        const std::string listening = "torvane-server listening on http://";
+        if (m_first.rfind(listening, 0) == 0) {
+            const size_t colon = m_first.find(':', listening.size());
+            if (colon != std::string::npos) m_port = std::atoi(m_first.c_str() + colon + 1);
+        }
+        m_reader = std::thread([this] {
+            char buf[512];
+            ssize_t n;
+            while ((n = read(m_fd, buf, sizeof buf)) > 0) {
+                std::lock_guard<std::mutex> lock(m_logLock);
+                m_log.append(buf, static_cast<size_t>(n));
+            }
+        });
+    }
+
     pid_t m_pid = -1;
     int m_fd = -1;
     int m_port = 0;
+    std::string m_first;
     std::thread m_reader;
     std::mutex m_logLock;
     std::string m_log;

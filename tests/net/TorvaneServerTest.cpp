@@ -74,4 +74,46 @@ TEST_F(TorvaneServerTest, AnswersOnlyForItsKeyAndGuidAndOnlyFromInsideItsRoot) {
     EXPECT_EQ(log.find(kGuid), std::string::npos);
 }
 
+// True when something accepts connections on the loopback port.
+bool Accepts(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return connected;
+}
+
+// A test process that dies without cleaning up takes its server with it (a
+// server left behind once held ctest's output open until its time-out).
+TEST(ServerProcessLife, TheServerEndsWithTheTestProcessThatStartedIt) {
+    TempDir root;
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ServerProcess server(root.path());
+        const int started[2] = {server.ok() ? server.pid() : -1, server.port()};
+        if (write(fds[1], started, sizeof started) != sizeof started) _exit(1);
+        raise(SIGKILL);  // no destructor runs, as in a crash
+    }
+    close(fds[1]);
+    int started[2] = {-1, 0};
+    const ssize_t got = read(fds[0], started, sizeof started);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof started));
+    ASSERT_GT(started[0], 0);
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        gone = !Accepts(started[1]);
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!gone) kill(started[0], SIGKILL);  // the server this test started, left behind
+    EXPECT_TRUE(gone);
+}
+
 }  // namespace
