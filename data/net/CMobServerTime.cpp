@@ -1,6 +1,15 @@
 #include "data/net/CMobServerTime.h"
 
+#include "moblib/services/MobServerTime.h"
+
 #include <cmath>
+
+namespace {
+
+// The server date reader asks the game clock from the start of the program.
+[[maybe_unused]] const bool s_registered = (MobSetGameClock(&MobGameDateClock), true);
+
+}  // namespace
 
 CMobServerTime* CMobServerTime::getInstance() {
     static CMobServerTime instance;
@@ -31,4 +40,9 @@ uint64_t CMobServerTime::getDiffTime(uint64_t t) const {
 
 uint64_t GetTimeInSeconds() {
     return CMobServerTime::getInstance()->getTime();
+}
+
+std::time_t MobGameDateClock() {
+    CMobServerTime* clock = CMobServerTime::getInstance();
+    return clock->getBaseTime() ? static_cast<std::time_t>(clock->getTime()) : std::time(nullptr);
 }

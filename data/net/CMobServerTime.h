@@ -3,6 +3,7 @@
 // time in steps of at most 1/30 s, so time spent in the background is not counted.
 
 #include <cstdint>
+#include <ctime>
 
 class CMobServerTime {
 public:
@@ -29,3 +30,9 @@ private:
 
 // Base time plus elapsed seconds: the clock for days, timers and bonuses.
 uint64_t GetTimeInSeconds();
+
+// The game clock as the server date reader asks it (the default clock of
+// MobConvertServerTime): before the first server reply there is no base yet,
+// and the system clock stands in, since a clock near 0 would read dates with
+// the daylight-saving state of January 1970.
+std::time_t MobGameDateClock();

@@ -48,14 +48,6 @@ void CopyText(char* out, size_t size, const std::string& text) {
     std::snprintf(out, size, "%s", text.c_str());
 }
 
-// The game clock as the server date reader sees it: before the first server
-// reply there is no base yet, and the system clock stands in (a clock near 0
-// would give the reading the daylight-saving state of January 1970).
-std::time_t ServerDateClock() {
-    CMobServerTime* clock = CMobServerTime::getInstance();
-    return clock->getBaseTime() ? static_cast<std::time_t>(GetTimeInSeconds()) : std::time(nullptr);
-}
-
 // The same file, also when the two paths are spelt differently.
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -82,7 +74,6 @@ void CAppceleratorWrapper::Init(const char* appKey, int appVersion, int dataBuil
     m_nAppVersion = appVersion;
     m_nDataBuildNum = dataBuildNum;
     m_pDownload = new CMobNetDownload();
-    MobSetServerTimeClock(&ServerDateClock);
     EnsureStepScheduled();
 }
 
@@ -303,7 +294,7 @@ void CAppceleratorWrapper::ParseServerTime(const std::string& body) {
     if (m_szServerTime[0] != '2') return;
     // Read as local time with the daylight-saving state of the game clock.
     CMobServerTime* clock = CMobServerTime::getInstance();
-    const int64_t local = MobConvertServerTime(m_szServerTime, ServerDateClock());
+    const int64_t local = MobConvertServerTime(m_szServerTime, MobGameDateClock());
     if (local < static_cast<int64_t>(kServerTimeOffset)) return;
     m_dwServerTime = static_cast<uint64_t>(local) - kServerTimeOffset;
     clock->setTime(m_dwServerTime, 0, 0.0f);

@@ -9,7 +9,8 @@ std::time_t SystemClock() {
     return std::time(nullptr);
 }
 
-std::time_t (*g_pClock)() = SystemClock;
+std::time_t (*g_pGameClock)() = nullptr;
+std::time_t (*g_pClock)() = nullptr;
 
 // The decimal number in text[first .. first + count) (1-based places).
 int Field(const char* text, int first, int count) {
@@ -38,9 +39,14 @@ int64_t MobConvertServerTime(const char* text, std::time_t clockNow) {
 }
 
 int64_t MobConvertServerTime(const char* text) {
-    return MobConvertServerTime(text, g_pClock());
+    std::time_t (*clock)() = g_pClock ? g_pClock : g_pGameClock ? g_pGameClock : SystemClock;
+    return MobConvertServerTime(text, clock());
 }
 
 void MobSetServerTimeClock(std::time_t (*clock)()) {
-    g_pClock = clock ? clock : SystemClock;
+    g_pClock = clock;
+}
+
+void MobSetGameClock(std::time_t (*clock)()) {
+    g_pGameClock = clock;
 }

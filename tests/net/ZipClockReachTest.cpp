@@ -6,6 +6,7 @@
 #include "data/net/CMobServerTime.h"
 #include "data/net/CMobZipFile.h"
 #include "data/net/MobReachability.h"
+#include "moblib/services/MobServerTime.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostClasses.h"
 
@@ -14,7 +15,10 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <ctime>
 #include <set>
+
+#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
@@ -301,6 +305,22 @@ TEST(ServerClock, StepsAreClampedAndWholeSecondsCounted) {
     clock->addDelta(2.5f, false);
     EXPECT_EQ(GetTimeInSeconds(), 1002u);
     EXPECT_FLOAT_EQ(clock->getFraction(), 0.5f);
+}
+
+// Before any fetcher has set a clock, a server date is read with the
+// daylight-saving state of the game clock, not of the system clock.
+TEST(ServerClock, ServerDatesAreReadAtTheGameClocksTimeByDefault) {
+    testsupport::TimeZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
+    MobSetServerTimeClock(nullptr);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // A game clock in the other half of the year from the system clock.
+    const std::time_t game = local.tm_isdst > 0 ? 1453000000 /* January */ : 1468000000 /* July */;
+    const char* text = "2016-03-01 06:00:00";
+    ASSERT_NE(MobConvertServerTime(text, game), MobConvertServerTime(text, now));
+    CMobServerTime::getInstance()->setTime(static_cast<uint64_t>(game), 0, 0.0f);
+    EXPECT_EQ(MobConvertServerTime(text), MobConvertServerTime(text, game));
 }
 
 TEST(ServerClock, DiffTimeIsNeverNegative) {
