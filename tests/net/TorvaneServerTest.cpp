@@ -3,9 +3,14 @@
 
 #include "tests/net/NetTestSupport.h"
 
+#include "tools/server/LocalServer.h"
+
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -74,6 +79,130 @@ TEST_F(TorvaneServerTest, AnswersOnlyForItsKeyAndGuidAndOnlyFromInsideItsRoot) {
     EXPECT_EQ(log.find(kGuid), std::string::npos);
 }
 
+// A file that is a regular file one moment and a link to a file outside the
+// root the next is never served through the link: what is served is what was
+// opened, and a link is never opened.
+TEST(TorvaneServerRace, ALinkSwappedInIsNeverServed) {
+    TempDir tmp;
+    const fs::path root = tmp.path() / "root";
+    const fs::path stage = tmp.path() / "stage";
+    WriteFile(root / "x.txt", "inside");
+    WriteFile(tmp.path() / "secret.txt", "outside");
+    fs::create_directories(stage);
+    ServerProcess server(root);
+    ASSERT_TRUE(server.ok());
+
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string link = (stage / "link").string();
+        const std::string file = (stage / "file").string();
+        const std::string target = (root / "x.txt").string();
+        const std::string secret = (tmp.path() / "secret.txt").string();
+        while (!done) {
+            symlink(secret.c_str(), link.c_str());
+            rename(link.c_str(), target.c_str());
+            const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd >= 0 && write(fd, "inside", 6) == 6) rename(file.c_str(), target.c_str());
+            if (fd >= 0) close(fd);
+        }
+    });
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    int served = 0;
+    int leaked = 0;
+    for (int i = 0; i < 2000; ++i) {
+        auto reply = client.Get("/files/x.txt");
+        if (!reply || reply->status != 200) continue;
+        ++served;
+        if (reply->body != "inside") ++leaked;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(leaked, 0) << "of " << served << " files served";
+    EXPECT_GT(served, 0);
+}
+
+// Two hundred clients that connect and say nothing neither keep the server
+// from answering for long nor stay connected: connections over the limit are
+// refused at once and idle ones are closed after the time-out.
+TEST(TorvaneServerLoad, IdleConnectionsDoNotStarveOtherClients) {
+    TempDir root;
+    ServerProcess server(root.path());
+    ASSERT_TRUE(server.ok());
+    std::vector<int> idle;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(server.port()));
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        idle.push_back(fd);
+    }
+    // A client that retries as the game's next check would, while the idle
+    // connections stay open on this side. The guard is far above the
+    // server's time-outs and far below the minutes the stall used to last.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_connection_timeout(2);
+    client.set_read_timeout(2);
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < guard) {
+        auto reply = client.Get((std::string("/time/now.asp?GK=") + kGuid).c_str());
+        answered = reply && reply->status == 200;
+        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(answered);
+    // Every idle connection has been closed by the server (after a 503 for
+    // those over the limit).
+    size_t closed = 0;
+    for (int fd : idle) {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                guard - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLIN, 0};
+            char buf[256];
+            if (poll(&p, 1, std::max<int>(0, static_cast<int>(left.count()))) != 1) break;
+            if (recv(fd, buf, sizeof buf, 0) <= 0) {
+                ++closed;
+                break;
+            }
+        }
+        close(fd);
+    }
+    EXPECT_EQ(closed, idle.size());
+}
+
+// A second server on a port that one already listens on refuses to start (it
+// used to share the port and answer every other request).
+TEST(TorvaneServerStart, RefusesAPortThatIsTaken) {
+    TempDir root;
+    ServerProcess first(root.path());
+    ASSERT_TRUE(first.ok());
+    const std::string port = std::to_string(first.port());
+    ServerProcess second(ServerProcess::Exactly{
+        {"--root", root.path().string(), "--port", port, "--key", kKey, "--guid", kGuid}});
+    ASSERT_FALSE(second.ok()) << second.firstLine();
+    EXPECT_EQ(second.waitExit(), 1);
+    EXPECT_NE(second.firstLine().find(port), std::string::npos) << second.firstLine();
+    EXPECT_NE(second.firstLine().find("in use"), std::string::npos) << second.firstLine();
+}
+
+// Without --root the project's own server files are served, and the start-up
+// line says which folder that is.
+TEST(TorvaneServerStart, ServesTheProjectsServerFilesByDefault) {
+    ServerProcess server(ServerProcess::Exactly{{"--port", "0", "--key", kKey, "--guid", kGuid}});
+    ASSERT_TRUE(server.ok()) << server.firstLine();
+    const std::string folder = fs::canonical(TORVANE_SOURCE_DIR "/server").string();
+    EXPECT_NE(server.firstLine().find("serving " + folder), std::string::npos) << server.firstLine();
+    httplib::Client client("127.0.0.1", server.port());
+    auto reply = client.Get("/files/and_status.txt");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, ReadFile(folder + "/and_status.txt"));
+}
+
 // True when something accepts connections on the loopback port.
 bool Accepts(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -114,6 +243,67 @@ TEST(ServerProcessLife, TheServerEndsWithTheTestProcessThatStartedIt) {
     }
     if (!gone) kill(started[0], SIGKILL);  // the server this test started, left behind
     EXPECT_TRUE(gone);
+}
+
+// The request handling as a library: a folder served from background threads
+// on a free port, a taken port refused with its reason, and a clean stop that
+// does not wait for a delayed reply or an idle connection.
+TEST(LocalServer, ServesAFolderInTheBackgroundAndStopsCleanly) {
+    TempDir root;
+    WriteFile(root.path() / "a.txt", "alpha");
+    tvserver::ServeOptions options;
+    options.key = kKey;
+    options.guid = kGuid;
+    std::mutex linesLock;
+    std::vector<std::string> lines;
+    options.log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(linesLock);
+        lines.push_back(line);
+    };
+    tvserver::LocalServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(root.str(), 0, options, &error)) << error;
+    const int port = server.Port();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(server.Folder(), fs::canonical(root.path()).string());
+    {
+        httplib::Client client("127.0.0.1", port);
+        auto reply = client.Get("/files/a.txt");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->body, "alpha");
+    }
+    tvserver::LocalServer second;
+    EXPECT_FALSE(second.Start(root.str(), port, options, &error));
+    EXPECT_NE(error.find("port " + std::to_string(port)), std::string::npos) << error;
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    EXPECT_EQ(second.Port(), 0);
+    server.Stop();
+    EXPECT_EQ(server.Port(), 0);
+    EXPECT_FALSE(Accepts(port));
+    EXPECT_EQ(lines, std::vector<std::string>{"GET /files/a.txt 200"});
+
+    // Serving again, with every reply delayed by a minute: stopping cuts the
+    // delay short and closes a connection that sends nothing.
+    options.delayMs = 60000;
+    ASSERT_TRUE(server.Start(root.str(), 0, options, &error)) << error;
+    const int idle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    ASSERT_EQ(connect(idle, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    std::thread waiting([port = server.Port()] {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(120);
+        client.Get("/files/a.txt");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    server.Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    waiting.join();
+    close(idle);
+    EXPECT_LT(took, std::chrono::seconds(10));  // not the minute of the delay
 }
 
 }  // namespace

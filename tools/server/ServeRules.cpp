@@ -1,22 +1,33 @@
 #include "ServeRules.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 
-namespace fs = std::filesystem;
-
 namespace tvserver {
 
-std::optional<fs::path> ResolveInRoot(const fs::path& root, const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
     for (char c : name) {
-        if (c == '/' || c == '\\' || c == '\0') return std::nullopt;
+        if (c == '/' || c == '\\' || c == '\0') return false;
     }
-    std::error_code ec;
-    const fs::path real = fs::canonical(root / name, ec);
-    if (ec || real.parent_path() != root) return std::nullopt;
-    if (!fs::is_regular_file(real, ec) || ec) return std::nullopt;
-    return real;
+    return true;
+}
+
+int OpenInRoot(int rootFd, const std::string& name) {
+    if (rootFd < 0 || !IsPlainName(name)) return -1;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int fd = openat(rootFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::string PercentEncode(const std::string& text) {

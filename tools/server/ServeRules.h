@@ -3,17 +3,19 @@
 // and times are written.
 
 #include <ctime>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 namespace tvserver {
 
-// The file for a requested name when the name is a plain file name (no folder
-// part, not "." or "..", no NUL or backslash) of a regular file whose real
-// path lies directly inside the root; nothing otherwise.
-std::optional<std::filesystem::path> ResolveInRoot(const std::filesystem::path& root,
-                                                   const std::string& name);
+// True for a plain file name: not empty, not "." or "..", no '/', backslash or NUL.
+bool IsPlainName(const std::string& name);
+
+// Opens the file of a requested name directly inside the opened root folder:
+// a plain name, never through a symbolic link, and only when what was opened
+// is a regular file. The open descriptor (the caller closes it), or -1. What
+// is checked is what is read, so a link swapped in after a check is never
+// served.
+int OpenInRoot(int rootFd, const std::string& name);
 
 // Percent-encodes every byte except ASCII letters, digits and - . _ ~.
 std::string PercentEncode(const std::string& text);
