@@ -247,8 +247,9 @@ std::optional<std::string> NameFromWhere(const std::string& where) {
     rapidjson::Document doc;
     doc.Parse(where.c_str(), where.size());
     if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-    auto it = doc.FindMember("name");
-    if (it == doc.MemberEnd() || !it->value.IsString()) return std::nullopt;
+    const rapidjson::Value& object = doc;
+    auto it = object.FindMember("name");
+    if (it == object.MemberEnd() || !it->value.IsString()) return std::nullopt;
     return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 
