@@ -3,7 +3,7 @@
 
 #include "tests/net/NetTestSupport.h"
 
-#include "tools/server/LocalServer.h"
+#include "platform/localserver/LocalServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -2,7 +2,7 @@
 // as a program. It serves --root, by default the project's server/ folder, and
 // writes one line per request; keys and GUIDs are never written.
 
-#include "LocalServer.h"
+#include "platform/localserver/LocalServer.h"
 
 // The game's compiled-in service settings, so both agree by default.
 #include "../../data/server/ServerSettings.h"

@@ -1,6 +1,6 @@
-#include "LocalServer.h"
+#include "platform/localserver/LocalServer.h"
 
-#include "ServeRules.h"
+#include "platform/localserver/ServeRules.h"
 
 #include <httplib.h>
 

@@ -1,4 +1,4 @@
-#include "ServeRules.h"
+#include "platform/localserver/ServeRules.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
