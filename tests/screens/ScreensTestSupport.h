@@ -101,8 +101,9 @@ protected:
     bool Open(eGameScene scene, const char* cls) { return Show(SceneClassFactory(scene), cls); }
     bool Show(eng::Scene* scene, const char* cls) {
         if (!scene) return false;
-        eng::Director::instance().replaceScene(scene);
-        return RunUntil(cls, -1, 1.0f);
+        eng::Director& director = eng::Director::instance();
+        director.replaceScene(scene);
+        return RunUntilTrue([&] { return director.getRunningScene() == scene && IsShowing(cls); }, 1.0f);
     }
 
     // Runs frames, giving the HTTP worker a moment between them, until `done` holds; at most
