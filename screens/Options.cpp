@@ -79,8 +79,9 @@ bool CSceneOptions::init() {
     if (!CSceneGeneric::init()) return false;
     if (!BuildControls()) return false;
     if (g_pAnalytics) g_pAnalytics->logEventWithParam("Entered", "Entered", "Options");
-    m_nState = (CheckReachability("") != 0 && g_szSupportGUID[0] != '\0') ? STATE_SUPPORT_FILE_ENTER
-                                                                          : STATE_IDLE_ENTER;
+    // The network is probed only when there is a request to ask about.
+    const bool bRequestOpen = g_szSupportGUID[0] != '\0';
+    m_nState = bRequestOpen && CheckReachability("") != 0 ? STATE_SUPPORT_FILE_ENTER : STATE_IDLE_ENTER;
     return true;
 }
 

@@ -78,7 +78,13 @@ TEST_F(CreditsTest, ListShowsHeadingsNamesAndTheSoundEnginePicture) {
     EXPECT_EQ(pictures, 1);
 }
 
-TEST_F(CreditsTest, ListScrollsUpInTwentySecondPassesForEver) {
+// Frames of 1/15 s: the passes take a minute of game time.
+class CreditsScrollTest : public CreditsTest {
+protected:
+    CreditsScrollTest() { m_frameTime = 1.0f / 15.0f; }
+};
+
+TEST_F(CreditsScrollTest, ListScrollsUpInTwentySecondPassesForEver) {
     ASSERT_TRUE(ReachLobby());
     ASSERT_TRUE(Open(SCENE_CREDITS, "CSceneCredits"));
     CSceneCredits* credits = Credits();
@@ -86,13 +92,13 @@ TEST_F(CreditsTest, ListScrollsUpInTwentySecondPassesForEver) {
     const float top = static_cast<float>(credits->GetListHeight());
     Step(2);
     EXPECT_EQ(State(), CSceneCredits::STATE_SCROLL);
-    EXPECT_NEAR(scroller->getPositionY(), -700.0f, 3.0f);
+    EXPECT_NEAR(scroller->getPositionY(), -700.0f, 8.0f);
     Wait(10.0f);
-    EXPECT_NEAR(scroller->getPositionY(), -700.0f + (top + 700.0f) / 2.0f, 3.0f);
+    EXPECT_NEAR(scroller->getPositionY(), -700.0f + (top + 700.0f) / 2.0f, 8.0f);
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(RunUntilTrue([&] { return scroller->getPositionY() == top; }, 10.5f)) << pass;
         Step(2);  // the finished movement is dropped, then the next pass starts from below
-        EXPECT_NEAR(scroller->getPositionY(), -700.0f, 3.0f) << pass;
+        EXPECT_NEAR(scroller->getPositionY(), -700.0f, 8.0f) << pass;
         Wait(19.8f);
         EXPECT_LT(scroller->getPositionY(), top) << pass;
         EXPECT_GT(scroller->getPositionY(), top - 20.0f) << pass;

@@ -51,6 +51,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // ---- The purchase digest --------------------------------------------------------------------------
 
 struct DigestCase {
+    const char* name;
     std::vector<std::pair<std::string, int>> bought;  // product name after the last '.', times
     const char* digest;
 };
@@ -69,18 +70,22 @@ TEST_P(PurchaseDigestTest, CountsEachCatalogueProductAndNamesTheTier) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, PurchaseDigestTest,
-    ::testing::Values(DigestCase{{}, "PD1: 00000000000000!0"},
-                      DigestCase{{{"acoin1", 12}}, "PD1: c0000000000000!24 VIP-Bronze"},
-                      DigestCase{{{"acoin1", 9}, {"abooster1", 10}}, "PD1: 90000000000a00!38 VIP-Bronze"},
-                      DigestCase{{{"acoin2", 3}, {"abooster3", 1}}, "PD1: 03000000000001!30 VIP-Bronze"},
-                      DigestCase{{{"acoin1", 9}, {"acoin2", 0}, {"abooster1", 0}}, "PD1: 90000000000000!18"},
-                      DigestCase{{{"acoin2", 10}}, "PD1: 0a000000000000!50 VIP-Silver"},
-                      DigestCase{{{"spsale2", 3}, {"abooster2", 1}}, "PD1: 00000000300010!95 VIP-Silver"},
-                      DigestCase{{{"acoin7", 1}}, "PD1: 00000010000000!100 VIP-Gold"},
-                      DigestCase{{{"spsale4", 2}, {"acoin3", 1}}, "PD1: 00100000002000!190 VIP-Gold"},
-                      DigestCase{{{"acoin7", 2}}, "PD1: 00000020000000!200 VIP-Platinum"},
-                      // Counts past 'z' stay printable.
-                      DigestCase{{{"acoin1", 40}}, "PD1: ~0000000000000!80 VIP-Silver"}));
+    ::testing::Values(
+        DigestCase{"Empty", {}, "PD1: 00000000000000!0"},
+        DigestCase{"FirstPackTwelveTimes", {{"acoin1", 12}}, "PD1: c0000000000000!24 VIP-Bronze"},
+        DigestCase{
+            "TenIsTheLetterA", {{"acoin1", 9}, {"abooster1", 10}}, "PD1: 90000000000a00!38 VIP-Bronze"},
+        DigestCase{"OneBoosterPack", {{"acoin2", 3}, {"abooster3", 1}}, "PD1: 03000000000001!30 VIP-Bronze"},
+        DigestCase{
+            "JustUnderBronze", {{"acoin1", 9}, {"acoin2", 0}, {"abooster1", 0}}, "PD1: 90000000000000!18"},
+        DigestCase{"SilverFromFifty", {{"acoin2", 10}}, "PD1: 0a000000000000!50 VIP-Silver"},
+        DigestCase{"SpecialSales", {{"spsale2", 3}, {"abooster2", 1}}, "PD1: 00000000300010!95 VIP-Silver"},
+        DigestCase{"GoldFromOneHundred", {{"acoin7", 1}}, "PD1: 00000010000000!100 VIP-Gold"},
+        DigestCase{
+            "GoldUnderTwoHundred", {{"spsale4", 2}, {"acoin3", 1}}, "PD1: 00100000002000!190 VIP-Gold"},
+        DigestCase{"PlatinumFromTwoHundred", {{"acoin7", 2}}, "PD1: 00000020000000!200 VIP-Platinum"},
+        DigestCase{"CountsPastZStayPrintable", {{"acoin1", 40}}, "PD1: ~0000000000000!80 VIP-Silver"}),
+    [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
 
 TEST(PurchaseDigestMatchTest, BareProductNamesInTheLogMatchToo) {
     ClearPurchaseLog();
