@@ -9,8 +9,8 @@
 #include "app/flow/Generic.h"
 #include "app/flow/Logo.h"
 #include "app/flow/Preload.h"
-#include "app/flow/SceneHelpers.h"
 #include "app/flow/SceneFactory.h"
+#include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
 #include "data/state/Globals.h"
 #include "moblib/services/MobFile.h"
@@ -52,8 +52,10 @@ std::string LabelText(CMobShadowLabelBMFont* label) {
 
 class FlowTest : public GameTest {
 protected:
-    void BeforeLaunch() override {
-        m_saved = g_pPreloadAssetFiles[0];
+    void BeforeLaunch() override { m_saved = g_pPreloadAssetFiles[0]; }
+    void SetUp() override {
+        GameTest::SetUp();
+        // After the program's own registrations, which would replace them.
         SetSceneBuilder(SCENE_MENU, &CTestLobby::scene);
         SetSceneBuilder(SCENE_OPTIONS, &CTestScreen::scene);
         SetSceneBuilder(SCENE_GAME, &CTestMachine::scene);
@@ -177,7 +179,8 @@ TEST_F(FlowTest, BlackChangeCopiesFromBonusIntoRestoreReelsForTheMachineOnly) {
 
 TEST_F(FlowTest, BlackChangeToASceneThatCannotBeBuiltStaysBlack) {
     ASSERT_TRUE(RunUntil("CTestLobby", -1, 10.0f));
-    MobChangeSceneThroughBlack(SCENE_CREDITS);  // nothing registered
+    SetSceneBuilder(SCENE_CREDITS, nullptr);  // nothing registered
+    MobChangeSceneThroughBlack(SCENE_CREDITS);
     Wait(2.0f);
     EXPECT_TRUE(IsShowing("CSceneChangeBlack"));
 }

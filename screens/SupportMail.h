@@ -1,0 +1,30 @@
+// The support request e-mail: the help text shown before it, the purchase digest that tells the
+// support team what the player bought, and the subject and body with the tracking identifier and
+// the device details.
+#pragma once
+
+#include <string>
+
+// The text of the options screen's help popup.
+extern const char* const g_szOptionsHelpText;
+
+// One product of the store's catalogue, in catalogue order, with its weight in the purchase score
+// (its price rounded to whole dollars).
+struct sSupportProductWeight {
+    const char* pszProductId;
+    int nWeight;
+};
+constexpr int kNumSupportProducts = 14;
+extern const sSupportProductWeight g_sSupportProductWeights[kNumSupportProducts];
+
+// How many times the purchase log says the product was bought (0 when it has no entry). Entries and
+// products match on the part of their identifiers after the last '.'.
+int MobPurchaseLogCount(const char* pszProductId);
+// "PD1: " then one character per product, "!" and the score, then the VIP tier, if any.
+std::string MobPurchaseDigest();
+
+// "Torvane Tokens Support [Tracking ID: <id>]".
+std::string MobSupportEmailSubject(const char* pszTrackingId);
+// The body: blank lines for the player's words, then the tracking identifier, versions, the
+// player's balance, boosters, experience and level, the digest, country and device model.
+std::string MobSupportEmailBody(const char* pszTrackingId, const std::string& digest);
