@@ -4,10 +4,14 @@
 #include "app/startup/Startup.h"
 #include "data/state/Money.h"
 #include "data/state/Settings.h"
+#include "data/store/StoreCatalog.h"
+#include "data/store/StorePurchases.h"
 #include "moblib/reels/MobReels.h"
 #include "moblib/services/MobHost.h"
 #include "moblib/services/MobSettings.h"
 #include "moblib/sound/MobSoundManager.h"
+#include "moblib/store/MobStore.h"
+#include "moblib/store/MobStoreSettings.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
 #include "platform/host/Bridge.h"
@@ -19,10 +23,23 @@ bool MobSavePlayerState() {
     return settings.SaveBackup(kStateFileName);
 }
 
-CGameApplication::CGameApplication() = default;
+namespace {
+const char* const kPurchaseStepKey = "store.purchases";
+}  // namespace
+
+CMobStore* CGameApplication::m_pStore = nullptr;
+
+CGameApplication::CGameApplication() {
+    m_pStore = new CMobStore();
+}
 
 CGameApplication::~CGameApplication() {
+    // The bridge goes first: from then on no answer of the host reaches the callbacks.
+    delete m_pStore;
+    m_pStore = nullptr;
+    StoreClearQueuedPurchases();
     if (!m_bLaunched) return;
+    eng::Director::instance().getScheduler().unschedule(this, kPurchaseStepKey);
     MobReleasePreloadedTextures();
     MobLibShutdown();
     UnloadGame();
@@ -43,6 +60,13 @@ bool CGameApplication::launchFinished() {
     InitGameData();
     MoneyResetMeters();
     if (g_pCurrentMathModel) g_pCurrentMathModel->SetRTP(92);
+    if (m_pStore) {
+        m_pStore->SetRequestProductsCallBack(this, &CGameApplication::RequestProductsCallbackWrapper);
+        m_pStore->SetBuyProductCallback(this, &CGameApplication::BuyProductsCallbackWrapper);
+        m_pStore->SetConsumeProductCallback(this, &CGameApplication::ConsumeProductCallbackWrapper);
+        m_pStore->InitStore(MobStorePublicKey().c_str());
+    }
+    director.getScheduler().schedule([this](float) { ApplyConsumedPurchases(); }, this, kPurchaseStepKey);
     m_bLaunched = true;
     director.runWithScene(CSceneBasePreload::scene());
     return true;
@@ -64,4 +88,34 @@ void CGameApplication::willEnterForeground() {
 
 void CGameApplication::BackButtonPressed() {
     eng::Director::instance().end();
+}
+
+void CGameApplication::RequestProductsCallbackFunc() {}
+
+void CGameApplication::BuyProductCallbackFunc(const char* pszProductId, int nStatus) {
+    if (nStatus != CMobStore::TRANSACTION_PURCHASED && nStatus != CMobStore::TRANSACTION_ALREADY_OWNED) return;
+    const int product = StoreFindProduct(pszProductId);
+    if (product < 0 || !m_pStore) return;
+    m_pStore->ConsumeProduct(pszProductId, g_pProducts[product].bConsumable);
+}
+
+void CGameApplication::ConsumeProductCallbackFunc(const char* pszProductId, bool bSuccess) {
+    if (bSuccess) StoreQueueConsumedPurchase(pszProductId);
+}
+
+void CGameApplication::RequestProductsCallbackWrapper(void* pObj) {
+    if (pObj) static_cast<CGameApplication*>(pObj)->RequestProductsCallbackFunc();
+}
+
+void CGameApplication::BuyProductsCallbackWrapper(void* pObj, const char* pszProductId, int nStatus) {
+    if (pObj) static_cast<CGameApplication*>(pObj)->BuyProductCallbackFunc(pszProductId, nStatus);
+}
+
+void CGameApplication::ConsumeProductCallbackWrapper(void* pObj, const char* pszProductId, bool bSuccess) {
+    if (pObj) static_cast<CGameApplication*>(pObj)->ConsumeProductCallbackFunc(pszProductId, bSuccess);
+}
+
+void CGameApplication::ApplyConsumedPurchases() {
+    if (StoreQueuedPurchaseCount() == 0) return;
+    if (StoreApplyQueuedPurchases() > 0 && g_bSafeToSaveData) MobSavePlayerState();
 }

@@ -3,6 +3,8 @@
 
 #include "platform/engine/Application.h"
 
+class CMobStore;
+
 class CGameApplication : public eng::Application {
 public:
     CGameApplication();
@@ -19,6 +21,23 @@ public:
 
     // Whether launchFinished has run (the shut-down steps are only taken then).
     bool IsLaunched() const { return m_bLaunched; }
+
+    // The store bridge: made with the application object, deleted with it.
+    static CMobStore* m_pStore;
+
+    // The store's answers, called on the host's thread. The product list needs nothing (the store
+    // polls for it); a purchase bought or already owned is consumed; a consumed purchase is queued
+    // and credited on the main thread at the next frame.
+    void RequestProductsCallbackFunc();
+    void BuyProductCallbackFunc(const char* pszProductId, int nStatus);
+    void ConsumeProductCallbackFunc(const char* pszProductId, bool bSuccess);
+    static void RequestProductsCallbackWrapper(void* pObj);
+    static void BuyProductsCallbackWrapper(void* pObj, const char* pszProductId, int nStatus);
+    static void ConsumeProductCallbackWrapper(void* pObj, const char* pszProductId, bool bSuccess);
+
+    // Credits the purchases the host has consumed since the last frame, then saves when there were
+    // any (a purchase is paid for: it must not wait for the next save point). Runs every frame.
+    void ApplyConsumedPurchases();
 
 private:
     bool m_bLaunched = false;

@@ -4,6 +4,7 @@
 
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
+#include "moblib/store/MobStoreSettings.h"
 #include "platform/host/DesktopHost.h"
 
 namespace {
@@ -25,6 +26,9 @@ host::DesktopHost* MobInstallDesktopHost() {
     config.probePort = MobSettings::GetInt(MobSettingKeys::kProbePort, 80);
     config.probeTimeoutMs = MobSettings::GetInt(MobSettingKeys::kProbeTimeoutMs, 1500);
     config.openExternal = MobSettings::GetBool(MobSettingKeys::kOpenExternal, true);
+    config.billing.purchaseStatus = MobSettings::GetInt(MobStoreSettingKeys::kSandboxStatus, 1);
+    config.billing.delayMs = MobSettings::GetInt(MobStoreSettingKeys::kSandboxDelayMs, 300);
+    config.billing.pricesPath = MobSettings::GetString(MobStoreSettingKeys::kSandboxPrices);
     g_desktop = std::make_unique<host::DesktopHost>(config);
     host::Bridge::SetHost(g_desktop.get());
     return g_desktop.get();

@@ -1,6 +1,8 @@
 #include "moblib/store/MobStore.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/host/Bridge.h"
@@ -17,6 +19,14 @@ CMobStore::ConsumeCallback CMobStore::m_ConsumeCallback = nullptr;
 void* CMobStore::m_pConsumeProductObj = nullptr;
 
 namespace {
+
+// Held while a callback slot is changed or called: the host calls from its own thread, and the
+// slots are set and cleared on the main thread. Recursive, since a callback may itself reach the
+// host, and a host may answer on the calling thread.
+std::recursive_mutex& SlotLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 constexpr const char* kSigVoidStringBool = "(Ljava/lang/String;Z)V";
 constexpr const char* kSigVoidStringInt = "(Ljava/lang/String;I)V";
@@ -43,6 +53,8 @@ bool Call(const char* name, const char* sig, const host::Args& args = {}) {
 
 CMobStore::~CMobStore() {
     host::Bridge::UnregisterNatives(host::kStoreClass);
+    // Waits for a callback the host is running, then makes sure none runs any more.
+    std::lock_guard<std::recursive_mutex> guard(SlotLock());
     m_RequestProductsCallback = nullptr;
     m_TransactionCallback = nullptr;
     m_ConsumeCallback = nullptr;
@@ -122,31 +134,37 @@ void CMobStore::RestoreAllPurchases() {
 }
 
 void CMobStore::SetRequestProductsCallBack(void* pObj, RequestProductsCallback callback) {
+    std::lock_guard<std::recursive_mutex> guard(SlotLock());
     m_pRequestProductsObj = pObj;
     m_RequestProductsCallback = callback;
 }
 
 void CMobStore::SetBuyProductCallback(void* pObj, TransactionCallback callback) {
+    std::lock_guard<std::recursive_mutex> guard(SlotLock());
     m_pBuyProductObj = pObj;
     m_TransactionCallback = callback;
 }
 
 void CMobStore::SetConsumeProductCallback(void* pObj, ConsumeCallback callback) {
+    std::lock_guard<std::recursive_mutex> guard(SlotLock());
     m_pConsumeProductObj = pObj;
     m_ConsumeCallback = callback;
 }
 
 void CMobStore::ProductRequestCallback() {
     m_bIsStoreReady = true;
+    std::lock_guard<std::recursive_mutex> guard(SlotLock());
     if (m_RequestProductsCallback) m_RequestProductsCallback(m_pRequestProductsObj);
 }
 
 void CMobStore::ProductBuyCallback(const char* pszProductId, int nStatus) {
     m_nTransactionStatus = nStatus;
     m_bTransactionComplete = true;
+    std::lock_guard<std::recursive_mutex> guard(SlotLock());
     if (m_TransactionCallback) m_TransactionCallback(m_pBuyProductObj, pszProductId, nStatus);
 }
 
 void CMobStore::ProductConsumeCallback(const char* pszProductId, bool bSuccess) {
+    std::lock_guard<std::recursive_mutex> guard(SlotLock());
     if (m_ConsumeCallback) m_ConsumeCallback(m_pConsumeProductObj, pszProductId, bSuccess);
 }

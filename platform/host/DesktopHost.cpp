@@ -134,12 +134,13 @@ std::string UtcStamp(const char* format) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(DesktopConfig config) : m_config(std::move(config)) {
+DesktopHost::DesktopHost(DesktopConfig config) : m_config(std::move(config)), m_billing(m_config.billing) {
     if (m_config.version.empty()) m_config.version = TORVANE_VERSION;
     if (m_config.build.empty()) m_config.build = BuildDate();
     if (!m_config.docDir.empty() && m_config.docDir.back() != '/') m_config.docDir += '/';
     DefineHelper();
     DefineAds();
+    m_billing.DefineOn(*this);
     DefineField(kBuildClass, "MODEL", "Ljava/lang/String;", Value{DeviceModel()});
 }
 

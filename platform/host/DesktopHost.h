@@ -1,13 +1,15 @@
 #pragma once
 // The host the game runs under on a Linux desktop. It answers the helper class
 // (web pages, sharing, e-mail, analytics, reachability, device and version
-// queries), the ad class (which only records its calls) and the device model
-// field, and owns a host thread on which later classes deliver callbacks.
+// queries), the ad class (which only records its calls), the store class
+// (through its sandbox billing, which never charges anything) and the device
+// model field, and owns a host thread on which later classes deliver callbacks.
 
 #include <string>
 #include <vector>
 
 #include "platform/host/HostThread.h"
+#include "platform/host/SandboxBilling.h"
 #include "platform/host/TableHost.h"
 
 namespace host {
@@ -20,6 +22,7 @@ struct DesktopConfig {
     std::string version;       // empty: the build's version
     std::string build;         // empty: the build's build text
     bool openExternal = true;  // may start xdg-open (only with a display)
+    SandboxBillingConfig billing;
 };
 
 class DesktopHost : public TableHost {
@@ -28,6 +31,7 @@ public:
 
     const DesktopConfig& Config() const { return m_config; }
     HostThread& Thread() { return m_thread; }
+    SandboxBilling& Billing() { return m_billing; }
 
     // Names of the ad class methods called so far, in order.
     std::vector<std::string> AdCalls() const;
@@ -56,6 +60,7 @@ private:
     std::mutex m_fileLock;
     unsigned m_outboxCounter = 0;
     HostThread m_thread;
+    SandboxBilling m_billing;
 };
 
 }  // namespace host

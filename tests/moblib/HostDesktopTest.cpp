@@ -249,8 +249,6 @@ TEST(DesktopHost, AdClassRecordsItsCallsAndReportsNothing) {
     EXPECT_TRUE(Bridge::CallVoid(host::kAdsClass, "InterstitialCache", host::kSigVoid));
     EXPECT_TRUE(Bridge::CallVoid(host::kAdsClass, "IncentivizedVideoCache", host::kSigVoid));
     EXPECT_EQ(desktop.AdCalls(), (std::vector<std::string>{"InterstitialCache", "IncentivizedVideoCache"}));
-    EXPECT_FALSE(
-        Bridge::CallVoid(host::kStoreClass, "InitStore", host::kSigVoidString, {Value{std::string("k")}}));
 }
 
 TEST(DesktopHost, OpenWithoutABrowserPrintsTheAddress) {
