@@ -13,6 +13,7 @@
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Globals.h"
 #include "data/store/StoreCatalog.h"
+#include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobAnalytics.h"
 #include "moblib/services/MobDevice.h"
 #include "moblib/services/MobFile.h"
@@ -93,6 +94,15 @@ CMobButton* MakeButton(const char* pszUp, const char* pszDown, const char* pszDi
                                      : CMobButton::createWithFile(up, down, std::move(callback));
     if (button) MobSetNodePosAnchorScaleContent(button, x, y, ax, ay, 1.0f, 1.0f);
     return button;
+}
+
+// Shrinks a label that is wider than `width` design units to that width (long offers must not run
+// into their price).
+void FitWidth(CMobShadowLabelBMFont* label, int width) {
+    if (!label || !label->getLabel() || width <= 0) return;
+    const float shown = label->getLabel()->getContentSize().width * label->getScaleX();
+    const float room = static_cast<float>(width) * MobLib::g_fPosScaleX;
+    if (shown > room) label->setScale(label->getScaleX() * room / shown, label->getScaleY() * room / shown);
 }
 
 void LogWithCountry(const char* event, const char* pszProductId) {
@@ -398,16 +408,17 @@ bool CSceneStore::AddSectionItem(int item, const char* pszUp, const char* pszDow
 }
 
 bool CSceneStore::AddItemLabels(int item, const char* pszDescription, const char* pszFont, int descX, int descY,
-                                int product, int priceX, int priceY) {
+                                int product, int priceX, int priceY, float anchorY) {
     CMobShadowLabelBMFont* description =
-        MobAddShadowLabel(m_pSection, pszFont, pszDescription, descX, descY, 0.0f, 0.5f, 3);
+        MobAddShadowLabel(m_pSection, pszFont, pszDescription, descX, descY, 0.0f, anchorY, 3);
     char price[kPriceSize] = "";
     if (CGameApplication::m_pStore && product >= 0 && product < kNumProducts)
         CGameApplication::m_pStore->GetItemPrice(g_pProducts[product].pszProductId, price, kPriceSize);
     CMobShadowLabelBMFont* priceLabel =
-        MobAddShadowLabel(m_pSection, "hatten_white_42.fnt", price, priceX, priceY, 0.0f, 0.5f, 3);
+        MobAddShadowLabel(m_pSection, "hatten_white_42.fnt", price, priceX, priceY, 0.0f, anchorY, 3);
     if (!description || !priceLabel) return false;
     description->setColor(kBlack);
+    FitWidth(description, priceX - descX - 24);
     m_pDescriptions[item] = description;
     m_pPrices[item] = priceLabel;
     return true;
@@ -441,7 +452,7 @@ bool CSceneStore::CreateCoinsStore() {
         if (!AddSectionItem(i, up, down, 60, y)) return false;
         if (sale && !AddItemBurst(i, SaleBurstImage(), 6, y + 10, 0.5f)) return false;
         if (!AddItemLabels(i, text, "hatten_white_36.fnt", 244, 160 + 80 * i, kFirstCoinProduct + i, 780,
-                           160 + 80 * i))
+                           160 + 80 * i, 0.5f))
             return false;
     }
     m_pItemMenu->SetSelectedItem(m_pItems[3]);
@@ -464,7 +475,8 @@ bool CSceneStore::CreateBoosterStore() {
         std::snprintf(down, sizeof down, "store/ui_store_booster%d_down.png", i + 1);
         StoreDescribeBoosterOffer(StoreBoosterOffer(i), text, sizeof text);
         if (!AddSectionItem(i, up, down, 120, itemY[i])) return false;
-        if (!AddItemLabels(i, text, "hatten_white_48.fnt", 304, textY[i], kFirstBoosterProduct + i, 720, textY[i]))
+        if (!AddItemLabels(i, text, "hatten_white_48.fnt", 304, textY[i], kFirstBoosterProduct + i, 720, textY[i],
+                           1.0f))
             return false;
     }
     m_pItemMenu->SetSelectedItem(m_pItems[1]);
@@ -490,7 +502,7 @@ bool CSceneStore::CreateSpecialSaleCoinsStore() {
         if (!AddSectionItem(i, up, down, 60, itemY[i])) return false;
         if (!AddItemBurst(i, "ui_store_sale_burst.png", 6, itemY[i], 0.7f)) return false;
         if (!AddItemLabels(i, text, "hatten_white_40.fnt", 244, textY[i], kFirstSpecialSaleProduct + i, 780,
-                           priceY[i]))
+                           priceY[i], 1.0f))
             return false;
     }
     m_pItemMenu->SetSelectedItem(m_pItems[1]);
@@ -722,6 +734,7 @@ void CSceneStore::OnStateLastChanceEnter(float) {
         MobAddShadowLabel(m_pLastChance, "hatten_white_48.fnt", description, 512, 390, 0.5f, 0.5f, 2);
     m_pLastChancePrice = MobAddShadowLabel(m_pLastChance, "hatten_white_42.fnt", only, 512, 448, 0.5f, 0.5f, 2);
     if (m_pLastChanceDescription) m_pLastChanceDescription->setColor(kYellow);
+    FitWidth(m_pLastChanceDescription, 680);
     CMobButton* close = MakeButton("buttons/ui_btn_x.png", "buttons/ui_btn_x.png", nullptr, 884, 174, 0.5f, 0.5f,
                                    MobBindCallback(this, &CSceneStore::CloseLastChancePopupCallback));
     CMobButton* buy = MakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png", nullptr,

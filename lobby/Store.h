@@ -180,8 +180,9 @@ private:
     bool CreateSectionFrame(int titleY);
     // One item of a section: its image button in the radio menu, its description and its price.
     bool AddSectionItem(int item, const char* pszUp, const char* pszDown, int x, int y);
+    // The labels' vertical anchor: 0.5 centres them on their y, 1 hangs them from it.
     bool AddItemLabels(int item, const char* pszDescription, const char* pszFont, int descX, int descY,
-                       int product, int priceX, int priceY);
+                       int product, int priceX, int priceY, float anchorY);
     // A sale burst of the running sale beside item `item`.
     bool AddItemBurst(int item, const char* pszImage, int x, int y, float scale);
     // The product of the selected item in the open section, or -1.
