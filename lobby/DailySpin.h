@@ -1,0 +1,197 @@
+// The daily spin wheel: one free spin of a 20-wedge prize wheel every four hours. The prize is drawn
+// when the spin starts; the wheel winds up, turns two laps and slows down over a third onto it, and
+// the prize is counted into the credits.
+#pragma once
+
+#include <string>
+
+#include "app/flow/Generic.h"
+
+class CMobButton;
+class CMobMenu;
+class CMobShadowLabelBMFont;
+class CMobSound;
+class CMobSprite;
+namespace eng {
+class Menu;
+class Node;
+class Scene;
+}  // namespace eng
+
+class CSceneDailySpin : public CSceneGeneric {
+public:
+    enum eState {
+        STATE_IDLE_ENTER = 0,
+        STATE_IDLE,
+        STATE_FREE_WHEEL_SPIN_ENTER,
+        STATE_FREE_WHEEL_SPIN,
+        STATE_PAID_WHEEL_ENTER,
+        STATE_PAID_WHEEL,
+        STATE_COLLECT_ENTER,
+        STATE_COLLECT,
+        STATE_BUY_PRODUCT_WAIT_ENTER,
+        STATE_BUY_PRODUCT_WAIT,
+        STATE_BUY_PRODUCT_SUCCESS_ENTER,
+        STATE_BUY_PRODUCT_SUCCESS,
+        STATE_BUY_PRODUCT_FAILURE_ENTER,
+        STATE_BUY_PRODUCT_FAILURE,
+        STATE_DISPLAY_COMM_ERROR_ENTER,
+        STATE_DISPLAY_COMM_ERROR,
+        STATE_EXIT,
+        STATE_EXIT_WAIT,
+    };
+
+    static constexpr int kNumWedges = 20;
+    static constexpr int kSpinButtonTag = 4096;
+    static constexpr int kBackButtonTag = 4098;
+    // Seconds between two free spins.
+    static constexpr unsigned long long kSpinInterval = 14400;
+    // The wheel moves in ticks of at least this many seconds.
+    static constexpr float kTickSeconds = 0.033333335f;
+    // The count-up moves one step every this many seconds.
+    static constexpr float kCountStepSeconds = 0.15f;
+
+    // The prize table in draw order: base values and the angular position of each wedge's label (in
+    // eighteen-degree steps clockwise from the top).
+    static const int s_nWedgeBaseValues[kNumWedges];
+    static const int s_nWedgeLabelPositions[kNumWedges];
+    static const int s_nPrizeMultipliers[3];
+    // The prize of draw index i in cents: base value times 100 times 3.
+    static unsigned long long WedgePrize(int index);
+
+    static eng::Scene* scene();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    // The exit button and the back key leave through the generic way back, except while the wheel
+    // turns and the prize is counted (leaving then would drop the part not yet counted).
+    void onMenuButtonCallback(eng::Ref* pSender) override;
+    void onBackKey() override;
+
+    const char* GetSceneClassName() const override { return "CSceneDailySpin"; }
+    int GetSceneState() const override { return m_nState; }
+    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
+
+    virtual void OnStateIdleEnter(float dt);
+    virtual void OnStateIdle(float dt);
+    virtual void OnStateFreeWheelSpinEnter(float dt);
+    virtual void OnStateFreeWheelSpin(float dt);
+    virtual void OnStatePaidWheelEnter(float dt);
+    virtual void OnStatePaidWheel(float dt);
+    virtual void OnStateCollectEnter(float dt);
+    virtual void OnStateCollect(float dt);
+    virtual void OnStateBuyProductWaitEnter(float dt);
+    virtual void OnStateBuyProductWait(float dt);
+    virtual void OnStateBuyProductSuccessEnter(float dt);
+    virtual void OnStateBuyProductSuccess(float dt);
+    virtual void OnStateBuyProductFailureEnter(float dt);
+    virtual void OnStateBuyProductFailure(float dt);
+    virtual void OnStateDisplayCommErrorEnter(float dt);
+    virtual void OnStateDisplayCommError(float dt);
+    virtual void OnStateExit(float dt);
+    virtual void OnStateExitWait(float dt);
+
+    void ButtonCallback(eng::Ref* pSender);
+    // True when more than four hours have passed since the last spin; a clock set back before the
+    // last spin first moves its stamp back four hours from now, which makes the spin due.
+    static bool FreeSpinReady();
+    void UpdateSpinButton(bool bDue);
+    void UpdateNextSpinTime(float dt);
+    void UpdateCreditsAvailable();
+    void UpdateFreeWedges();
+    void UpdateBackgroundColor();
+    bool CreateMessageBox(const char* pszTitle, const char* pszText);
+    void DestroyMessageBox();
+    void MsgBoxOkayButtonCallback(eng::Ref* pSender);
+
+    // What the scene shows and holds, for tests and tools.
+    bool IsSpinButtonShown() const;
+    bool IsBackButtonEnabled() const;
+    bool IsExitButtonEnabled() const;
+    bool HasWheel() const { return m_pWheel != nullptr; }
+    bool HasInfoBox() const { return m_pInfoBox != nullptr; }
+    std::string GetMessageText() const;
+    std::string GetCountdownText() const;
+    std::string GetCreditsText() const;
+    std::string GetWedgeText(int index) const;
+    eng::Node* GetWedgeLabel(int index) const;
+    float GetWheelRotation() const;
+    float GetPointerRotation() const;
+    bool IsBackgroundTinted() const;
+    int GetTargetWedge() const { return m_nTargetWedge; }
+    int GetCurrentWedge() const { return m_nCurrentWedge; }
+    int GetSubStep() const { return m_nSubStep; }
+    int GetLap() const { return m_nLap; }
+    int GetSpeed() const { return m_nSpeed; }
+    unsigned long long GetPrizeLeft() const { return m_nPrizeLeft; }
+    int GetCountStep() const { return m_nCountStep; }
+    bool WasDueAtCreation() const { return m_bWasDue; }
+
+private:
+    using StateTable = SceneStateTable<CSceneDailySpin, 18>;
+    static const StateTable s_States;
+    static constexpr int kNumSounds = 7;
+
+    bool CreateBonusRound();
+    void DestroyBonusRound();
+    bool CreateInfoBox();
+    void DestroyInfoBox();
+    void ResetWheel();
+    // One step of the wheel's motion; true when the wheel has stopped.
+    bool Tick();
+    void DrawWheel();
+    void PlaySound(int index);
+    void StopSound();
+    void SetExitEnabled(bool bEnabled);
+    bool IsBusy() const;
+
+    int m_nState = STATE_IDLE_ENTER;
+    // Wheel motion.
+    int m_nTargetWedge = 17;
+    int m_nCurrentWedge = 1;
+    int m_nSubStep = 0;
+    int m_nStartPhase = 0;
+    int m_nLap = 0;
+    int m_nSpeed = 0;
+    int m_nPointer = 0;
+    int m_nSlowDown1 = 0;
+    int m_nSlowDown2 = 0;
+    int m_nSoundPlaying = -1;
+    float m_fTickTimer = 0.0f;
+    // The prize still to be counted and the count-up step, cents.
+    unsigned long long m_nPrizeLeft = 0;
+    int m_nCountStep = 0;
+    float m_fCountTimer = 0.0f;
+    int m_nPrizeMultiplierIndex = 2;
+    unsigned long long m_nCreditsShown = ~0ULL;
+    bool m_bSpinButtonOn = false;
+    bool m_bWasDue = false;
+    float m_fSecondTimer = 0.0f;
+
+    // Nodes (children of the layer or of the wheel); null while not built.
+    CMobShadowLabelBMFont* m_pTitle = nullptr;
+    CMobShadowLabelBMFont* m_pCenterLabel = nullptr;
+    CMobButton* m_pBackButton = nullptr;
+    CMobMenu* m_pBackMenu = nullptr;
+    eng::Node* m_pMessageBox = nullptr;
+    CMobShadowLabelBMFont* m_pMessageBoxText = nullptr;
+    eng::Node* m_pInfoBox = nullptr;
+    CMobShadowLabelBMFont* m_pInfoTitle = nullptr;
+    CMobShadowLabelBMFont* m_pInfoMessage = nullptr;
+    CMobShadowLabelBMFont* m_pInfoCountdown = nullptr;
+    CMobShadowLabelBMFont* m_pInfoChance = nullptr;
+    CMobSprite* m_pBackground = nullptr;
+    CMobSprite* m_pDashTop = nullptr;
+    CMobSprite* m_pBlankBox = nullptr;
+    CMobShadowLabelBMFont* m_pCredits = nullptr;
+    eng::Node* m_pWheelContainer = nullptr;
+    CMobSprite* m_pFrame = nullptr;
+    CMobSprite* m_pWheel = nullptr;
+    CMobSprite* m_pLogo = nullptr;
+    CMobSprite* m_pPointer = nullptr;
+    CMobShadowLabelBMFont* m_pWedgeLabels[kNumWedges] = {};
+    CMobButton* m_pSpinButton = nullptr;
+    CMobMenu* m_pSpinMenu = nullptr;
+    CMobSound* m_pSounds[kNumSounds] = {};
+};
