@@ -772,6 +772,11 @@ void CSceneStore::LastChanceButtonCallback(eng::Ref*) {
 
 // ---- What the scene shows --------------------------------------------------------------------
 
+bool CSceneStore::IsGenericExitShown() const {
+    eng::Node* exit = m_pExitMenu ? m_pExitMenu->getChildByTag(1) : nullptr;
+    return exit && exit->isVisible();
+}
+
 std::string CSceneStore::GetDescriptionText(int item) const {
     return item >= 0 && item < kMaxItems ? LabelText(m_pDescriptions[item]) : std::string();
 }

@@ -149,6 +149,7 @@ public:
     bool IsMessageBoxShown() const { return m_pMessageBox != nullptr; }
     bool IsLastChanceShown() const { return m_pLastChance != nullptr; }
     bool IsLoadingShown() const { return m_pLoadingLabel != nullptr; }
+    bool IsGenericExitShown() const;
     int GetNumItems() const { return m_nNumItems; }
     std::string GetDescriptionText(int item) const;
     std::string GetPriceText(int item) const;
