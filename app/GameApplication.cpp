@@ -93,7 +93,8 @@ void CGameApplication::BackButtonPressed() {
 void CGameApplication::RequestProductsCallbackFunc() {}
 
 void CGameApplication::BuyProductCallbackFunc(const char* pszProductId, int nStatus) {
-    if (nStatus != CMobStore::TRANSACTION_PURCHASED && nStatus != CMobStore::TRANSACTION_ALREADY_OWNED) return;
+    if (nStatus != CMobStore::TRANSACTION_PURCHASED && nStatus != CMobStore::TRANSACTION_ALREADY_OWNED)
+        return;
     const int product = StoreFindProduct(pszProductId);
     if (product < 0 || !m_pStore) return;
     m_pStore->ConsumeProduct(pszProductId, g_pProducts[product].bConsumable);

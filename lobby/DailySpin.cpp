@@ -61,8 +61,8 @@ const int CSceneDailySpin::s_nPrizeMultipliers[3] = {1, 2, 3};
 namespace {
 
 constexpr const char* kSoundFiles[7] = {
-    "bonus_round_intro.ogg",       "bonus_round_loop.ogg",  "bonus_round_wheel_spin.ogg",
-    "bonus_round_spin_slow.ogg",   "bonus_round_spin_slow2.ogg", "bonus_round_bling.ogg",
+    "bonus_round_intro.ogg",     "bonus_round_loop.ogg",       "bonus_round_wheel_spin.ogg",
+    "bonus_round_spin_slow.ogg", "bonus_round_spin_slow2.ogg", "bonus_round_bling.ogg",
     "bonus_round_outro.ogg",
 };
 constexpr float kDegreesPerWedge = 18.0f;
@@ -113,11 +113,11 @@ bool CSceneDailySpin::init() {
     if (!CSceneGeneric::init()) return false;
     m_pTitle = MobAddShadowLabel(this, "hatten_white_48.fnt", "DAILY SPIN", 512, 8, 0.5f, 1.0f, 105);
     m_pCenterLabel = MobAddShadowLabel(this, "hatten_white_48.fnt", "", 512, 384, 0.5f, 0.5f, 105);
-    m_pBackButton = CMobButton::createWithFile(
-        MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_up.png"),
-        MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_down.png"),
-        MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_disabled.png"), this,
-        &CSceneDailySpin::ButtonCallback);
+    m_pBackButton =
+        CMobButton::createWithFile(MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_up.png"),
+                                   MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_down.png"),
+                                   MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_disabled.png"),
+                                   this, &CSceneDailySpin::ButtonCallback);
     if (!m_pTitle || !m_pCenterLabel || !m_pBackButton) return false;
     MobSetNodePosAnchorScaleContent(m_pBackButton, 512, 700, 0.5f, 0.5f, 1.0f, 1.0f);
     m_pBackButton->setTag(kBackButtonTag);
@@ -145,7 +145,8 @@ bool CSceneDailySpin::CreateBonusRound() {
         CMobFile::GetFileWithResPath(path, name);
         m_pSounds[i] = sounds->Create(path, false);
     }
-    m_pBackground = MobAddImage(this, g_szAppImageResDir, "level_up/bonus_background.png", 0, 66, 0.0f, 1.0f, 100);
+    m_pBackground =
+        MobAddImage(this, g_szAppImageResDir, "level_up/bonus_background.png", 0, 66, 0.0f, 1.0f, 100);
     m_pDashTop = MobAddImage(this, g_szAppImageResDir, "ui_bonus_round_dash_top.png", 0, 0, 0.0f, 1.0f, 101);
     m_pBlankBox = MobAddImage(this, g_szAppImageResDir, "ui_blank_box.png", 512, 0, 0.5f, 1.0f, 101);
     m_pCredits = MobAddShadowLabel(this, "hatten_white_36.fnt", "0", 254, 10, 1.0f, 1.0f, 102);
@@ -216,10 +217,10 @@ void CSceneDailySpin::DestroyBonusRound() {
         if (sound) CMobSoundManager::SharedSoundManager()->Destroy(sound);
         sound = nullptr;
     }
-    for (eng::Node* node : {static_cast<eng::Node*>(m_pBackground), static_cast<eng::Node*>(m_pDashTop),
-                            static_cast<eng::Node*>(m_pBlankBox), static_cast<eng::Node*>(m_pCredits),
-                            m_pWheelContainer, static_cast<eng::Node*>(m_pPointer),
-                            static_cast<eng::Node*>(m_pSpinMenu)})
+    for (eng::Node* node :
+         {static_cast<eng::Node*>(m_pBackground), static_cast<eng::Node*>(m_pDashTop),
+          static_cast<eng::Node*>(m_pBlankBox), static_cast<eng::Node*>(m_pCredits), m_pWheelContainer,
+          static_cast<eng::Node*>(m_pPointer), static_cast<eng::Node*>(m_pSpinMenu)})
         if (node) node->removeFromParent();
     m_pBackground = m_pDashTop = m_pBlankBox = nullptr;
     m_pCredits = nullptr;
@@ -238,9 +239,10 @@ bool CSceneDailySpin::CreateInfoBox() {
         MobAddImage(m_pInfoBox, g_szAppImageResDir, "ui_generic_window_slim.png", 140, 384, 0.5f, 0.5f, 0);
     if (window) window->setScaleX(window->getScaleX() * 0.8f);
     m_pInfoTitle = MobAddShadowLabel(m_pInfoBox, "futura_gold_bold_64.fnt", "INFO", 140, 158, 0.5f, 0.5f, 1);
-    m_pInfoMessage = MobAddShadowLabel(m_pInfoBox, "futura_condensed_bold_white_30.fnt",
-                                       "Video Ads have\nbeen removed\n\nPress the Spin\nButton for your\nFREE Spin",
-                                       140, 304, 0.5f, 0.5f, 1);
+    m_pInfoMessage =
+        MobAddShadowLabel(m_pInfoBox, "futura_condensed_bold_white_30.fnt",
+                          "Video Ads have\nbeen removed\n\nPress the Spin\nButton for your\nFREE Spin", 140,
+                          304, 0.5f, 0.5f, 1);
     m_pInfoCountdown =
         MobAddShadowLabel(m_pInfoBox, "futura_condensed_bold_white_30.fnt", "", 140, 448, 0.5f, 0.5f, 1);
     m_pInfoChance = MobAddShadowLabel(m_pInfoBox, "futura_condensed_bold_white_30.fnt",
@@ -337,7 +339,8 @@ bool CSceneDailySpin::IsBusy() const {
 
 void CSceneDailySpin::SetExitEnabled(bool bEnabled) {
     if (m_pExitMenu)
-        if (auto* exit = dynamic_cast<eng::MenuItem*>(m_pExitMenu->getChildByTag(1))) exit->setEnabled(bEnabled);
+        if (auto* exit = dynamic_cast<eng::MenuItem*>(m_pExitMenu->getChildByTag(1)))
+            exit->setEnabled(bEnabled);
 }
 
 void CSceneDailySpin::onMenuButtonCallback(eng::Ref* pSender) {
@@ -562,15 +565,18 @@ bool CSceneDailySpin::CreateMessageBox(const char* pszTitle, const char* pszText
     m_pMessageBox = eng::Node::create();
     if (!m_pMessageBox) return false;
     addChild(m_pMessageBox, 4999);
-    if (eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160))) m_pMessageBox->addChild(dim, 0);
+    if (eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160)))
+        m_pMessageBox->addChild(dim, 0);
     CMobSprite* window =
         MobAddImage(m_pMessageBox, g_szAppImageResDir, "ui_generic_window.png", 512, 384, 0.5f, 0.5f, 1);
     CMobShadowLabelBMFont* title =
         MobAddShadowLabel(m_pMessageBox, "hatten_white_48.fnt", pszTitle, 512, 290, 0.5f, 0.5f, 4);
-    m_pMessageBoxText = MobAddShadowLabel(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 340, 0.5f, 0.5f, 4);
-    CMobButton* back = CMobButton::createWithFile(MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_up.png"),
-                                                  MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_down.png"),
-                                                  this, &CSceneDailySpin::MsgBoxOkayButtonCallback);
+    m_pMessageBoxText =
+        MobAddShadowLabel(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 340, 0.5f, 0.5f, 4);
+    CMobButton* back =
+        CMobButton::createWithFile(MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_up.png"),
+                                   MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_down.png"), this,
+                                   &CSceneDailySpin::MsgBoxOkayButtonCallback);
     CMobMenu* menu = back ? CMobMenu::menuWithItems(back, nullptr) : nullptr;
     if (!window || !title || !m_pMessageBoxText || !menu) {
         DestroyMessageBox();

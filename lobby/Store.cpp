@@ -85,13 +85,14 @@ std::string LabelText(const CMobShadowLabelBMFont* label) {
 }
 
 // A button from images of the application image folder, placed with its anchor at design (x, y).
-CMobButton* MakeButton(const char* pszUp, const char* pszDown, const char* pszDisabled, int x, int y, float ax,
-                       float ay, eng::MenuItem::Callback callback) {
+CMobButton* MakeButton(const char* pszUp, const char* pszDown, const char* pszDisabled, int x, int y,
+                       float ax, float ay, eng::MenuItem::Callback callback) {
     const MobPath up(g_szAppImageResDir, pszUp);
     const MobPath down(g_szAppImageResDir, pszDown);
-    CMobButton* button = pszDisabled ? CMobButton::createWithFile(up, down, MobPath(g_szAppImageResDir, pszDisabled),
-                                                                  std::move(callback))
-                                     : CMobButton::createWithFile(up, down, std::move(callback));
+    CMobButton* button = pszDisabled
+                             ? CMobButton::createWithFile(up, down, MobPath(g_szAppImageResDir, pszDisabled),
+                                                          std::move(callback))
+                             : CMobButton::createWithFile(up, down, std::move(callback));
     if (button) MobSetNodePosAnchorScaleContent(button, x, y, ax, ay, 1.0f, 1.0f);
     return button;
 }
@@ -106,7 +107,8 @@ void FitWidth(CMobShadowLabelBMFont* label, int width) {
 }
 
 void LogWithCountry(const char* event, const char* pszProductId) {
-    if (g_pAnalytics) g_pAnalytics->logEventWithParam(event, StoreProductShortName(pszProductId), MobGetCountryCode());
+    if (g_pAnalytics)
+        g_pAnalytics->logEventWithParam(event, StoreProductShortName(pszProductId), MobGetCountryCode());
 }
 
 unsigned long long Now() {
@@ -129,7 +131,8 @@ bool CSceneStore::init() {
     static_assert(s_States.IsWellFormed());
     if (!CSceneGeneric::init()) return false;
     m_pTitleLabel = MobAddShadowLabel(this, "hatten_white_48.fnt", "STORE", 512, 8, 0.5f, 1.0f, 105);
-    m_pLoadingLabel = MobAddShadowLabel(this, "hatten_white_48.fnt", "Loading Store...", 512, 384, 0.5f, 0.5f, 105);
+    m_pLoadingLabel =
+        MobAddShadowLabel(this, "hatten_white_48.fnt", "Loading Store...", 512, 384, 0.5f, 0.5f, 105);
     if (!m_pTitleLabel || !m_pLoadingLabel) return false;
     if (g_pAnalytics) g_pAnalytics->logEventWithParam("Entered", "Entered", "Store");
     return true;
@@ -304,13 +307,15 @@ bool CSceneStore::CreateMainMenu() {
     if (!root) return false;
     addChild(root, 110);
     m_pMainMenu = root;
-    CMobButton* coins = MakeButton("store/ui_btn_store_coins_up.png", "store/ui_btn_store_coins_down.png", nullptr,
-                                   512, 192, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyCoinsButtonCallback));
+    CMobButton* coins =
+        MakeButton("store/ui_btn_store_coins_up.png", "store/ui_btn_store_coins_down.png", nullptr, 512, 192,
+                   0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyCoinsButtonCallback));
     CMobButton* boosters =
-        MakeButton("store/ui_btn_store_boosters_up.png", "store/ui_btn_store_boosters_down.png", nullptr, 512, 352,
-                   0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyBoosterButtonCallback));
-    CMobButton* exit = MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png",
-                                  nullptr, 512, 734, 0.5f, 0.5f, MobBindCallback(this, &CSceneStore::ExitButtonCallback));
+        MakeButton("store/ui_btn_store_boosters_up.png", "store/ui_btn_store_boosters_down.png", nullptr, 512,
+                   352, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyBoosterButtonCallback));
+    CMobButton* exit =
+        MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr, 512,
+                   734, 0.5f, 0.5f, MobBindCallback(this, &CSceneStore::ExitButtonCallback));
     if (!coins || !boosters || !exit) return false;
     CMobMenu* menu = CMobMenu::menuWithItems(coins, boosters, exit, nullptr);
     if (!menu) return false;
@@ -380,10 +385,9 @@ bool CSceneStore::CreateSectionFrame(int titleY) {
     if (!m_pItemMenu) return false;
     m_pItemMenu->setPosition(0.0f, 0.0f);
     m_pSection->addChild(m_pItemMenu, 1);
-    CMobButton* back =
-        MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png",
-                   "buttons/ui_btn_window_back_disabled.png", 382, 734, 0.5f, 0.5f,
-                   MobBindCallback(this, &CSceneStore::BackButtonCallback));
+    CMobButton* back = MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png",
+                                  "buttons/ui_btn_window_back_disabled.png", 382, 734, 0.5f, 0.5f,
+                                  MobBindCallback(this, &CSceneStore::BackButtonCallback));
     CMobButton* buy = MakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png",
                                  "buttons/ui_btn_store_buy_disabled.png", 642, 734, 0.5f, 0.5f,
                                  MobBindCallback(this, &CSceneStore::BuyButtonCallback));
@@ -397,8 +401,8 @@ bool CSceneStore::CreateSectionFrame(int titleY) {
 
 bool CSceneStore::AddSectionItem(int item, const char* pszUp, const char* pszDown, int x, int y) {
     if (!m_pItemMenu || item < 0 || item >= kMaxItems) return false;
-    CMobButton* button =
-        MakeButton(pszUp, pszDown, nullptr, x, y, 0.0f, 1.0f, MobBindCallback(this, &CSceneStore::ButtonCallback));
+    CMobButton* button = MakeButton(pszUp, pszDown, nullptr, x, y, 0.0f, 1.0f,
+                                    MobBindCallback(this, &CSceneStore::ButtonCallback));
     if (!button) return false;
     button->setTag(kItemTagBase + item);
     m_pItemMenu->addChild(button, item);
@@ -407,8 +411,8 @@ bool CSceneStore::AddSectionItem(int item, const char* pszUp, const char* pszDow
     return true;
 }
 
-bool CSceneStore::AddItemLabels(int item, const char* pszDescription, const char* pszFont, int descX, int descY,
-                                int product, int priceX, int priceY, float anchorY) {
+bool CSceneStore::AddItemLabels(int item, const char* pszDescription, const char* pszFont, int descX,
+                                int descY, int product, int priceX, int priceY, float anchorY) {
     CMobShadowLabelBMFont* description =
         MobAddShadowLabel(m_pSection, pszFont, pszDescription, descX, descY, 0.0f, anchorY, 3);
     char price[kPriceSize] = "";
@@ -475,8 +479,8 @@ bool CSceneStore::CreateBoosterStore() {
         std::snprintf(down, sizeof down, "store/ui_store_booster%d_down.png", i + 1);
         StoreDescribeBoosterOffer(StoreBoosterOffer(i), text, sizeof text);
         if (!AddSectionItem(i, up, down, 120, itemY[i])) return false;
-        if (!AddItemLabels(i, text, "hatten_white_48.fnt", 304, textY[i], kFirstBoosterProduct + i, 720, textY[i],
-                           1.0f))
+        if (!AddItemLabels(i, text, "hatten_white_48.fnt", 304, textY[i], kFirstBoosterProduct + i, 720,
+                           textY[i], 1.0f))
             return false;
     }
     m_pItemMenu->SetSelectedItem(m_pItems[1]);
@@ -552,7 +556,8 @@ void CSceneStore::BackButtonCallback(eng::Ref*) {
     PlayButtonSound();
     const bool leavingCoins = m_eStoreSection == STORE_SECTION_COINS;
     DestroySection();
-    if (leavingCoins && s_bShowLastChance && SecondsSince(g_dwShowLastChanceSaleTimer) > kLastChanceInterval) {
+    if (leavingCoins && s_bShowLastChance &&
+        SecondsSince(g_dwShowLastChanceSaleTimer) > kLastChanceInterval) {
         g_dwShowLastChanceSaleTimer = Now();
         m_eState = STATE_LAST_CHANCE_ENTER;
     } else {
@@ -682,14 +687,17 @@ bool CSceneStore::CreateMessageBox(const char* pszTitle, const char* pszText) {
     m_pMessageBox = eng::Node::create();
     if (!m_pMessageBox) return false;
     addChild(m_pMessageBox, 4999);
-    if (eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160))) m_pMessageBox->addChild(dim, 0);
-    CMobSprite* window =
-        MobAddImage(m_pMessageBox, g_szAppImageResDir, "ui_generic_window.png", 512, 384, 0.5f, 0.5f, 1, 1.3f);
-    m_pMessageTitle = MobAddShadowLabel(m_pMessageBox, "hatten_white_48.fnt", pszTitle, 512, 270, 0.5f, 0.5f, 4);
-    m_pMessageText = MobAddShadowLabel(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 360, 0.5f, 0.5f, 4);
-    CMobButton* back = MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png",
-                                  nullptr, 512, 460, 0.5f, 1.0f,
-                                  MobBindCallback(this, &CSceneStore::MsgBoxOkayButtonCallback));
+    if (eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160)))
+        m_pMessageBox->addChild(dim, 0);
+    CMobSprite* window = MobAddImage(m_pMessageBox, g_szAppImageResDir, "ui_generic_window.png", 512, 384,
+                                     0.5f, 0.5f, 1, 1.3f);
+    m_pMessageTitle =
+        MobAddShadowLabel(m_pMessageBox, "hatten_white_48.fnt", pszTitle, 512, 270, 0.5f, 0.5f, 4);
+    m_pMessageText =
+        MobAddShadowLabel(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 360, 0.5f, 0.5f, 4);
+    CMobButton* back =
+        MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr, 512,
+                   460, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::MsgBoxOkayButtonCallback));
     CMobMenu* menu = back ? CMobMenu::menuWithItems(back, nullptr) : nullptr;
     if (!window || !m_pMessageTitle || !m_pMessageText || !menu) return false;
     m_pMessageTitle->setColor(kYellow);
@@ -732,13 +740,15 @@ void CSceneStore::OnStateLastChanceEnter(float) {
     MobAddImage(m_pLastChance, g_szAppImageResDir, "ui_window_last_chance.png", 512, 384, 0.5f, 0.5f, 0);
     m_pLastChanceDescription =
         MobAddShadowLabel(m_pLastChance, "hatten_white_48.fnt", description, 512, 390, 0.5f, 0.5f, 2);
-    m_pLastChancePrice = MobAddShadowLabel(m_pLastChance, "hatten_white_42.fnt", only, 512, 448, 0.5f, 0.5f, 2);
+    m_pLastChancePrice =
+        MobAddShadowLabel(m_pLastChance, "hatten_white_42.fnt", only, 512, 448, 0.5f, 0.5f, 2);
     if (m_pLastChanceDescription) m_pLastChanceDescription->setColor(kYellow);
     FitWidth(m_pLastChanceDescription, 680);
-    CMobButton* close = MakeButton("buttons/ui_btn_x.png", "buttons/ui_btn_x.png", nullptr, 884, 174, 0.5f, 0.5f,
-                                   MobBindCallback(this, &CSceneStore::CloseLastChancePopupCallback));
-    CMobButton* buy = MakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png", nullptr,
-                                 512, 518, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::LastChanceButtonCallback));
+    CMobButton* close = MakeButton("buttons/ui_btn_x.png", "buttons/ui_btn_x.png", nullptr, 884, 174, 0.5f,
+                                   0.5f, MobBindCallback(this, &CSceneStore::CloseLastChancePopupCallback));
+    CMobButton* buy =
+        MakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png", nullptr, 512, 518,
+                   0.5f, 1.0f, MobBindCallback(this, &CSceneStore::LastChanceButtonCallback));
     if (close && buy)
         if (CMobMenu* menu = CMobMenu::menuWithItems(close, buy, nullptr)) {
             menu->setPosition(0.0f, 0.0f);

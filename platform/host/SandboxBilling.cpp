@@ -20,7 +20,8 @@ constexpr const char* kSigVoidStringInt = "(Ljava/lang/String;I)V";
 constexpr const char* kSigStringString = "(Ljava/lang/String;)Ljava/lang/String;";
 
 std::string Text(const Args& args, size_t i) {
-    if (i < args.size() && std::holds_alternative<std::string>(args[i])) return std::get<std::string>(args[i]);
+    if (i < args.size() && std::holds_alternative<std::string>(args[i]))
+        return std::get<std::string>(args[i]);
     return {};
 }
 
@@ -40,13 +41,20 @@ const struct {
     const char* id;
     int cents;
 } kListPrices[] = {
-    {"rer.evazurudari.zizavevovozoraved.acoin1", 199},     {"rer.evazurudari.zizavevovozoraved.acoin2", 499},
-    {"rer.evazurudari.zizavevovozoraved.acoin3", 999},     {"rer.evazurudari.zizavevovozoraved.acoin4", 1999},
-    {"rer.evazurudari.zizavevovozoraved.acoin5", 2999},    {"rer.evazurudari.zizavevovozoraved.acoin6", 4999},
-    {"rer.evazurudari.zizavevovozoraved.acoin7", 9999},    {"rer.evazurudari.zizavevovozoraved.spsale1", 999},
-    {"rer.evazurudari.zizavevovozoraved.spsale2", 2999},   {"rer.evazurudari.zizavevovozoraved.spsale3", 6999},
-    {"rer.evazurudari.zizavevovozoraved.spsale4", 8999},   {"rer.evazurudari.zizavevovozoraved.abooster1", 199},
-    {"rer.evazurudari.zizavevovozoraved.abooster2", 499},  {"rer.evazurudari.zizavevovozoraved.abooster3", 1499},
+    {"rer.evazurudari.zizavevovozoraved.acoin1", 199},
+    {"rer.evazurudari.zizavevovozoraved.acoin2", 499},
+    {"rer.evazurudari.zizavevovozoraved.acoin3", 999},
+    {"rer.evazurudari.zizavevovozoraved.acoin4", 1999},
+    {"rer.evazurudari.zizavevovozoraved.acoin5", 2999},
+    {"rer.evazurudari.zizavevovozoraved.acoin6", 4999},
+    {"rer.evazurudari.zizavevovozoraved.acoin7", 9999},
+    {"rer.evazurudari.zizavevovozoraved.spsale1", 999},
+    {"rer.evazurudari.zizavevovozoraved.spsale2", 2999},
+    {"rer.evazurudari.zizavevovozoraved.spsale3", 6999},
+    {"rer.evazurudari.zizavevovozoraved.spsale4", 8999},
+    {"rer.evazurudari.zizavevovozoraved.abooster1", 199},
+    {"rer.evazurudari.zizavevovozoraved.abooster2", 499},
+    {"rer.evazurudari.zizavevovozoraved.abooster3", 1499},
 };
 
 }  // namespace

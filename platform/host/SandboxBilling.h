@@ -6,10 +6,10 @@
 // delay, with the result the configuration or a test asks for. Nothing is ever charged.
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -38,12 +38,13 @@ TEST_F(DailySpinTest, ADueSpinShowsTheButtonTheWedgesAndTheInfoBox) {
     EXPECT_EQ(wheel->GetCountdownText(), "");
     EXPECT_EQ(wheel->GetCreditsText(), "1,000.00");
     const char* expected[CSceneDailySpin::kNumWedges] = {
-        "900",   "900",   "1,200", "1,200", "1,500",  "1,500",  "1,500",  "1,500",  "1,800",  "1,800",
-        "2,400", "3,000", "3,600", "4,200", "6,000",  "9,000",  "12,000", "15,000", "18,000", "24,000",
+        "900",   "900",   "1,200", "1,200", "1,500", "1,500", "1,500",  "1,500",  "1,800",  "1,800",
+        "2,400", "3,000", "3,600", "4,200", "6,000", "9,000", "12,000", "15,000", "18,000", "24,000",
     };
     for (int i = 0; i < CSceneDailySpin::kNumWedges; ++i) {
         EXPECT_EQ(wheel->GetWedgeText(i), expected[i]) << "wedge " << i;
-        EXPECT_EQ(CSceneDailySpin::WedgePrize(i), static_cast<unsigned long long>(CSceneDailySpin::s_nWedgeBaseValues[i]) * 300);
+        EXPECT_EQ(CSceneDailySpin::WedgePrize(i),
+                  static_cast<unsigned long long>(CSceneDailySpin::s_nWedgeBaseValues[i]) * 300);
     }
     // Every label position 0..19 is used once, so each wedge of the wheel carries one prize.
     std::vector<int> seen(CSceneDailySpin::kNumWedges, 0);
@@ -149,7 +150,8 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     ASSERT_EQ(State(), CSceneDailySpin::STATE_COLLECT_ENTER);
     Step();
     char prize[32];
-    EXPECT_EQ(wheel->GetMessageText(), std::string("You won\n") + FormatCreditsString(c.prize, prize, false, true));
+    EXPECT_EQ(wheel->GetMessageText(),
+              std::string("You won\n") + FormatCreditsString(c.prize, prize, false, true));
     EXPECT_EQ(wheel->GetCountStep(), c.step);
     EXPECT_FALSE(wheel->IsBackButtonEnabled());
 
@@ -166,7 +168,8 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     }
     EXPECT_TRUE(IsShowing("CSceneDailySpin"));
     ASSERT_EQ(static_cast<int>(increments.size()), c.steps);
-    for (size_t i = 0; i + 1 < increments.size(); ++i) EXPECT_EQ(increments[i], static_cast<unsigned long long>(c.step));
+    for (size_t i = 0; i + 1 < increments.size(); ++i)
+        EXPECT_EQ(increments[i], static_cast<unsigned long long>(c.step));
     EXPECT_EQ(increments.back(), c.prize - static_cast<unsigned long long>(c.step) * (increments.size() - 1));
     EXPECT_EQ(g_nCreditsAvailable, before + c.prize);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_DAILY_WHEEL], inBefore + c.prize);
@@ -182,10 +185,10 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prizes, DailySpinPrizeTest,
-                         ::testing::Values(SpinCase{0, 90000, 3857, 24},      // the smallest prize
+                         ::testing::Values(SpinCase{0, 90000, 3857, 24},       // the smallest prize
                                            SpinCase{19, 2400000, 102857, 24},  // the top prize, at the wrap
                                            SpinCase{4, 150000, 6428, 24},      // label position 1: target 20
-                                           SpinCase{3, 120000, 5142, 24}));   // label position 19: target 2
+                                           SpinCase{3, 120000, 5142, 24}));    // label position 19: target 2
 
 TEST_F(DailySpinTest, TheCountedPrizeAndTheSpentSpinAreSavedAtOnce) {
     ASSERT_TRUE(OpenWheel(0));

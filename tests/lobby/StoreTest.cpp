@@ -212,15 +212,15 @@ TEST_P(StoreSaleTest, SaleRulesChangeTheCoinOffers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sales, StoreSaleTest,
-    ::testing::Values(
-        SaleCase{"DoubleCoinsItem2", "sale,2\n", false, 1, "100,000 +25% = 125,000 + 2 BOOSTERS", 12500000ULL, 2,
-                 "burst_2x"},
-        SaleCase{"CoinSaleItem1", "sale\n", false, 0, "20,000 +50% = 30,000", 3000000ULL, 0, "sale_burst.png"},
-        SaleCase{"TripleCoinsItem1", "sale,3\n", false, 0, "60,000", 6000000ULL, 0, "burst_3x"},
-        SaleCase{"TimedSaleItem3", "", true, 2, "100,000 +90% = 190,000 + 2 BOOSTERS", 19000000ULL, 2,
-                 "sale_burst.png"},
-        SaleCase{"SpecialSaleIgnoresDoubleCoins", "sale,2\n", false, 7, "300,000 +40% = 420,000 + 6 BOOSTERS",
-                 42000000ULL, 6, "burst_2x"}),
+    ::testing::Values(SaleCase{"DoubleCoinsItem2", "sale,2\n", false, 1,
+                               "100,000 +25% = 125,000 + 2 BOOSTERS", 12500000ULL, 2, "burst_2x"},
+                      SaleCase{"CoinSaleItem1", "sale\n", false, 0, "20,000 +50% = 30,000", 3000000ULL, 0,
+                               "sale_burst.png"},
+                      SaleCase{"TripleCoinsItem1", "sale,3\n", false, 0, "60,000", 6000000ULL, 0, "burst_3x"},
+                      SaleCase{"TimedSaleItem3", "", true, 2, "100,000 +90% = 190,000 + 2 BOOSTERS",
+                               19000000ULL, 2, "sale_burst.png"},
+                      SaleCase{"SpecialSaleIgnoresDoubleCoins", "sale,2\n", false, 7,
+                               "300,000 +40% = 420,000 + 6 BOOSTERS", 42000000ULL, 6, "burst_2x"}),
     [](const ::testing::TestParamInfo<SaleCase>& info) { return std::string(info.param.name); });
 
 // What the billing answers decides what the player sees; only bought and already-owned purchases
@@ -267,9 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResultCase{"Cancelled", 2, CSceneStore::STATE_IDLE, nullptr, nullptr, false},
         ResultCase{"Failed", 3, CSceneStore::STATE_DISPLAY_MESSAGE_WAIT, "COMMUNICATIONS ERROR",
-                   "Cannot connect to Google Play store.\nCheck your wifi and cellular data settings.", false},
+                   "Cannot connect to Google Play store.\nCheck your wifi and cellular data settings.",
+                   false},
         ResultCase{"FailedOtherCode", 7, CSceneStore::STATE_DISPLAY_MESSAGE_WAIT, "COMMUNICATIONS ERROR",
-                   "Cannot connect to Google Play store.\nCheck your wifi and cellular data settings.", false},
+                   "Cannot connect to Google Play store.\nCheck your wifi and cellular data settings.",
+                   false},
         ResultCase{"AlreadyOwned", 4, CSceneStore::STATE_DISPLAY_MESSAGE_WAIT, "Product already purchased",
                    "Product restored.", true}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
@@ -407,38 +409,39 @@ TEST_P(StoreFailureTest, ShowsItsMessageAndLeaves) {
     EXPECT_TRUE(g_bFromStore);
 }
 
-const char* const kCommError = "Cannot connect to Google Play store.\nCheck your wifi and cellular data settings.";
+const char* const kCommError =
+    "Cannot connect to Google Play store.\nCheck your wifi and cellular data settings.";
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StoreFailureTest,
-    ::testing::Values(
-        FailureCase{"NoNetwork",
-                    [](StoreTest& t) {
-                        static_cast<StoreFailureTest&>(t).Fake().Answer(host::kHelperClass, "CheckReachability",
-                                                                        host::kSigInt, host::Value{int32_t{0}});
-                    },
-                    "COMMUNICATIONS ERROR", kCommError, 0.0f},
-        FailureCase{"BillingNeverConnects",
-                    [](StoreTest& t) {
-                        static_cast<StoreFailureTest&>(t).Table().Define(
-                            host::kStoreClass, "IsStoreAvailable", host::kSigBool,
-                            [](const host::Args&) { return host::Value{false}; });
-                    },
-                    "ERROR", "App requires latest Google Play store.", 11.0f},
-        FailureCase{"PurchasesRestricted",
-                    [](StoreTest& t) {
-                        static_cast<StoreFailureTest&>(t).Table().Define(
-                            host::kStoreClass, "CanMakePurchases", host::kSigBool,
-                            [](const host::Args&) { return host::Value{false}; });
-                    },
-                    "PURCHASES", "In-app purchases are restricted.", 0.0f},
-        FailureCase{"ProductListNeverArrives",
-                    [](StoreTest& t) {
-                        static_cast<StoreFailureTest&>(t).Table().Define(
-                            host::kStoreClass, "RequestProductList", host::kSigVoid,
-                            [](const host::Args&) { return host::Value{}; });
-                    },
-                    "COMMUNICATIONS ERROR", kCommError, 21.0f}),
+    ::testing::Values(FailureCase{"NoNetwork",
+                                  [](StoreTest& t) {
+                                      static_cast<StoreFailureTest&>(t).Fake().Answer(
+                                          host::kHelperClass, "CheckReachability", host::kSigInt,
+                                          host::Value{int32_t{0}});
+                                  },
+                                  "COMMUNICATIONS ERROR", kCommError, 0.0f},
+                      FailureCase{"BillingNeverConnects",
+                                  [](StoreTest& t) {
+                                      static_cast<StoreFailureTest&>(t).Table().Define(
+                                          host::kStoreClass, "IsStoreAvailable", host::kSigBool,
+                                          [](const host::Args&) { return host::Value{false}; });
+                                  },
+                                  "ERROR", "App requires latest Google Play store.", 11.0f},
+                      FailureCase{"PurchasesRestricted",
+                                  [](StoreTest& t) {
+                                      static_cast<StoreFailureTest&>(t).Table().Define(
+                                          host::kStoreClass, "CanMakePurchases", host::kSigBool,
+                                          [](const host::Args&) { return host::Value{false}; });
+                                  },
+                                  "PURCHASES", "In-app purchases are restricted.", 0.0f},
+                      FailureCase{"ProductListNeverArrives",
+                                  [](StoreTest& t) {
+                                      static_cast<StoreFailureTest&>(t).Table().Define(
+                                          host::kStoreClass, "RequestProductList", host::kSigVoid,
+                                          [](const host::Args&) { return host::Value{}; });
+                                  },
+                                  "COMMUNICATIONS ERROR", kCommError, 21.0f}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, PurchasesLeftUnconsumedAreDeliveredAgainAndCredited) {
@@ -450,7 +453,8 @@ TEST_F(StoreTest, PurchasesLeftUnconsumedAreDeliveredAgainAndCredited) {
     CGameApplication::m_pStore->PurchaseItem(g_pProducts[12].pszProductId);
     Billing().Drain();
     ASSERT_EQ(Billing().Owned(), std::vector<std::string>{g_pProducts[12].pszProductId});
-    CGameApplication::m_pStore->SetBuyProductCallback(m_app.get(), &CGameApplication::BuyProductsCallbackWrapper);
+    CGameApplication::m_pStore->SetBuyProductCallback(m_app.get(),
+                                                      &CGameApplication::BuyProductsCallbackWrapper);
     // The main menu of the next visit asks for such purchases; they are consumed and credited.
     Tap(kExitButton);
     ASSERT_TRUE(RunUntil("CStandInLobby", -1, 5.0f));

@@ -39,7 +39,8 @@ public:
         if (cls == host::kStoreClass) return m_table.Resolve(cls, name, sig);
         return m_fake.Resolve(cls, name, sig);
     }
-    std::optional<host::Value> Field(std::string_view cls, std::string_view name, std::string_view sig) override {
+    std::optional<host::Value> Field(std::string_view cls, std::string_view name,
+                                     std::string_view sig) override {
         return m_fake.Field(cls, name, sig);
     }
     void NativesRegistered(std::string_view cls, const std::vector<std::string>& names) override {
@@ -152,9 +153,7 @@ protected:
         return Store() != nullptr;
     }
     // The store opened and waiting in `state` (its main menu by default).
-    bool OpenStore(int state = CSceneStore::STATE_MAIN_MENU) {
-        return EnterStore() && WaitForState(state);
-    }
+    bool OpenStore(int state = CSceneStore::STATE_MAIN_MENU) { return EnterStore() && WaitForState(state); }
     // Runs frames (a little real time apart, for the network and the billing thread) until the store
     // is in `state`.
     bool WaitForState(int state, float seconds = 30.0f) {
@@ -172,8 +171,9 @@ protected:
     // After a buy press: the purchase is sent, the billing thread answers it and the consumption,
     // and the frames that follow take the result in.
     bool SettlePurchase() {
-        if (!WaitFor([&] { return Store() && Store()->GetSceneState() != CSceneStore::STATE_BUY_PRODUCT_ENTER; },
-                     2.0f))
+        if (!WaitFor(
+                [&] { return Store() && Store()->GetSceneState() != CSceneStore::STATE_BUY_PRODUCT_ENTER; },
+                2.0f))
             return false;
         m_billingHost->Billing().Drain();
         Step(3);

@@ -71,7 +71,8 @@ protected:
     }
     void List(const std::vector<std::string>& ids) {
         Call("ClearProductList", "()V");
-        for (const std::string& id : ids) Call("AddToProductList", "(Ljava/lang/String;Z)V", {Value{id}, Value{true}});
+        for (const std::string& id : ids)
+            Call("AddToProductList", "(Ljava/lang/String;Z)V", {Value{id}, Value{true}});
     }
 
     moblibtest::TempDir m_tmp;
@@ -96,9 +97,9 @@ TEST_F(SandboxBillingTest, AnswersPurchasesAndConsumptionsFromItsOwnThread) {
     Call("ConsumeProduct", "(Ljava/lang/String;Z)V", {Value{kCoin1}, Value{true}});  // consumed already
     m_billing->Drain();
     EXPECT_TRUE(m_billing->Owned().empty());
-    EXPECT_EQ(m_heard.events, (std::vector<std::string>{"list", "buy " + kCoin1 + " 1", "buy " + kCoin1 + " 4",
-                                                        "restore " + kCoin1, "consume " + kCoin1 + " ok",
-                                                        "consume " + kCoin1 + " refused"}));
+    EXPECT_EQ(m_heard.events, (std::vector<std::string>{
+                                  "list", "buy " + kCoin1 + " 1", "buy " + kCoin1 + " 4", "restore " + kCoin1,
+                                  "consume " + kCoin1 + " ok", "consume " + kCoin1 + " refused"}));
     for (std::thread::id id : m_heard.threads) EXPECT_NE(id, std::this_thread::get_id());
     // Its log says it charges nothing, and the key is never written.
     std::string log;
@@ -136,7 +137,8 @@ TEST_F(SandboxBillingTest, PurchaseResultIsTheOneAskedFor) {
 
 TEST_F(SandboxBillingTest, PricesComeFromTheFileOrFromTheListPrices) {
     auto price = [](const std::string& id) {
-        return Bridge::CallString(kStore, "GetItemPrice", "(Ljava/lang/String;)Ljava/lang/String;", {Value{id}});
+        return Bridge::CallString(kStore, "GetItemPrice", "(Ljava/lang/String;)Ljava/lang/String;",
+                                  {Value{id}});
     };
     // No file: every product at its list price.
     EXPECT_FALSE(m_billing->PricesFromFile());
@@ -147,7 +149,8 @@ TEST_F(SandboxBillingTest, PricesComeFromTheFileOrFromTheListPrices) {
     EXPECT_EQ(SandboxBilling::FormatListPrice(5), "$0.05");
     EXPECT_EQ(SandboxBilling::ListPrices().size(), 14u);
 
-    moblibtest::WriteFile(m_tmp / "prices.txt", "# comment\n\n" + kCoin1 + "   2,49 EUR  \r\nbroken-line\nb\t$3\n");
+    moblibtest::WriteFile(m_tmp / "prices.txt",
+                          "# comment\n\n" + kCoin1 + "   2,49 EUR  \r\nbroken-line\nb\t$3\n");
     EXPECT_EQ(SandboxBilling::ReadPriceFile(m_tmp / "prices.txt"),
               (std::map<std::string, std::string>{{kCoin1, "2,49 EUR"}, {"b", "$3"}}));
     host::SandboxBillingConfig config;
@@ -159,7 +162,8 @@ TEST_F(SandboxBillingTest, PricesComeFromTheFileOrFromTheListPrices) {
     // The file shipped with the game lists every product at its list price.
     SandboxBilling shipped;
     EXPECT_TRUE(shipped.PricesFromFile()) << shipped.PricesPath();
-    for (const auto& [id, listPrice] : SandboxBilling::ListPrices()) EXPECT_EQ(shipped.Price(id), listPrice) << id;
+    for (const auto& [id, listPrice] : SandboxBilling::ListPrices())
+        EXPECT_EQ(shipped.Price(id), listPrice) << id;
 }
 
 TEST(DesktopSandboxBilling, TheDesktopHostAnswersTheBillingClassFromTheSettings) {

@@ -42,14 +42,15 @@ struct Seen {
 };
 
 TEST_F(StoreBridgeTest, CallsTheBillingClassWithItsSignatures) {
-    for (const char* name : {"StartIAPService", "ClearProductList", "RequestProductList", "RestoreAllPurchases",
-                             "CheckForPurchasedConsumables"})
+    for (const char* name : {"StartIAPService", "ClearProductList", "RequestProductList",
+                             "RestoreAllPurchases", "CheckForPurchasedConsumables"})
         m_host.Answer(kStore, name, "()V");
     m_host.Answer(kStore, "InitStore", "(Ljava/lang/String;)V");
     m_host.Answer(kStore, "AddToProductList", "(Ljava/lang/String;Z)V");
     m_host.Answer(kStore, "PurchaseItem", "(Ljava/lang/String;)V");
     m_host.Answer(kStore, "ConsumeProduct", "(Ljava/lang/String;Z)V");
-    m_host.Answer(kStore, "GetItemPrice", "(Ljava/lang/String;)Ljava/lang/String;", Value{std::string("$1.99")});
+    m_host.Answer(kStore, "GetItemPrice", "(Ljava/lang/String;)Ljava/lang/String;",
+                  Value{std::string("$1.99")});
     m_host.Answer(kStore, "IsStoreAvailable", "()Z", Value{false});
     m_host.Answer(kStore, "CanMakePurchases", "()Z", Value{true});
 
@@ -76,8 +77,8 @@ TEST_F(StoreBridgeTest, CallsTheBillingClassWithItsSignatures) {
     ASSERT_EQ(m_host.Registrations().size(), 1u);
     EXPECT_EQ(m_host.Registrations()[0].cls, kStore);
     EXPECT_EQ(m_host.Registrations()[0].names,
-              (std::vector<std::string>{"ProductRequestCallback", "BuyProductCallback", "RestoreProductCallback",
-                                        "ConsumeProductCallback"}));
+              (std::vector<std::string>{"ProductRequestCallback", "BuyProductCallback",
+                                        "RestoreProductCallback", "ConsumeProductCallback"}));
     std::vector<std::string> order;
     for (const host::RecordedCall& call : m_host.Calls()) order.push_back(call.name);
     EXPECT_EQ(order, (std::vector<std::string>{"InitStore", "ClearProductList", "AddToProductList",
