@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,40 @@ bool RenderGlyph(TTF_Font* font, int ch, int outline, Canvas& mask, int& ox, int
     return true;
 }
 
+// The glyph narrowed to `factor` of its width (box filter over the source columns it covers).
+Canvas SqueezeX(const Canvas& src, float factor) {
+    if (src.width() == 0 || factor >= 1.0f) return src;
+    const int w = std::max(1, static_cast<int>(src.width() * factor + 0.5f));
+    Canvas out(w, src.height());
+    const float step = static_cast<float>(src.width()) / static_cast<float>(w);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            const float x0 = x * step, x1 = x0 + step;
+            float r = 0, g = 0, b = 0, a = 0, weight = 0;
+            for (int sx = static_cast<int>(x0); sx < src.width() && sx < x1; ++sx) {
+                const float cover = std::min(x1, sx + 1.0f) - std::max(x0, static_cast<float>(sx));
+                if (cover <= 0) continue;
+                const Color c = src.at(sx, y);
+                r += c.r * c.a * cover;
+                g += c.g * c.a * cover;
+                b += c.b * c.a * cover;
+                a += c.a * cover;
+                weight += cover;
+            }
+            if (a > 0) out.set(x, y, {r / a, g / a, b / a, a / weight});
+        }
+    return out;
+}
+
+// How much narrower than the stand-in typeface each family's glyphs are drawn, so that texts take
+// about the width the layouts were made for (the families named are far narrower than DejaVu).
+float FamilySqueeze(const std::string& fntName) {
+    if (fntName.rfind("hatten", 0) == 0 || fntName.rfind("impact", 0) == 0) return 0.8f;
+    if (fntName.rfind("calibri", 0) == 0) return 0.72f;
+    if (fntName.rfind("futura", 0) == 0) return 0.9f;
+    return 1.0f;
+}
+
 }  // namespace
 
 bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fntPath,
@@ -65,7 +100,7 @@ bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fn
     const bool stroke = fntName.find("stroke_black") != std::string::npos;
     FontFace face = FontFace::Bold;
     if (fntName.rfind("hatten", 0) == 0 || fntName.rfind("impact", 0) == 0 ||
-        fntName.find("condensed") != std::string::npos)
+        fntName.rfind("calibri", 0) == 0 || fntName.find("condensed") != std::string::npos)
         face = FontFace::Condensed;
     const int outline = stroke ? std::max(2, size / 12) : (gold ? std::max(1, size / 32) : 0);
 
@@ -117,6 +152,12 @@ bool WriteBitmapFont(const std::string& fntName, int size, const std::string& fn
             g.image = fillMask;
             g.xoffset = fx;
             g.yoffset = fy;
+        }
+        const float squeeze = FamilySqueeze(fntName);
+        if (squeeze < 1.0f) {
+            g.image = SqueezeX(g.image, squeeze);
+            g.xoffset = static_cast<int>(std::lround(g.xoffset * squeeze));
+            g.xadvance = static_cast<int>(std::lround(g.xadvance * squeeze));
         }
         glyphs.push_back(std::move(g));
     }
