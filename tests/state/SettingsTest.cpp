@@ -244,6 +244,16 @@ TEST_F(StateTest, RoundTripKeepsEveryGlobal) {
     EXPECT_STREQ(CSettings::GetLastFailure(), "");
 }
 
+// The bytes of a save of every saved global, in both layouts, are the kept ones.
+TEST_F(StateTest, SavedBytesAreTheKeptOnes) {
+    SetDistinctState();
+    CSettings settings;
+    ASSERT_TRUE(settings.SaveBinary(kStateFileName));
+    const auto eight = ReadFile(Doc(kStateFileName));
+    statetest::ExpectFixtureBytes(eight, "distinct-state.dat");
+    statetest::ExpectFixtureBytes(ToFourByteLayout(eight), "distinct-state-32bit.dat");
+}
+
 TEST_F(StateTest, ThirtyTwoBitDeviceFileLoadsLikeItsTwin) {
     SetDistinctState();
     const auto saved = Snapshot();

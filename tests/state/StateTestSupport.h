@@ -108,6 +108,41 @@ inline void WriteFile(const std::string& path, const std::vector<unsigned char>&
     std::fclose(f);
 }
 
+// Files kept beside the tests (tests/state/fixtures). A test compares what the
+// code writes now with them, byte for byte, so any change of the file format
+// shows. Run with TORVANE_WRITE_FIXTURES=1 to rewrite them after a deliberate change.
+inline std::string Fixture(const std::string& name) {
+    return std::string(TORVANE_SOURCE_DIR) + "/tests/state/fixtures/" + name;
+}
+
+inline bool RewritingFixtures() {
+    const char* v = std::getenv("TORVANE_WRITE_FIXTURES");
+    return v && *v && std::string(v) != "0";
+}
+
+inline void ExpectFixtureBytes(const std::vector<unsigned char>& got, const std::string& name) {
+    if (RewritingFixtures()) {
+        WriteFile(Fixture(name), got);
+        return;
+    }
+    const std::vector<unsigned char> want = ReadFile(Fixture(name));
+    ASSERT_FALSE(want.empty()) << "missing fixture " << name;
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    EXPECT_TRUE(got == want) << name << ": " << got.size() << " bytes against " << want.size()
+                             << ", first difference at byte " << at;
+}
+
+inline void ExpectFixtureText(const std::string& got, const std::string& name) {
+    if (RewritingFixtures()) {
+        WriteFile(Fixture(name), std::vector<unsigned char>(got.begin(), got.end()));
+        return;
+    }
+    const std::vector<unsigned char> want = ReadFile(Fixture(name));
+    ASSERT_FALSE(want.empty()) << "missing fixture " << name;
+    EXPECT_EQ(got, std::string(want.begin(), want.end())) << name;
+}
+
 // The built-in values of every global the state file touches.
 inline void RestoreBuiltInState() {
     ResetGlobalData(false);
