@@ -1,110 +1,36 @@
-// Definitions of the player state and run-time settings with their built-in values.
+// Definitions of the player state, the run-time settings and the program's
+// objects, folders and configuration, with their built-in values.
 #include "data/state/Globals.h"
 
-// Economy and bet
-unsigned long long g_nCreditsAvailable = 100000;
-unsigned long long g_nCreditsPerLine = 10;
-int g_nNumLines = 15;
-int g_nDenomIndex = 0;
-int g_nLevelMaxLines = 50;
-int g_nLevelMaxDenomIndex = 12;
-unsigned long long g_nCreditsBet = 0;
-unsigned long long g_nGameWin = 0;
-unsigned long long g_nLastCreditsWon = 0;
-int g_nWinMultiplier = 1;
-int g_nRespinMultiplier = 1;
-int g_nExperienceMultiplier = 1;
-unsigned long long g_nBonusCredits = 0;
-unsigned long long g_dwBonusCreditTime = 0;
-unsigned long long g_nMaxBonusCredits = 25000;
-unsigned long long g_nDailyBonusCredits = 2500;
+#include <type_traits>
 
-// Progression
-unsigned long long g_nExperience = 0;
-int g_nLevelXPSwitch = 0;
-bool g_bReachedMaxLevel = false;
-int g_eSpecialXPBonusType = 0;
-unsigned long long g_dwSpecialXPBonusTime = 0;
-int g_nSpecialXPMult = 1;
-bool g_bAchievementUnlocked[kNumAchievements] = {};
-sScoreCardStats g_sScoreCardStats = {};
+#include "data/state/GlobalsTable.h"
+#include "moblib/MobLibGlobals.h"
 
-// Boosters
-int g_eActiveBoosterType = -1;
-int g_nActiveWandSpinsLeft = 0;
-int g_nNumWandsOwned = 0;
+// The player's state and settings, each with its built-in value.
+#define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning)                                        \
+    std::type_identity_t<type> name = builtIn;
+#include "data/state/GlobalsTable.def"
 
-// Machine and feature state
+// Each row's record width fits its type, and its tag its width.
+namespace {
+using namespace StateTable;
+#define STATE_CHECK(name, type, width, tag)                                                                  \
+    static_assert(std::is_same_v<decltype(name), type>, "the type of " #name " is not its row's");           \
+    static_assert(FitsWidth<type>(width), "the width of " #name " does not fit its type");                   \
+    static_assert(TagFitsWidth(tag, width), "the tag of " #name " does not fit its width");
+#define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning) STATE_CHECK(name, type, width, tag)
+#define STATE_MOBLIB(name, type, width, builtIn, reset, tag, meaning) STATE_CHECK(name, type, width, tag)
+#define STATE_PART(tag, part, width)                                                                         \
+    static_assert(FitsWidth<std::remove_reference_t<decltype(part)>>(width),                                 \
+                  "the width of " #part " does not fit");
+#include "data/state/GlobalsTable.def"
+#undef STATE_CHECK
+}  // namespace
+
+// Objects with an owner
 CMobMathModel* g_pCurrentMathModel = nullptr;
-int g_nRespinsWon = 0;
-int g_nRespinsToAward = 0;
-int g_nRespinCount = 0;
-unsigned long long g_nBonusTotal = 0;
-int g_nBonusWinCount = 0;
-int g_nBonusPickLoop = 0;
-int g_nBonusPickSelect = 0;
-bool g_bFromBonus = false;
-int g_nAutoSpinCount = 0;
-bool g_bTapToSpin = true;
-bool g_bEnableDoubleUp = true;
-bool g_bEnableFeatures = true;
-bool g_bGiveFirst5OfAKind = true;
-bool g_bEverySpinAWin = false;
-bool g_bManualReelMode = false;
-int g_nBigWinCount[kNumDenoms] = {};
-unsigned long long g_nBigWins[kNumDenoms] = {};
-int g_nNoWinCount = 0;
-int g_nNoWinOdds[4] = {1000, 100, 200, 200};
-bool g_bWildReels[kMaxReels] = {};
-int g_nSaveReels[kMaxReels] = {};
-bool g_bRestoreReels = false;
-
-// Lobby timers, days and purchases
-unsigned long long g_dwRatePopupTime = 0;
-unsigned long long g_dwSharePopupTime = 0;
-unsigned long long g_dwStorePopupTime = 0;
-unsigned long long g_dwCheckForUpdateTime = 0;
-unsigned long long g_dwSelfPromoPopupTime = 0;
-unsigned long long g_dwStoreSalePopupTime = 0;
-unsigned long long g_dwShowInterstitialAdTimer = 0;
-unsigned long long g_dwShowMenuInterstitialAdTimer = 0;
-unsigned long long g_dwShowLastChanceSaleTimer = 0;
-unsigned long long g_dwDailySpinTime = 0;
-int g_nDailySpinCount = 0;
-unsigned long long g_dwLastDailySpinTime = 0;
-bool g_bWheelSpinBought = false;
-unsigned long long g_dwDailyBonusDay = 0;
-unsigned long long g_dwFreeCoinDay = 0;
-int g_nFreeCoinCount = 0;
-unsigned long long g_dwCurrentDay = 0;
-unsigned long long g_dwNewUserDayCount = 4;
-unsigned long long g_dwLastPurchaseDayCount = 15;
-unsigned long long g_dwLastConsecutiveDay = 0;
-int g_nNumConsecutiveDays = 0;
-bool g_bFiveDayLoyaltyBonus = false;
-unsigned long long g_nLoyaltyCoinBonus = 0;
-int g_nLoyaltyCoinBonusVersion = 0;
-bool g_bTimedSale = false;
-int g_eSaleType = 0;
-unsigned long long g_dwTimedSaleDay = 0;
-unsigned long long g_dwTimedSaleTimer = 0;
-unsigned long long g_dwTimedSaleDuration = 14400;
-bool g_bShowFirstTimeSale = true;
-unsigned long long g_dwFirstTimeSaleTime = 0;
-unsigned long long g_dwFreePlayTimeStart = 0;
-unsigned long long g_dwFreePlayTimeRemaining = 0;
-bool g_bMadePurchase = false;
-sPurchaseLogInfo g_sPurchaseLogInfo[kNumPurchaseLogEntries] = {};
-int g_nLastNewsNum = 0;
-int g_nDataBuildNum = 0;
-bool g_bAllowNotifications = true;
-char g_szSupportGUID[kSupportGUIDSize] = "";
-int g_nDayInterstitialShown = 0;
-int g_nNumInterstitialShownToday = 0;
-int g_nMaxInterstitialShownToday = 5;
-int g_nIncentivizedAdRewardTotal = 0;
-int g_nIncentivizedAdRewardAmount = 0;
-unsigned long long g_dwLastRewardTime = 0;
+CAppceleratorWrapper* g_pAppcelerator = nullptr;
 
 // Advertising configuration
 int g_nInterstitialAdPriorities[kNumInterstitialAdProviders] = {1, -1, -1, -1, -1, -1, -1, -1};
@@ -123,27 +49,6 @@ bool g_bRewardVideosEnabled = false;
 int g_nSelfPromoAdIndex[kNumSelfPromoAds] = {};
 bool g_bSelfPromoAdShown[kNumSelfPromoAds] = {};
 int g_nSelfPromoAdShownCount = 0;
-
-// Settings and run-time state
-int g_nVolumeSfx = 80;
-int g_nVolumeMusic = 30;
-bool g_bMute = false;
-bool g_bShowFPS = false;
-bool g_bDisplayHelpPopups[kNumHelpPopups] = {true, true, true, true, true};
-char g_szGameName[32] = "";
-char g_szVersion[20] = "1.6.5";
-char g_szBuildVersion[20] = "???";
-int g_nOSMajor = 0;
-int g_nOSMinor = 0;
-int g_nOSRevision = 0;
-bool g_bExternalAudioPlaying = false;
-bool g_bSafeToSaveData = false;
-bool g_bAppEnteredForeground = false;
-bool g_bServerTimeValid = false;
-CAppceleratorWrapper* g_pAppcelerator = nullptr;
-eGameScene g_eNextScene = SCENE_NONE;
-bool g_bAllowBackNav = true;
-bool g_bMainMenuMusicLoaded = true;
 
 // Common sounds
 CMobSound* g_pSoundList[kNumCommonSounds] = {};

@@ -155,76 +155,91 @@ bool CSettings::AppendTagData(eDataTag tag, const void* data, unsigned int size)
 
 bool CSettings::AppendRecords() {
     unsigned char v[8];
-    auto appendInt = [&](int tag, int value) {
+    PutInt(v, kStateFileVersion);
+    if (!AppendTagData(DATA_TAG_VERSION, v, 4)) return false;
+    // The records in the order of their tags, the integrity value last.
+    for (int tag = 1; tag <= LastStateRecordTag(); ++tag) {
+        const sStateRecord* record = FindStateRecord(tag);
+        if (record && !AppendRecord(*record)) return false;
+    }
+    PutLong(v, GetStateIntegrityValue());
+    return AppendTagData(DATA_TAG_INTEGRITY, v, 8);
+}
+
+bool CSettings::AppendRecord(const sStateRecord& r) {
+    using namespace StateTable;
+    const eDataTag tag = static_cast<eDataTag>(r.tag);
+    unsigned char v[8];
+    auto appendInt = [&](int value) {
         PutInt(v, value);
-        return AppendTagData(static_cast<eDataTag>(tag), v, 4);
+        return AppendTagData(tag, v, 4);
     };
-    auto appendLong = [&](int tag, unsigned long long value) {
+    auto appendLong = [&](unsigned long long value) {
         PutLong(v, value);
-        return AppendTagData(static_cast<eDataTag>(tag), v, 8);
+        return AppendTagData(tag, v, 8);
     };
-    auto appendSimple = [&](int tag) {
-        const sSimpleRecord* r = FindSimpleRecord(tag);
-        switch (r->kind) {
-        case eRecordKind::Int:
-            return appendInt(tag, *static_cast<int*>(r->target));
-        case eRecordKind::Bool:
-            v[0] = *static_cast<bool*>(r->target) ? 1 : 0;
-            return AppendTagData(static_cast<eDataTag>(tag), v, 1);
-        case eRecordKind::SignedLong:
-            return appendLong(tag, static_cast<unsigned long long>(*static_cast<int64_t*>(r->target)));
-        case eRecordKind::Long:
-        case eRecordKind::Credit:
-            return appendLong(tag, *static_cast<unsigned long long*>(r->target));
-        }
-        return false;
+    // The index of an entry, then its value.
+    auto appendIndexed = [&](int index, const unsigned char* value, unsigned int size) {
+        return appendInt(index) && AppendData(value, size);
     };
-    auto appendIndexed = [&](int tag, int index, const void* value, unsigned int size) {
-        PutInt(v, index);
-        return AppendTagData(static_cast<eDataTag>(tag), v, 4) && AppendData(value, size);
-    };
-    // Tag, length with the NUL, then the text and its NUL.
-    auto appendText = [&](int tag, const char* text) {
-        const unsigned int n = static_cast<unsigned int>(std::strlen(text) + 1);
-        PutInt(v, static_cast<int>(n));
-        return AppendTagData(static_cast<eDataTag>(tag), v, 4) && AppendData(text, n);
+    // The length with the NUL, then the text and its NUL.
+    auto appendText = [&](const char* text, std::size_t length) {
+        const unsigned int n = static_cast<unsigned int>(length);
+        const unsigned char nul = 0;
+        return appendInt(static_cast<int>(n + 1)) && AppendData(text, n) && AppendData(&nul, 1);
     };
 
-    if (!appendInt(DATA_TAG_VERSION, kStateFileVersion)) return false;
-    for (int tag = 1; tag <= 37; ++tag)
-        if (tag != 34 && !appendSimple(tag)) return false;
-    for (int a = 0; a < kNumAchievements; ++a)
-        if (g_bAchievementUnlocked[a] && !appendInt(DATA_TAG_ACHIEVEMENT, a)) return false;
-    for (int tag = 40; tag <= 47; ++tag)
-        if (!appendSimple(tag)) return false;
-    for (int i = 0; i < kNumDenoms; ++i) {
-        unsigned char count[4];
-        PutInt(count, g_nBigWinCount[i]);
-        if (!appendIndexed(DATA_TAG_BIG_WIN_COUNT, i, count, 4)) return false;
-    }
-    for (int i = 0; i < kNumDenoms; ++i) {
-        unsigned char amount[8];
-        PutLong(amount, g_nBigWins[i]);
-        if (!appendIndexed(DATA_TAG_BIG_WINS, i, amount, 8)) return false;
-    }
-    for (int tag = 50; tag <= 58; ++tag) {
-        if (tag == DATA_TAG_SUPPORT_GUID) {
-            if (!appendText(tag, g_szSupportGUID)) return false;
-        } else if (!appendSimple(tag)) {
-            return false;
+    switch (r.width) {
+    case Int:
+        return appendInt(*static_cast<const int32_t*>(r.target));
+    case Bool:
+        v[0] = *static_cast<const bool*>(r.target) ? 1 : 0;
+        return AppendTagData(tag, v, 1);
+    case Long:
+    case Credit:
+        return appendLong(*static_cast<const unsigned long long*>(r.target));
+    case SignedLong:
+        return appendLong(static_cast<unsigned long long>(*static_cast<const int64_t*>(r.target)));
+    case IndexList:
+        for (int i = 0; i < r.count; ++i)
+            if (static_cast<const bool*>(r.target)[i] && !appendInt(i)) return false;
+        return true;
+    case IndexedInt:
+        for (int i = 0; i < r.count; ++i) {
+            unsigned char value[4];
+            PutInt(value, static_cast<const int32_t*>(r.target)[i]);
+            if (!appendIndexed(i, value, 4)) return false;
         }
+        return true;
+    case IndexedCredit:
+        for (int i = 0; i < r.count; ++i) {
+            unsigned char value[8];
+            PutLong(value, static_cast<const unsigned long long*>(r.target)[i]);
+            if (!appendIndexed(i, value, 8)) return false;
+        }
+        return true;
+    case Text:
+        // At most the array less its NUL, even if something filled it to the end.
+        return appendText(static_cast<const char*>(r.target),
+                          strnlen(static_cast<const char*>(r.target), static_cast<std::size_t>(r.count - 1)));
+    case PurchaseLog:
+        // Up to the first entry without a product.
+        for (int i = 0; i < r.count; ++i) {
+            const sPurchaseLogInfo& e = static_cast<const sPurchaseLogInfo*>(r.target)[i];
+            if (!e.szProductId) break;
+            unsigned char count[4], day[8];
+            PutInt(count, e.nCount);
+            PutLong(day, e.dwLastDay);
+            if (!appendText(e.szProductId, std::strlen(e.szProductId)) || !AppendData(count, 4) ||
+                !AppendData(day, 8))
+                return false;
+        }
+        return true;
+    case None:
+    case Parts:
+        break;
     }
-    for (const sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
-        if (!e.szProductId) break;
-        unsigned char count[4], day[8];
-        PutInt(count, e.nCount);
-        PutLong(day, e.dwLastDay);
-        if (!appendText(DATA_TAG_PURCHASE_LOG, e.szProductId) || !AppendData(count, 4) || !AppendData(day, 8))
-            return false;
-    }
-    for (int tag = 60; tag <= 69; ++tag)
-        if (!appendSimple(tag)) return false;
-    return appendLong(DATA_TAG_INTEGRITY, GetStateIntegrityValue());
+    return false;
 }
 
 bool CSettings::SaveBinary(const char* name) {
@@ -325,10 +340,117 @@ bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observe
     return true;
 }
 
+namespace {
+
+// Reads the value of one record into its global with the tag's reading rule,
+// and fills in what the inspection tools see. False for a value that is out
+// of range; a value cut short leaves the reader not ok.
+bool ReadRecord(Reader& in, const sStateRecord& r, int version, int& purchaseEntries,
+                sStateRecordRead& record) {
+    using namespace StateTable;
+    const int tag = r.tag;
+    const int longWidth = CMobFile::g_nSizeOfLong;
+    switch (r.width) {
+    case Int: {
+        int value = in.Int();
+        record.rawValue = value;
+        if (tag == DATA_TAG_NUM_LINES && value < 5)
+            value = 5;
+        else if (tag == DATA_TAG_DENOM_INDEX && version <= 32 && value >= 3)
+            value -= 3;
+        if (tag == DATA_TAG_NO_WIN_COUNT && version <= 23) record.applied = false;
+        if (in.ok && record.applied) *static_cast<int32_t*>(r.target) = value;
+        return true;
+    }
+    case Bool: {
+        const bool value = in.Bool();
+        record.rawValue = value;
+        if (in.ok) *static_cast<bool*>(r.target) = value;
+        return true;
+    }
+    case Long: {
+        unsigned long long value = in.Unsigned(longWidth);
+        record.rawValue = static_cast<long long>(value);
+        if (tag == DATA_TAG_NEW_USER_DAY_COUNT) value = 4;
+        if (in.ok) *static_cast<unsigned long long*>(r.target) = value;
+        return true;
+    }
+    case SignedLong: {
+        const long long value = in.Signed(longWidth);
+        record.rawValue = value;
+        if (in.ok) *static_cast<int64_t*>(r.target) = value;
+        return true;
+    }
+    case Credit: {
+        const unsigned long long value = in.Credit(version);
+        record.rawValue = static_cast<long long>(value);
+        if (in.ok) *static_cast<unsigned long long*>(r.target) = value;
+        return true;
+    }
+    case IndexList: {
+        const int index = in.Int();
+        record.index = index;
+        record.rawValue = 1;
+        const bool valid = index >= 0 && index < r.count;
+        if (valid && in.ok) static_cast<bool*>(r.target)[index] = true;
+        return valid;
+    }
+    case IndexedInt:
+    case IndexedCredit: {
+        const int index = in.Int();
+        record.index = index;
+        const bool valid = index >= 0 && index < r.count;
+        record.applied = version > 23;
+        if (r.width == IndexedCredit) {
+            const unsigned long long amount = in.Credit(version);
+            record.rawValue = static_cast<long long>(amount);
+            if (valid && in.ok && record.applied) static_cast<unsigned long long*>(r.target)[index] = amount;
+        } else {
+            const int count = in.Int();
+            record.rawValue = count;
+            if (valid && in.ok && record.applied) static_cast<int32_t*>(r.target)[index] = count;
+        }
+        return valid;
+    }
+    case Text: {
+        const int n = in.Int();
+        if (!in.ok || n < 1 || n > r.count || !in.Has(n)) return false;
+        char* text = static_cast<char*>(r.target);
+        std::memcpy(text, in.Take(n), static_cast<std::size_t>(n));
+        text[n - 1] = '\0';
+        return true;
+    }
+    case PurchaseLog: {
+        const int n = in.Int();
+        if (!in.ok || n < 1 || !in.Has(n) || purchaseEntries >= r.count) return false;
+        std::string id(reinterpret_cast<const char*>(in.Take(n)), static_cast<std::size_t>(n - 1));
+        id.resize(std::strlen(id.c_str()));
+        const int count = in.Int();
+        const unsigned long long day = in.Unsigned(longWidth);
+        if (!in.ok) return false;
+        record.index = purchaseEntries;
+        record.rawValue = count;
+        // Entries fill the log in file order, from its first slot.
+        sPurchaseLogInfo& slot = static_cast<sPurchaseLogInfo*>(r.target)[purchaseEntries];
+        MobStrFree(slot.szProductId);
+        slot.szProductId = MobStrDup(id.c_str());
+        slot.nCount = count;
+        slot.dwLastDay = day;
+        ++purchaseEntries;
+        return slot.szProductId != nullptr;
+    }
+    case None:
+    case Parts:
+        break;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool CSettings::ReadRecords(StateRecordObserver observer, void* context) {
     Reader in{s_pDataBuffer + m_nLength, s_pDataBuffer + m_nCapacity};
-    const int longWidth = CMobFile::g_nSizeOfLong;
-    const unsigned long long integrityMask = longWidth == 4 ? 0xFFFFFFFFULL : ~0ULL;
+    const unsigned long long integrityMask = CMobFile::g_nSizeOfLong == 4 ? 0xFFFFFFFFULL : ~0ULL;
     int version = 0;
     int lastTag = 0;
     int purchaseEntries = 0;
@@ -338,122 +460,20 @@ bool CSettings::ReadRecords(StateRecordObserver observer, void* context) {
         const bool whole = in.Has(4);
         const int tag = whole ? in.Int() : static_cast<int>(in.Unsigned(static_cast<int>(in.end - in.pos)));
         sStateRecordRead record{tag, kNoIndex, true, 0};
-        bool valid = whole;
-
-        if (const sSimpleRecord* r = valid ? FindSimpleRecord(tag) : nullptr) {
-            switch (r->kind) {
-            case eRecordKind::Int: {
-                int value = in.Int();
-                record.rawValue = value;
-                if (tag == DATA_TAG_NUM_LINES && value < 5)
-                    value = 5;
-                else if (tag == DATA_TAG_DENOM_INDEX && version <= 32 && value >= 3)
-                    value -= 3;
-                if (tag == DATA_TAG_NO_WIN_COUNT && version <= 23) record.applied = false;
-                if (in.ok && record.applied) *static_cast<int32_t*>(r->target) = value;
-                break;
-            }
-            case eRecordKind::Bool: {
-                const bool value = in.Bool();
-                record.rawValue = value;
-                if (in.ok) *static_cast<bool*>(r->target) = value;
-                break;
-            }
-            case eRecordKind::Long: {
-                unsigned long long value = in.Unsigned(longWidth);
-                record.rawValue = static_cast<long long>(value);
-                if (tag == DATA_TAG_NEW_USER_DAY_COUNT) value = 4;
-                if (in.ok) *static_cast<unsigned long long*>(r->target) = value;
-                break;
-            }
-            case eRecordKind::SignedLong: {
-                const long long value = in.Signed(longWidth);
-                record.rawValue = value;
-                if (in.ok) *static_cast<int64_t*>(r->target) = value;
-                break;
-            }
-            case eRecordKind::Credit: {
-                const unsigned long long value = in.Credit(version);
-                record.rawValue = static_cast<long long>(value);
-                if (in.ok) *static_cast<unsigned long long*>(r->target) = value;
-                break;
-            }
-            }
-            valid = in.ok;
-        } else if (valid) {
-            switch (tag) {
-            case DATA_TAG_VERSION:
-                version = in.Int();
-                record.rawValue = version;
-                break;
-            case DATA_TAG_INTEGRITY: {
-                const unsigned long long value = in.Unsigned(longWidth);
-                record.rawValue = static_cast<long long>(value);
-                valid = value == (GetStateIntegrityValue() & integrityMask);
-                break;
-            }
-            case DATA_TAG_ACHIEVEMENT: {
-                const int index = in.Int();
-                record.index = index;
-                record.rawValue = 1;
-                valid = index >= 0 && index < kNumAchievements;
-                if (valid && in.ok) g_bAchievementUnlocked[index] = true;
-                break;
-            }
-            case DATA_TAG_BIG_WIN_COUNT:
-            case DATA_TAG_BIG_WINS: {
-                const int index = in.Int();
-                record.index = index;
-                valid = index >= 0 && index < kNumDenoms;
-                record.applied = version > 23;
-                if (tag == DATA_TAG_BIG_WINS) {
-                    const unsigned long long amount = in.Credit(version);
-                    record.rawValue = static_cast<long long>(amount);
-                    if (valid && in.ok && record.applied) g_nBigWins[index] = amount;
-                } else {
-                    const int count = in.Int();
-                    record.rawValue = count;
-                    if (valid && in.ok && record.applied) g_nBigWinCount[index] = count;
-                }
-                break;
-            }
-            case DATA_TAG_SUPPORT_GUID: {
-                const int n = in.Int();
-                valid = in.ok && n >= 1 && n <= kSupportGUIDSize && in.Has(n);
-                if (valid) {
-                    std::memcpy(g_szSupportGUID, in.Take(n), static_cast<std::size_t>(n));
-                    g_szSupportGUID[n - 1] = '\0';
-                }
-                break;
-            }
-            case DATA_TAG_PURCHASE_LOG: {
-                const int n = in.Int();
-                valid = in.ok && n >= 1 && in.Has(n) && purchaseEntries < kNumPurchaseLogEntries;
-                if (!valid) break;
-                std::string id(reinterpret_cast<const char*>(in.Take(n)), static_cast<std::size_t>(n - 1));
-                id.resize(std::strlen(id.c_str()));
-                const int count = in.Int();
-                const unsigned long long day = in.Unsigned(longWidth);
-                valid = in.ok;
-                if (!valid) break;
-                record.index = purchaseEntries;
-                record.rawValue = count;
-                // Entries fill the log in file order, from its first slot.
-                sPurchaseLogInfo& slot = g_sPurchaseLogInfo[purchaseEntries];
-                MobStrFree(slot.szProductId);
-                slot.szProductId = MobStrDup(id.c_str());
-                slot.nCount = count;
-                slot.dwLastDay = day;
-                valid = slot.szProductId != nullptr;
-                ++purchaseEntries;
-                break;
-            }
-            default:
-                valid = false;
-                break;
-            }
-            valid = valid && in.ok;
+        const sStateRecord* r = whole ? FindStateRecord(tag) : nullptr;
+        bool valid = false;
+        if (whole && tag == DATA_TAG_VERSION) {
+            version = in.Int();
+            record.rawValue = version;
+            valid = true;
+        } else if (whole && tag == DATA_TAG_INTEGRITY) {
+            const unsigned long long value = in.Unsigned(CMobFile::g_nSizeOfLong);
+            record.rawValue = static_cast<long long>(value);
+            valid = value == (GetStateIntegrityValue() & integrityMask);
+        } else if (r) {
+            valid = ReadRecord(in, *r, version, purchaseEntries, record);
         }
+        valid = valid && in.ok;
 
         if (!valid) {
             CMobFile::g_nSizeOfLong = 8;

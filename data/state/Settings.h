@@ -10,6 +10,8 @@
 
 #include "data/state/Globals.h"
 
+struct sStateRecord;
+
 // Record tags of the state file.
 enum eDataTag : int {
     DATA_TAG_VERSION = 0,
@@ -147,6 +149,7 @@ public:
 
 private:
     bool AppendRecords();
+    bool AppendRecord(const sStateRecord& record);
     bool ReadRecords(StateRecordObserver observer, void* context);
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };

@@ -6,6 +6,7 @@
 
 bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSize, char* value,
                          int valueSize) {
+    using namespace StateTable;
     const int tag = record.tag;
     const int index = record.index;
     if (!record.applied) {
@@ -16,64 +17,62 @@ bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSiz
         std::snprintf(value, valueSize, "%lld (ignored)", record.rawValue);
         return true;
     }
-    if (const sSimpleRecord* r = FindSimpleRecord(tag)) {
-        std::snprintf(name, nameSize, "%s", r->name);
-        switch (r->kind) {
-        case eRecordKind::Int:
-            std::snprintf(value, valueSize, "%d", *static_cast<int*>(r->target));
-            break;
-        case eRecordKind::Bool:
-            std::snprintf(value, valueSize, "%s", *static_cast<bool*>(r->target) ? "true" : "false");
-            break;
-        case eRecordKind::SignedLong:
-            std::snprintf(value, valueSize, "%lld",
-                          static_cast<long long>(*static_cast<int64_t*>(r->target)));
-            break;
-        case eRecordKind::Long:
-        case eRecordKind::Credit:
-            std::snprintf(value, valueSize, "%llu", *static_cast<unsigned long long*>(r->target));
-            break;
-        }
-        return true;
-    }
-    const bool inDenoms = index >= 0 && index < kNumDenoms;
-    switch (tag) {
-    case DATA_TAG_VERSION:
+    if (tag == DATA_TAG_VERSION) {
         std::snprintf(name, nameSize, "version");
         std::snprintf(value, valueSize, "%lld", record.rawValue);
         return true;
-    case DATA_TAG_INTEGRITY:
+    }
+    if (tag == DATA_TAG_INTEGRITY) {
         std::snprintf(name, nameSize, "integrity");
         std::snprintf(value, valueSize, "0x%llX", static_cast<unsigned long long>(record.rawValue));
         return true;
-    case DATA_TAG_ACHIEVEMENT:
-        if (index < 0 || index >= kNumAchievements) return false;
-        std::snprintf(name, nameSize, "g_bAchievementUnlocked[%d]", index);
-        std::snprintf(value, valueSize, "%s", g_bAchievementUnlocked[index] ? "true" : "false");
+    }
+    const sStateRecord* r = FindStateRecord(tag);
+    if (!r) return false;
+    const bool indexed = r->width == IndexList || r->width == IndexedInt || r->width == IndexedCredit ||
+                         r->width == PurchaseLog;
+    if (indexed && (index < 0 || index >= r->count)) return false;
+    if (indexed)
+        std::snprintf(name, nameSize, "%s[%d]", r->name, index);
+    else
+        std::snprintf(name, nameSize, "%s", r->name);
+
+    switch (r->width) {
+    case Int:
+        std::snprintf(value, valueSize, "%d", *static_cast<const int32_t*>(r->target));
         return true;
-    case DATA_TAG_BIG_WIN_COUNT:
-        if (!inDenoms) return false;
-        std::snprintf(name, nameSize, "g_nBigWinCount[%d]", index);
-        std::snprintf(value, valueSize, "%d", g_nBigWinCount[index]);
+    case Bool:
+        std::snprintf(value, valueSize, "%s", *static_cast<const bool*>(r->target) ? "true" : "false");
         return true;
-    case DATA_TAG_BIG_WINS:
-        if (!inDenoms) return false;
-        std::snprintf(name, nameSize, "g_nBigWins[%d]", index);
-        std::snprintf(value, valueSize, "%llu", g_nBigWins[index]);
+    case SignedLong:
+        std::snprintf(value, valueSize, "%lld",
+                      static_cast<long long>(*static_cast<const int64_t*>(r->target)));
         return true;
-    case DATA_TAG_SUPPORT_GUID:
-        std::snprintf(name, nameSize, "g_szSupportGUID");
-        std::snprintf(value, valueSize, "%s", g_szSupportGUID);
+    case Long:
+    case Credit:
+        std::snprintf(value, valueSize, "%llu", *static_cast<const unsigned long long*>(r->target));
         return true;
-    case DATA_TAG_PURCHASE_LOG: {
-        if (index < 0 || index >= kNumPurchaseLogEntries) return false;
-        const sPurchaseLogInfo& e = g_sPurchaseLogInfo[index];
-        std::snprintf(name, nameSize, "g_sPurchaseLogInfo[%d]", index);
+    case IndexList:
+        std::snprintf(value, valueSize, "%s", static_cast<const bool*>(r->target)[index] ? "true" : "false");
+        return true;
+    case IndexedInt:
+        std::snprintf(value, valueSize, "%d", static_cast<const int32_t*>(r->target)[index]);
+        return true;
+    case IndexedCredit:
+        std::snprintf(value, valueSize, "%llu", static_cast<const unsigned long long*>(r->target)[index]);
+        return true;
+    case Text:
+        std::snprintf(value, valueSize, "%.*s", r->count, static_cast<const char*>(r->target));
+        return true;
+    case PurchaseLog: {
+        const sPurchaseLogInfo& e = static_cast<const sPurchaseLogInfo*>(r->target)[index];
         std::snprintf(value, valueSize, "%s %d %llu", e.szProductId ? e.szProductId : "", e.nCount,
                       e.dwLastDay);
         return true;
     }
-    default:
-        return false;
+    case None:
+    case Parts:
+        break;
     }
+    return false;
 }

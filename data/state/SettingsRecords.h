@@ -1,22 +1,22 @@
-// The state file's records of a single global, shared by the writer, the
-// reader and the inspection tools.
+// The state file's records, one for each saved global or part of one, made
+// from the globals table and shared by the writer, the reader and the
+// inspection tools.
 #pragma once
 
-enum class eRecordKind {
-    Int,         // int32
-    Bool,        // one byte, 0 or 1
-    Long,        // 8 bytes written; the file's long width read, unsigned
-    SignedLong,  // as Long, read signed
-    Credit,      // 8 bytes; files before version 13 hold a long-width signed value
-};
+#include "data/state/GlobalsTable.h"
 
-struct sSimpleRecord {
+struct sStateRecord {
     int tag;
-    const char* name;
-    eRecordKind kind;
-    void* target;
+    const char* name;  // the global as the code names it: "g_nBigWins", "g_sScoreCardStats.nSpins"
+    StateTable::eWidth width;
+    void* target;  // the global (the first entry of an array)
+    int count;     // entries of an array, 1 otherwise
+    const char* meaning;
 };
 
-// The record of a tag that stores one global, or null (tags 0, 38, 39, 48,
-// 49, 51 and 59 have layouts of their own, others are unknown).
-const sSimpleRecord* FindSimpleRecord(int tag);
+// The record of a tag, or null: tags 0 (the version) and 38 (the integrity
+// value) belong to the file itself, and any other tag is unknown.
+const sStateRecord* FindStateRecord(int tag);
+
+// The highest tag a record has; the writer walks the tags up to it.
+int LastStateRecordTag();

@@ -1,9 +1,8 @@
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
-#include <map>
 
+#include "data/state/SettingsRecords.h"
 #include "tests/state/StateTestSupport.h"
 
 namespace {
@@ -11,6 +10,7 @@ namespace {
 using statetest::FileBuilder;
 using statetest::ReadFile;
 using statetest::StateTest;
+using statetest::TakeSnapshot;
 using statetest::WriteFile;
 
 // Gives every saved global its own value (long fields stay below 2^32 so a
@@ -94,88 +94,6 @@ void SetDistinctState() {
     g_dwLastDailySpinTime = next();
 }
 
-// Every saved global as text, written out independently of the file code.
-std::map<std::string, std::string> Snapshot() {
-    std::map<std::string, std::string> s;
-    auto put = [&s](const std::string& k, unsigned long long v) { s[k] = std::to_string(v); };
-    put("VolumeSfx", g_nVolumeSfx);
-    put("Mute", g_bMute);
-    put("CreditsAvailable", g_nCreditsAvailable);
-    put("CreditsPerLine", g_nCreditsPerLine);
-    put("NumLines", g_nNumLines);
-    put("DenomIndex", g_nDenomIndex);
-    put("BonusCredits", g_nBonusCredits);
-    put("BonusCreditTime", g_dwBonusCreditTime);
-    put("Experience", g_nExperience);
-    s["ActiveBoosterType"] = std::to_string(g_eActiveBoosterType);
-    put("ActiveWandSpinsLeft", g_nActiveWandSpinsLeft);
-    put("NumWandsOwned", g_nNumWandsOwned);
-    put("TapToSpin", g_bTapToSpin);
-    put("RatePopupTime", g_dwRatePopupTime);
-    put("SharePopupTime", g_dwSharePopupTime);
-    put("StorePopupTime", g_dwStorePopupTime);
-    put("CheckForUpdateTime", g_dwCheckForUpdateTime);
-    for (int i = 0; i < kNumHelpPopups; ++i)
-        put("DisplayHelpPopups" + std::to_string(i), g_bDisplayHelpPopups[i]);
-    put("DataBuildNum", g_nDataBuildNum);
-    put("Sessions", g_sScoreCardStats.nSessions);
-    put("Spins", g_sScoreCardStats.nSpins);
-    put("FreeSpinsWon", g_sScoreCardStats.nFreeSpinsWon);
-    put("BonusRounds", g_sScoreCardStats.nBonusRounds);
-    put("BiggestWin", g_sScoreCardStats.nBiggestWin);
-    put("TotalWon", g_sScoreCardStats.nTotalWon);
-    put("LastNewsNum", g_nLastNewsNum);
-    put("ReachedMaxLevel", g_bReachedMaxLevel);
-    put("AllowNotifications", g_bAllowNotifications);
-    put("MadePurchase", g_bMadePurchase);
-    put("DailySpinTime", g_dwDailySpinTime);
-    put("DailySpinCount", g_nDailySpinCount);
-    put("DayInterstitialShown", g_nDayInterstitialShown);
-    put("NumInterstitialShownToday", g_nNumInterstitialShownToday);
-    put("MaxInterstitialShownToday", g_nMaxInterstitialShownToday);
-    for (int i = 0; i < kNumAchievements; ++i)
-        put("Achievement" + std::to_string(i), g_bAchievementUnlocked[i]);
-    put("LoyaltyCoinBonusVersion", g_nLoyaltyCoinBonusVersion);
-    put("LoyaltyCoinBonus", g_nLoyaltyCoinBonus);
-    put("EnableDoubleUp", g_bEnableDoubleUp);
-    put("TimedSaleDuration", g_dwTimedSaleDuration);
-    put("TimedSaleTimer", g_dwTimedSaleTimer);
-    put("TimedSaleDay", g_dwTimedSaleDay);
-    put("SelfPromoPopupTime", g_dwSelfPromoPopupTime);
-    put("NoWinCount", g_nNoWinCount);
-    for (int i = 0; i < kNumDenoms; ++i) {
-        put("BigWinCount" + std::to_string(i), g_nBigWinCount[i]);
-        put("BigWins" + std::to_string(i), g_nBigWins[i]);
-    }
-    put("DailyBonusDay", g_dwDailyBonusDay);
-    s["SupportGUID"] = g_szSupportGUID;
-    put("FreeCoinDay", g_dwFreeCoinDay);
-    put("FreeCoinCount", g_nFreeCoinCount);
-    put("CurrentDay", g_dwCurrentDay);
-    put("NewUserDayCount", g_dwNewUserDayCount);
-    put("LastPurchaseDayCount", g_dwLastPurchaseDayCount);
-    put("LastConsecutiveDay", g_dwLastConsecutiveDay);
-    put("NumConsecutiveDays", g_nNumConsecutiveDays);
-    for (int i = 0; i < kNumPurchaseLogEntries; ++i) {
-        const sPurchaseLogInfo& e = g_sPurchaseLogInfo[i];
-        s["Purchase" + std::to_string(i)] = e.szProductId ? std::string(e.szProductId) + " " +
-                                                                std::to_string(e.nCount) + " " +
-                                                                std::to_string(e.dwLastDay)
-                                                          : "";
-    }
-    put("IncentivizedAdRewardTotal", g_nIncentivizedAdRewardTotal);
-    put("LastRewardTime", g_dwLastRewardTime);
-    put("OfferwallRewardEarned", MobLib::g_nOfferwallRewardEarned);
-    s["OfferwallRewardTotal"] = std::to_string(MobLib::g_nOfferwallRewardTotal);
-    put("EnableFeatures", g_bEnableFeatures);
-    put("GiveFirst5OfAKind", g_bGiveFirst5OfAKind);
-    put("FreePlayTimeStart", g_dwFreePlayTimeStart);
-    put("FreePlayTimeRemaining", g_dwFreePlayTimeRemaining);
-    put("LevelXPSwitch", g_nLevelXPSwitch);
-    put("LastDailySpinTime", g_dwLastDailySpinTime);
-    return s;
-}
-
 // Rewrites an 8-byte-layout state file as a 32-bit device writes it: a 4-byte
 // CRC and 4-byte long fields (credit fields stay 8 bytes from version 13 on).
 std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in) {
@@ -184,12 +102,11 @@ std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in
         for (int i = 0; i < width; ++i) v |= static_cast<unsigned long long>(in.at(at + i)) << (8 * i);
         return v;
     };
-    const std::vector<int> longTags = {8,  14, 15, 16, 17, 23, 24, 32, 38, 43, 44, 45,
-                                       46, 50, 52, 54, 55, 56, 57, 61, 63, 66, 67, 69};
-    const std::vector<int> creditTags = {3, 4, 7, 9, 25, 26, 27, 41};
-    const std::vector<int> boolTags = {2, 13, 18, 19, 20, 21, 29, 30, 31, 42, 64, 65};
-    auto has = [](const std::vector<int>& v, int t) { return std::find(v.begin(), v.end(), t) != v.end(); };
-
+    auto widthOf = [](int tag) {
+        if (tag == 38) return StateTable::Long;  // the integrity value
+        const sStateRecord* r = FindStateRecord(tag);
+        return r ? r->width : StateTable::Int;  // the version and any other tag: 4 bytes
+    };
     std::vector<unsigned char> body;
     size_t at = 8;
     while (at < in.size()) {
@@ -200,28 +117,39 @@ std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in
             statetest::PutLE(body, get(at, width), width);
             at += width;
         };
-        if (has(longTags, tag)) {
+        switch (widthOf(tag)) {
+        case StateTable::Long:
+        case StateTable::SignedLong:
             statetest::PutLE(body, get(at, 8), 4);
             at += 8;
-        } else if (has(creditTags, tag)) {
+            break;
+        case StateTable::Credit:
             copy(8);
-        } else if (has(boolTags, tag)) {
+            break;
+        case StateTable::Bool:
             copy(1);
-        } else if (tag == 48) {
+            break;
+        case StateTable::IndexedInt:
             copy(4), copy(4);
-        } else if (tag == 49) {
+            break;
+        case StateTable::IndexedCredit:
             copy(4), copy(8);
-        } else if (tag == 51 || tag == 59) {
+            break;
+        case StateTable::Text:
+        case StateTable::PurchaseLog: {
             const int n = static_cast<int>(get(at, 4));
             copy(4);
             for (int i = 0; i < n; ++i) copy(1);
-            if (tag == 59) {
+            if (widthOf(tag) == StateTable::PurchaseLog) {
                 copy(4);
                 statetest::PutLE(body, get(at, 8), 4);
                 at += 8;
             }
-        } else {
+            break;
+        }
+        default:
             copy(4);
+            break;
         }
     }
     std::vector<unsigned char> out;
@@ -232,15 +160,15 @@ std::vector<unsigned char> ToFourByteLayout(const std::vector<unsigned char>& in
 
 TEST_F(StateTest, RoundTripKeepsEveryGlobal) {
     SetDistinctState();
-    const auto saved = Snapshot();
+    const auto saved = TakeSnapshot();
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
     EXPECT_FALSE(Exists(std::string(kStateFileName) + ".tmp"));
 
     statetest::RestoreBuiltInState();
-    ASSERT_NE(Snapshot(), saved);
+    ASSERT_NE(TakeSnapshot(), saved);
     ASSERT_TRUE(settings.LoadBinary(kStateFileName)) << CSettings::GetLastFailure();
-    EXPECT_EQ(Snapshot(), saved);
+    EXPECT_EQ(TakeSnapshot(), saved);
     EXPECT_STREQ(CSettings::GetLastFailure(), "");
 }
 
@@ -256,7 +184,7 @@ TEST_F(StateTest, SavedBytesAreTheKeptOnes) {
 
 TEST_F(StateTest, ThirtyTwoBitDeviceFileLoadsLikeItsTwin) {
     SetDistinctState();
-    const auto saved = Snapshot();
+    const auto saved = TakeSnapshot();
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
     const auto eight = ReadFile(Doc(kStateFileName));
@@ -266,7 +194,7 @@ TEST_F(StateTest, ThirtyTwoBitDeviceFileLoadsLikeItsTwin) {
 
     statetest::RestoreBuiltInState();
     ASSERT_TRUE(settings.LoadBinary("twin.dat")) << CSettings::GetLastFailure();
-    EXPECT_EQ(Snapshot(), saved);
+    EXPECT_EQ(TakeSnapshot(), saved);
     EXPECT_EQ(MobLib::g_nOfferwallRewardTotal, -63000);  // sign-extended from 4 bytes
     EXPECT_EQ(CMobFile::g_nSizeOfLong, 8);               // back to 8 after the load
 }
@@ -396,18 +324,18 @@ TEST_F(StateTest, CrcOfNothingLoadsAndOnlyTheFixesApply) {
     CMobServerTime::getInstance()->setTime(777, 0, 0.0f);
     g_dwLastPurchaseDayCount = 3;
     g_dwStorePopupTime = 55;
-    auto before = Snapshot();
+    auto before = TakeSnapshot();
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinary("empty.dat")) << CSettings::GetLastFailure();
-    auto after = Snapshot();
-    for (const char* t :
-         {"BonusCreditTime", "RatePopupTime", "SharePopupTime", "SelfPromoPopupTime", "TimedSaleTimer"}) {
+    auto after = TakeSnapshot();
+    for (const char* t : {"g_dwBonusCreditTime", "g_dwRatePopupTime", "g_dwSharePopupTime",
+                          "g_dwSelfPromoPopupTime", "g_dwTimedSaleTimer"}) {
         EXPECT_EQ(after[t], "777") << t;
         after[t] = before[t];
     }
-    EXPECT_EQ(after["StorePopupTime"], "55");  // not 0: kept
-    EXPECT_EQ(after["LastPurchaseDayCount"], "15");
-    after["LastPurchaseDayCount"] = before["LastPurchaseDayCount"];
+    EXPECT_EQ(after["g_dwStorePopupTime"], "55");  // not 0: kept
+    EXPECT_EQ(after["g_dwLastPurchaseDayCount"], "15");
+    after["g_dwLastPurchaseDayCount"] = before["g_dwLastPurchaseDayCount"];
     EXPECT_EQ(after, before);
 }
 

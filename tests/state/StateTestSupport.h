@@ -1,20 +1,26 @@
 // Shared helpers of the state tests: a private document directory, the
-// globals put back to their built-in values, and hand-made state files.
+// globals put back to their built-in values and snapshots of them (both from
+// the globals table), hand-made state files and kept ones.
 #pragma once
 
 #include <zlib.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/net/CMobServerTime.h"
 #include "data/state/Globals.h"
+#include "data/state/GlobalsTable.h"
 #include "data/state/ProgressionPurchases.h"
 #include "data/state/Settings.h"
 #include "data/state/SettingsDurable.h"
@@ -143,26 +149,69 @@ inline void ExpectFixtureText(const std::string& got, const std::string& name) {
     EXPECT_EQ(got, std::string(want.begin(), want.end())) << name;
 }
 
-// The built-in values of every global the state file touches.
+// Puts a global back to its built-in value.
+template <typename T>
+void Restore(T& global, const T& builtIn) {
+    global = builtIn;
+}
+template <typename T, std::size_t N>
+void Restore(T (&global)[N], const T (&builtIn)[N]) {
+    std::copy(std::begin(builtIn), std::end(builtIn), std::begin(global));
+}
+
+// Every global of the table at its built-in value, and the flags file's switches off.
 inline void RestoreBuiltInState() {
-    ResetGlobalData(false);
-    g_nDenomIndex = 0;
-    g_dwBonusCreditTime = 0;
-    g_dwRatePopupTime = g_dwSharePopupTime = g_dwStorePopupTime = 0;
-    g_dwTimedSaleTimer = 0;
-    g_dwLastDailySpinTime = 0;
-    g_bEnableDoubleUp = g_bEnableFeatures = true;
-    g_nNoWinCount = 0;
-    g_dwTimedSaleDuration = 14400;
-    g_dwFreePlayTimeStart = g_dwFreePlayTimeRemaining = 0;
-    g_nLastNewsNum = 0;
-    g_bAllowNotifications = true;
-    g_szSupportGUID[0] = '\0';
-    MobLib::g_nOfferwallRewardEarned = 0;
-    MobLib::g_nOfferwallRewardTotal = 0;
+    ClearPurchaseLog();  // frees the product copies that the built-in value forgets
+#define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning)                                        \
+    {                                                                                                        \
+        static const std::type_identity_t<type> kBuiltIn = builtIn;                                          \
+        Restore(name, kBuiltIn);                                                                             \
+    }
+#define STATE_MOBLIB STATE_GLOBAL
+#include "data/state/GlobalsTable.def"
     MobLib::g_bDisableKeychain = false;
     MobLib::g_bDisableAnalytics = false;
-    ClearPurchaseLog();
+}
+
+// Every global of the table as text, one entry per value: "g_nNumLines" "15",
+// "g_nBigWins[3]" "0", "g_sScoreCardStats.nSpins" "2", "g_sPurchaseLogInfo[0]" "<id> <count> <day>".
+using Snapshot = std::map<std::string, std::string>;
+
+template <typename T>
+void PutValue(Snapshot& out, const std::string& name, const T& value) {
+    if constexpr (std::is_enum_v<T>)
+        out[name] = std::to_string(static_cast<long long>(value));
+    else
+        out[name] = std::to_string(value);
+}
+inline void PutValue(Snapshot& out, const std::string& name, const sScoreCardStats& s) {
+    PutValue(out, name + ".nSessions", s.nSessions);
+    PutValue(out, name + ".nSpins", s.nSpins);
+    PutValue(out, name + ".nFreeSpinsWon", s.nFreeSpinsWon);
+    PutValue(out, name + ".nBonusRounds", s.nBonusRounds);
+    PutValue(out, name + ".nBiggestWin", s.nBiggestWin);
+    PutValue(out, name + ".nTotalWon", s.nTotalWon);
+}
+inline void PutValue(Snapshot& out, const std::string& name, const sPurchaseLogInfo& e) {
+    out[name] = e.szProductId ? std::string(e.szProductId) + " " + std::to_string(e.nCount) + " " +
+                                    std::to_string(e.dwLastDay)
+                              : "";
+}
+template <std::size_t N>
+void PutValue(Snapshot& out, const std::string& name, const char (&text)[N]) {
+    out[name] = std::string(text, strnlen(text, N));
+}
+template <typename T, std::size_t N>
+void PutValue(Snapshot& out, const std::string& name, const T (&entries)[N]) {
+    for (std::size_t i = 0; i < N; ++i) PutValue(out, name + "[" + std::to_string(i) + "]", entries[i]);
+}
+
+inline Snapshot TakeSnapshot() {
+    Snapshot s;
+#define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning) PutValue(s, #name, name);
+#define STATE_MOBLIB                                                  STATE_GLOBAL
+#include "data/state/GlobalsTable.def"
+    return s;
 }
 
 // Each test gets its own document directory and built-in globals.
