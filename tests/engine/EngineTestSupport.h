@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/Engine.h"
+#include "tests/support/TempDirTestSupport.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -71,21 +72,18 @@ protected:
     void SetUp() override {
         eng::FileUtils::instance().reset();
         ASSERT_TRUE(eng::Director::instance().initHeadless(1024, 768));
-        char tmpl[] = "/tmp/torvane-engine-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        m_dir = std::string(d) + "/";
+        ASSERT_TRUE(m_tmp.ok());
+        m_dir = m_tmp.str();
     }
     void TearDown() override {
         eng::Director::instance().shutdown();
         eng::AutoreleasePool::instance().drain();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     // Runs `frames` frames of `dt` seconds.
     static void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) eng::Director::instance().drawFrame(dt);
     }
+    testsupport::TempDir m_tmp{"torvane-engine"};
     std::string m_dir;
 };
 

@@ -10,29 +10,19 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempDirTestSupport.h"
+
 namespace moblibtest {
 
-// A fresh directory under the system's temporary folder, removed again at the end.
+// The shared temporary folder, named as text ending in '/'.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern =
-            std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tvmob-XXXXXX";
-        char buf[512];
-        std::snprintf(buf, sizeof buf, "%s", pattern.c_str());
-        m_path = mkdtemp(buf) ? std::string(buf) + "/" : std::string();
-    }
-    ~TempDir() {
-        if (!m_path.empty()) {
-            std::string cmd = "rm -rf '" + m_path + "'";
-            [[maybe_unused]] int rc = std::system(cmd.c_str());
-        }
-    }
     const std::string& path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + name; }
 
 private:
-    std::string m_path;
+    testsupport::TempDir m_dir{"tvmob"};
+    std::string m_path = m_dir.str();
 };
 
 inline bool IsDir(const std::string& p) {

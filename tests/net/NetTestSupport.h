@@ -11,6 +11,7 @@
 #include "moblib/services/MobSettings.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Ref.h"
+#include "tests/support/TempDirTestSupport.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -44,26 +45,7 @@ namespace fs = std::filesystem;
 inline const char* kKey = "0123456789abcdef0123456789abcdef";
 inline const char* kGuid = "01234567-89AB-CDEF-0123-456789ABCDEF";
 
-// A fresh folder under the system's temporary directory, removed again.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "torvane-net-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        m_path = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-    std::string str() const { return m_path.string() + "/"; }
-
-private:
-    fs::path m_path;
-};
+using TempDir = testsupport::TempDir;
 
 // A zip archive of (name, content) entries; names ending in '/' are folders.
 inline void MakeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -26,6 +26,7 @@
 #include "data/state/SettingsDurable.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobFile.h"
+#include "tests/support/TempDirTestSupport.h"
 
 namespace statetest {
 
@@ -218,23 +219,21 @@ inline Snapshot TakeSnapshot() {
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvane-state-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        CMobFile::SetDocPath((m_dir + "/").c_str());
+        ASSERT_TRUE(m_tmp.ok());
+        m_dir = m_tmp.path().string();
+        CMobFile::SetDocPath(m_tmp.str().c_str());
         CMobServerTime::getInstance()->setTime(1700000000, 0, 0.0f);
         RestoreBuiltInState();
     }
     void TearDown() override {
         RestoreBuiltInState();
         CMobFile::SetDocPath(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     std::string Doc(const std::string& name) const { return m_dir + "/" + name; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Doc(name)); }
 
-    std::string m_dir;
+    testsupport::TempDir m_tmp{"torvane-state"};
+    std::string m_dir;  // without the trailing '/'
 };
 
 }  // namespace statetest
