@@ -154,10 +154,11 @@ private:
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
 
-// Reads the library flags file (document directory): true when it is missing
-// or was read to its end, false when a value is cut short.
+// Reads the library flags file (document directory) and answers true. A file
+// that is missing, empty or cut short inside a tag or a value (a write that
+// never finished) changes no flag.
 bool MobLoadGlobalData(const char* name);
-// Writes it; always answers false.
+// Writes it durably (a new file renamed over the old one); always answers false.
 bool MobSaveGlobalData(const char* name);
 
 // Name and value text of a record that was just read, as the globals hold it

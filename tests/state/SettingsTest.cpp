@@ -1,3 +1,5 @@
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -527,26 +529,22 @@ TEST_F(StateTest, FlagsFile) {
     struct Case {
         const char* what;
         std::vector<int> words;
-        bool result, keychainOff, analyticsOff;
+        bool keychainOff, analyticsOff;
     };
     const Case cases[] = {
-        {"tag 7 takes no value", {7, 1, 1}, true, true, false},
-        {"both flags", {0, 1, 1, 1, 2, 5}, true, true, true},
-        {"flags cleared", {1, 0, 2, 0}, true, false, false},
-        {"value cut short", {2}, false, false, false},
+        {"tag 7 takes no value", {7, 1, 1}, true, false},
+        {"both flags", {0, 1, 1, 1, 2, 5}, true, true},
+        {"flags cleared", {1, 0, 2, 0}, false, false},
     };
     for (const Case& c : cases) {
-        MobLib::g_bDisableKeychain = MobLib::g_bDisableAnalytics = false;
+        MobLib::g_bDisableKeychain = MobLib::g_bDisableAnalytics = !c.keychainOff;
         std::vector<unsigned char> bytes;
         for (int w : c.words) statetest::PutLE(bytes, static_cast<unsigned int>(w), 4);
         WriteFile(Doc(kMobDataFileName), bytes);
-        EXPECT_EQ(MobLoadGlobalData(kMobDataFileName), c.result) << c.what;
+        EXPECT_TRUE(MobLoadGlobalData(kMobDataFileName)) << c.what;
         EXPECT_EQ(MobLib::g_bDisableKeychain, c.keychainOff) << c.what;
         EXPECT_EQ(MobLib::g_bDisableAnalytics, c.analyticsOff) << c.what;
     }
-
-    std::filesystem::remove(Doc(kMobDataFileName));
-    EXPECT_TRUE(MobLoadGlobalData(kMobDataFileName));  // missing: nothing to read
 
     MobLib::g_bDisableKeychain = true;
     MobLib::g_bDisableAnalytics = false;
@@ -554,6 +552,58 @@ TEST_F(StateTest, FlagsFile) {
     std::vector<unsigned char> want;
     for (int w : {0, 1, 1, 1, 2, 0}) statetest::PutLE(want, static_cast<unsigned int>(w), 4);
     EXPECT_EQ(ReadFile(Doc(kMobDataFileName)), want);
+    EXPECT_FALSE(Exists(std::string(kMobDataFileName) + ".tmp"));
+}
+
+// A flags file that is missing, empty, or ends inside a tag or a value (a
+// write that never finished) changes no flag, even those read before the end.
+TEST_F(StateTest, UnfinishedFlagsFileCountsAsMissing) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<unsigned char> valueCut, tagCut;
+    for (int w : {1, 0, 2}) statetest::PutLE(valueCut, static_cast<unsigned int>(w), 4);
+    for (int w : {1, 0, 2, 0}) statetest::PutLE(tagCut, static_cast<unsigned int>(w), 4);
+    tagCut.insert(tagCut.end(), {7, 0});
+    const Case cases[] = {{"empty", {}}, {"value cut short", valueCut}, {"tag cut short", tagCut}};
+    for (const Case& c : cases) {
+        WriteFile(Doc(kMobDataFileName), c.bytes);
+        MobLib::g_bDisableKeychain = MobLib::g_bDisableAnalytics = true;
+        EXPECT_TRUE(MobLoadGlobalData(kMobDataFileName)) << c.what;
+        EXPECT_TRUE(MobLib::g_bDisableKeychain) << c.what;
+        EXPECT_TRUE(MobLib::g_bDisableAnalytics) << c.what;
+    }
+    std::filesystem::remove(Doc(kMobDataFileName));
+    EXPECT_TRUE(MobLoadGlobalData(kMobDataFileName));
+    EXPECT_TRUE(MobLib::g_bDisableKeychain);
+}
+
+// A process killed at any moment of a flags save leaves the old file or the
+// new one, whole: a child rewrites the file without pause and is killed at a
+// different moment each round.
+TEST_F(StateTest, FlagsFileSurvivesAKilledSave) {
+    MobLib::g_bDisableKeychain = false;
+    MobSaveGlobalData(kMobDataFileName);
+    std::vector<unsigned char> offFile = ReadFile(Doc(kMobDataFileName)), onFile;
+    for (int w : {0, 1, 1, 1, 2, 0}) statetest::PutLE(onFile, static_cast<unsigned int>(w), 4);
+
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (bool on = true;; on = !on) {
+                MobLib::g_bDisableKeychain = on;
+                MobSaveGlobalData(kMobDataFileName);
+            }
+        }
+        usleep(static_cast<useconds_t>(300 + 97 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::vector<unsigned char> now = ReadFile(Doc(kMobDataFileName));
+        ASSERT_TRUE(now == offFile || now == onFile) << "round " << round << ": " << now.size() << " bytes";
+    }
 }
 
 TEST_F(StateTest, KeychainMirrorChangesNothing) {
