@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "moblib/services/MobAnalytics.h"
 #include "moblib/services/MobDevice.h"
 #include "moblib/services/MobFile.h"
+#include "moblib/services/MobLastError.h"
 #include "moblib/services/MobSettings.h"
 #include "moblib/sprites/MobSpriteAnimation.h"
 #include "platform/engine/Menu.h"
@@ -67,9 +69,38 @@ void LoadSavedState() {
     RaiseTo(credits, experience, boosters);
 }
 
+// False, with a message, when the document folder is too long for the paths
+// of the files the game keeps in it: they would be cut short (and two of them
+// even become one), so the game refuses the folder rather than use it.
+bool CheckDocumentFolder() {
+    const std::string backup = std::string(kBackupPrefix) + kStateFileName;
+    const char* names[] = {kStateFileName, backup.c_str(), kErrorFileName, kMobDataFileName,
+                           MobSettings::kIniFileName};
+    std::size_t longest = 0;
+    bool fits = true;
+    for (const char* name : names) {
+        longest = std::max(longest, std::strlen(name));
+        fits = fits && CMobFile::DocPathFits(name);
+    }
+    if (fits) return true;
+    const char* folder = CMobFile::GetDocPath();
+    char message[8192];
+    std::snprintf(message, sizeof message,
+                  "The document folder %s cannot be used because the paths of the game's files in it would "
+                  "be longer than %d characters (the folder has %zu, at most %zu fit); choose a shorter one "
+                  "with the paths.doc_dir setting.",
+                  folder, CMobFile::kMaxPathLength, std::strlen(folder),
+                  static_cast<std::size_t>(CMobFile::kMaxPathLength) - longest);
+    std::fprintf(stderr, "%s\n", message);
+    MobSetLastError(kDocumentFolderTooLong, message);
+    return false;
+}
+
 }  // namespace
 
-void InitGlobals() {
+bool InitGlobals() {
+    if (!CheckDocumentFolder()) return false;
+
     MobLoadGlobalData(kMobDataFileName);
     MobLib::g_bUseReelYScale = false;
 
@@ -110,6 +141,7 @@ void InitGlobals() {
 
     g_bFiveDayLoyaltyBonus = false;
     g_bSafeToSaveData = true;
+    return true;
 }
 
 void UnloadGlobals() {

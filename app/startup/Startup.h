@@ -35,10 +35,16 @@ const sDeviceModelInfo* FindDeviceModel(const char* model);
 
 // ---- Global state -------------------------------------------------------------
 
+// The last-error code of a document folder that is too long.
+constexpr int kDocumentFolderTooLong = 2;
 // Builds the paths and services and loads the saved state with its recovery
 // chain: "ud.dat", then its backup (after copying a damaged file to
 // "ls_error.dat"), then the reset values written as a new file and backup.
-void InitGlobals();
+// First it checks the document folder: when the paths of the files kept there
+// would not fit the library's 255-character path buffers, it writes a message
+// (standard error and the last-error slot, code kDocumentFolderTooLong),
+// touches nothing and answers false; the program cannot start.
+bool InitGlobals();
 // Deletes the analytics object and the server file fetcher and forgets the math model.
 void UnloadGlobals();
 

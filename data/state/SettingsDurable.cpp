@@ -31,7 +31,7 @@ bool DurableTempPath(const char* path, char* out, std::size_t outSize) {
 
 std::FILE* DurableOpen(const char* path) {
     char temp[1024];
-    if (!path || !DurableTempPath(path, temp, sizeof temp)) return nullptr;
+    if (!path || !*path || !DurableTempPath(path, temp, sizeof temp)) return nullptr;
     return std::fopen(temp, "wb");
 }
 

@@ -19,16 +19,26 @@ namespace {
 MobSettings::Default g_docDirDefault(MobSettingKeys::kDocDir, "");
 MobSettings::Default g_cacheDirDefault(MobSettingKeys::kCacheDir, "");
 
-constexpr size_t kMaxPath = 255;
+// The longest path the library's fixed path buffers (256 bytes) hold.
+constexpr size_t kMaxPath = CMobFile::kMaxPathLength;
 
-char g_szDocPath[kMaxPath + 1] = "";
-char g_szDownloadPath[kMaxPath + 1] = "";
-char g_szCachePath[kMaxPath + 1] = "";
+// The folders are kept whole, however long: a path made from one that does
+// not fit a fixed buffer is refused, never cut short.
+std::string g_docPath;
+std::string g_downloadPath;
+std::string g_cachePath;
 
-void Store(char* slot, std::string path) {
+void Store(std::string& slot, std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
-    if (path.size() > kMaxPath) path.resize(kMaxPath);
-    std::memcpy(slot, path.c_str(), path.size() + 1);
+    slot = path;
+}
+
+// Writes "<a><b>" into a fixed buffer of kMaxPath + 1 bytes; an empty text
+// when it does not fit, so that no file of a shorter, wrong name is used.
+char* JoinInto(char* out, const char* a, const char* b) {
+    const int n = std::snprintf(out, kMaxPath + 1, "%s%s", a, b);
+    if (n < 0 || static_cast<size_t>(n) > kMaxPath) out[0] = '\0';
+    return out;
 }
 
 std::string XdgDir(const char* var, const char* homeRelative) {
@@ -45,10 +55,10 @@ void FetchDocPath() {
     std::string dir = MobSettings::GetString(MobSettingKeys::kDocDir);
     eng::FileUtils& files = eng::FileUtils::instance();
     if (dir.empty()) dir = files.getWritablePath();
-    Store(g_szDocPath, dir);
-    Store(g_szDownloadPath, g_szDocPath);
-    CMobFile::CreatePath(g_szDocPath);
-    files.setWritablePath(g_szDocPath);
+    Store(g_docPath, dir);
+    Store(g_downloadPath, g_docPath);
+    CMobFile::CreatePath(g_docPath.c_str());
+    files.setWritablePath(g_docPath);
 }
 
 uint64_t ReadLE(const unsigned char* pos, int bytes) {
@@ -60,46 +70,48 @@ uint64_t ReadLE(const unsigned char* pos, int bytes) {
 }  // namespace
 
 const char* CMobFile::GetDocPath() {
-    if (!g_szDocPath[0]) FetchDocPath();
-    return g_szDocPath;
+    if (g_docPath.empty()) FetchDocPath();
+    return g_docPath.c_str();
 }
 
 char* CMobFile::GetFileWithDocPath(char* out, const char* name) {
-    std::snprintf(out, kMaxPath + 1, "%s%s", GetDocPath(), name ? name : "");
-    return out;
+    return JoinInto(out, GetDocPath(), name ? name : "");
+}
+
+bool CMobFile::DocPathFits(const char* name) {
+    return std::strlen(GetDocPath()) + std::strlen(name ? name : "") <= kMaxPath;
 }
 
 const char* CMobFile::GetDownloadContentPath() {
-    if (!g_szDocPath[0]) FetchDocPath();
-    return g_szDownloadPath;
+    if (g_docPath.empty()) FetchDocPath();
+    return g_downloadPath.c_str();
 }
 
 const char* CMobFile::GetCachePath() {
-    if (!g_szCachePath[0]) {
+    if (g_cachePath.empty()) {
         std::string dir = MobSettings::GetString(MobSettingKeys::kCacheDir);
         if (dir.empty()) dir = XdgDir("XDG_CACHE_HOME", "/.cache") + "/torvane-tokens/tmpfile/";
-        Store(g_szCachePath, dir);
+        Store(g_cachePath, dir);
     }
-    return g_szCachePath;
+    return g_cachePath.c_str();
 }
 
 void CMobFile::SetDocPath(const char* dir) {
     if (!dir || !*dir) {
-        g_szDocPath[0] = '\0';
-        g_szDownloadPath[0] = '\0';
+        g_docPath.clear();
+        g_downloadPath.clear();
         eng::FileUtils::instance().setWritablePath("");  // the engine's default again
         return;
     }
-    Store(g_szDocPath, dir);
-    Store(g_szDownloadPath, g_szDocPath);
-    CreatePath(g_szDocPath);
-    eng::FileUtils::instance().setWritablePath(g_szDocPath);
+    Store(g_docPath, dir);
+    Store(g_downloadPath, g_docPath);
+    CreatePath(g_docPath.c_str());
+    eng::FileUtils::instance().setWritablePath(g_docPath);
 }
 
 char* CMobFile::GetFileWithResPath(char* out, const char* name) {
     std::string full = eng::FileUtils::instance().fullPathForFilename(name ? name : "");
-    std::snprintf(out, kMaxPath + 1, "%s", full.c_str());
-    return out;
+    return JoinInto(out, full.c_str(), "");
 }
 
 bool CMobFile::Exists(const char* path) {
@@ -116,7 +128,8 @@ bool CMobFile::CreateDir(const char* path) {
 }
 
 bool CMobFile::CreatePath(const char* path) {
-    if (!path) return false;
+    // A path that does not fit is refused whole: no folder of a part of it is made.
+    if (!path || std::strlen(path) > kMaxPath) return false;
     char buf[kMaxPath + 1];
     std::snprintf(buf, sizeof buf, "%s", path);
     size_t n = std::strlen(buf);

@@ -14,14 +14,23 @@ public:
     // ~/.local/share/torvane-tokens/). Fetched and created on first use, then
     // kept; the engine is pointed at the same directory.
     static const char* GetDocPath();
-    static char* GetFileWithDocPath(char* out, const char* name);  // out: 256 bytes
+    // The longest path the fixed path buffers below (256 bytes) hold.
+    static constexpr int kMaxPathLength = 255;
+    // The document directory and the name, in out (256 bytes); an empty text
+    // when the path would be longer than kMaxPathLength, never a shortened one.
+    static char* GetFileWithDocPath(char* out, const char* name);
+    // Whether the path of the file `name` in the document directory fits.
+    static bool DocPathFits(const char* name);
     static const char* GetDownloadContentPath();
     static const char* GetCachePath();
-    // The engine's full path for a resource name (absolute paths as they are).
-    static char* GetFileWithResPath(char* out, const char* name);  // out: 256 bytes
+    // The engine's full path for a resource name (absolute paths as they are),
+    // in out (256 bytes); an empty text when it does not fit.
+    static char* GetFileWithResPath(char* out, const char* name);
     // The engine's test: resource names and absolute paths.
     static bool Exists(const char* path);
     static bool CreateDir(const char* path);
+    // Makes every folder of the path; false when one cannot be made or the
+    // path is longer than kMaxPathLength (then nothing is made).
     static bool CreatePath(const char* path);
     // Never leaves a partial target behind: a failed copy removes it.
     static bool CopyFile(const char* source, const char* target);

@@ -142,7 +142,7 @@ bool LoadIniFile(const char* path) {
 
 bool LoadIniFromDocDir() {
     char path[256];
-    CMobFile::GetFileWithDocPath(path, "torvane.ini");
+    CMobFile::GetFileWithDocPath(path, kIniFileName);
     if (!CMobFile::Exists(path)) return true;
     return LoadIniFile(path);
 }

@@ -37,7 +37,9 @@ bool IsSecret(const char* key);
 // Reads an ini file (inih); false when it cannot be read or has a syntax error
 // (the lines read before the error are kept).
 bool LoadIniFile(const char* path);
-// Reads torvane.ini from the document directory when it exists; true when absent.
+// The settings file in the document directory.
+inline constexpr const char* kIniFileName = "torvane.ini";
+// Reads it when it exists; true when absent.
 bool LoadIniFromDocDir();
 // Applies "key=value" assignments from the command line; false when one has no "=".
 bool ApplyAssignments(const std::vector<std::string>& assignments);

@@ -1,9 +1,12 @@
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "app/startup/Startup.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Progression.h"
 #include "moblib/MobLibGlobals.h"
+#include "moblib/services/MobLastError.h"
 #include "platform/engine/Director.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostClasses.h"
@@ -263,6 +266,91 @@ TEST_F(StartupTest, ClockRulesReadTheGameClockAndTheFetcher) {
     UpdateFreePlayTimer();
     EXPECT_EQ(g_dwFreePlayTimeRemaining, 0u);
     EXPECT_EQ(g_pAppcelerator->m_dwFreePlayTime, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of exactly `length` characters, its trailing '/' included, below `base`.
+std::string FolderOfLength(const std::string& base, std::size_t length) {
+    std::string path = base;
+    std::size_t needed = length - 1 - base.size();  // characters of "/part/part..." to add
+    while (needed > 100) {
+        path += "/" + std::string(49, 'd');
+        needed -= 50;
+    }
+    if (needed > 0) path += "/" + std::string(needed - 1, 'e');
+    path += "/";
+    EXPECT_EQ(path.size(), length);
+    return path;
+}
+
+TEST_F(StateTest, CreatePathRefusesAPathThatDoesNotFit) {
+    const std::string base = m_dir + "/long";
+    const std::string tooLong = FolderOfLength(base, 307);
+    EXPECT_FALSE(CMobFile::CreatePath(tooLong.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(base));  // not even the first 255 characters
+
+    const std::string longest = FolderOfLength(base, 255);
+    EXPECT_TRUE(CMobFile::CreatePath(longest.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(longest));
+}
+
+TEST_F(StateTest, DocumentPathsThatDoNotFitAreEmptyNotCutShort) {
+    const std::string folder = FolderOfLength(m_dir, 248);
+    CMobFile::SetDocPath(folder.c_str());
+    ASSERT_STREQ(CMobFile::GetDocPath(), folder.c_str());  // the folder itself is kept whole
+    char path[256];
+    EXPECT_EQ(std::string(CMobFile::GetFileWithDocPath(path, kStateFileName)), folder + kStateFileName);
+    EXPECT_TRUE(CMobFile::DocPathFits(kStateFileName));
+    for (const char* name : {"backup_ud.dat", kErrorFileName, kMobDataFileName}) {
+        EXPECT_STREQ(CMobFile::GetFileWithDocPath(path, name), "") << name;
+        EXPECT_FALSE(CMobFile::DocPathFits(name)) << name;
+    }
+    // A save to such a name fails and writes nothing anywhere.
+    CSettings settings;
+    EXPECT_FALSE(settings.SaveBinary("backup_ud.dat"));
+    EXPECT_FALSE(MobSaveGlobalData(kMobDataFileName));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Start-up refuses a document folder whose files' paths would not fit, says
+// which and why, and writes nothing; one that fits starts as usual.
+TEST_F(StartupTest, DocumentFolderTooLongForItsFilesIsRefused) {
+    struct Case {
+        std::size_t length;
+        bool starts;
+    };
+    // "ls_mobdata.dat", the longest name, has 14 characters: 241 + 14 = 255.
+    for (const Case& c : {Case{241, true}, Case{242, false}, Case{248, false}, Case{252, false},
+                          Case{255, false}, Case{300, false}}) {
+        const std::string folder = FolderOfLength(m_dir + "/" + std::to_string(c.length), c.length);
+        std::filesystem::create_directories(folder);
+        CMobFile::SetDocPath(folder.c_str());
+        g_bSafeToSaveData = false;
+        MobSetLastError(0, nullptr);
+
+        testing::internal::CaptureStderr();
+        const bool started = InitGlobals();
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(started, c.starts) << c.length;
+        EXPECT_EQ(g_bSafeToSaveData, c.starts) << c.length;
+        if (c.starts) {
+            EXPECT_TRUE(std::filesystem::exists(folder + kStateFileName));
+            EXPECT_TRUE(std::filesystem::exists(folder + "backup_" + kStateFileName));
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.length;
+            EXPECT_EQ(MobGetLastError(nullptr), kDocumentFolderTooLong);
+            EXPECT_NE(message.find("The document folder " + folder + " cannot be used"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("the folder has " + std::to_string(c.length) + ", at most 241 fit"),
+                      std::string::npos)
+                << message;
+        }
+        UnloadGlobals();
+    }
 }
 
 }  // namespace
