@@ -1,5 +1,7 @@
 #include "data/state/Settings.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -280,10 +282,17 @@ bool CSettings::LoadBinary(const char* name) {
     return LoadBinaryFromPath(DocPath(name).c_str());
 }
 
-bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observer, void* context) {
+bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observer, void* context,
+                                   bool evenWithBadChecksum) {
     InitDataBuffer();
     g_szLastFailure[0] = '\0';
     std::FILE* f = std::fopen(path, "rb");
+    // A folder opens for reading too, but is no file to load.
+    struct stat st {};
+    if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fclose(f);
+        f = nullptr;
+    }
     if (!f) {
         CMobFile::g_nSizeOfLong = 8;
         return Fail("ErrorLoadBinary_OpeningFile");
@@ -317,7 +326,8 @@ bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observe
         return Fail("ErrorLoadBinary_CRC_Issue");
     }
     const unsigned long long stored = GetLittleEndian(s_pDataBuffer, static_cast<int>(crcWidth));
-    if (stored != MobCrc32(s_pDataBuffer + crcWidth, m_nCapacity - crcWidth)) {
+    const bool checksumOk = stored == MobCrc32(s_pDataBuffer + crcWidth, m_nCapacity - crcWidth);
+    if (!checksumOk && !evenWithBadChecksum) {
         CMobFile::g_nSizeOfLong = 8;
         return Fail("ErrorLoadBinary_CRC_Invalid");
     }
@@ -325,6 +335,7 @@ bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observe
     const bool ok = ReadRecords(observer, context);
     CMobFile::g_nSizeOfLong = 8;
     if (!ok) return false;
+    if (!checksumOk) return Fail("ErrorLoadBinary_CRC_Invalid");
 
     const unsigned long long now = StateTimeNow();
     for (unsigned long long* t : {&g_dwBonusCreditTime, &g_dwRatePopupTime, &g_dwSharePopupTime,

@@ -128,10 +128,13 @@ public:
     bool LoadBackup(const char* name);
 
     // The same on a full path. The observer, when given, sees each record
-    // after its reading rule was applied.
+    // after its reading rule was applied. With evenWithBadChecksum (for
+    // inspection tools) the records of a file whose checksum does not match
+    // are read all the same, and the load still fails with
+    // "ErrorLoadBinary_CRC_Invalid" (or the first invalid record).
     bool SaveBinaryToPath(const char* path);
-    bool LoadBinaryFromPath(const char* path, StateRecordObserver observer = nullptr,
-                            void* context = nullptr);
+    bool LoadBinaryFromPath(const char* path, StateRecordObserver observer = nullptr, void* context = nullptr,
+                            bool evenWithBadChecksum = false);
 
     // The keychain mirror of the balance, boosters and level (does nothing on this platform).
     static void LoadDataFromKeychain();

@@ -147,15 +147,48 @@ bool LoadIniFromDocDir() {
     return LoadIniFile(path);
 }
 
-bool ApplyAssignments(const std::vector<std::string>& assignments) {
+bool IsKnown(const char* key) {
+    if (!key) return false;
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.entries.find(key);
+    return it != s.entries.end() && it->second.hasDefault;
+}
+
+namespace {
+
+std::string KnownKeys() {
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::string keys;
+    for (const auto& [key, e] : s.entries) {
+        if (!e.hasDefault) continue;
+        if (!keys.empty()) keys += ", ";
+        keys += key;
+    }
+    return keys;
+}
+
+}  // namespace
+
+bool ApplyAssignments(const std::vector<std::string>& assignments, std::string* problem) {
     bool ok = true;
+    auto refuse = [&](const std::string& sentence) {
+        if (ok && problem) *problem = sentence;
+        ok = false;
+    };
     for (const std::string& a : assignments) {
         size_t eq = a.find('=');
         if (eq == std::string::npos || eq == 0) {
-            ok = false;
+            refuse("The setting \"" + a + "\" is not of the form key=value.");
             continue;
         }
-        Set(a.substr(0, eq).c_str(), a.substr(eq + 1).c_str(), Source::CommandLine);
+        const std::string key = a.substr(0, eq);
+        if (!IsKnown(key.c_str())) {
+            refuse("There is no setting \"" + key + "\" in this program (its settings are " + KnownKeys() + ").");
+            continue;
+        }
+        Set(key.c_str(), a.substr(eq + 1).c_str(), Source::CommandLine);
     }
     return ok;
 }

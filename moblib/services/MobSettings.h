@@ -41,8 +41,13 @@ bool LoadIniFile(const char* path);
 inline constexpr const char* kIniFileName = "torvane.ini";
 // Reads it when it exists; true when absent.
 bool LoadIniFromDocDir();
-// Applies "key=value" assignments from the command line; false when one has no "=".
-bool ApplyAssignments(const std::vector<std::string>& assignments);
+// Whether a part of the program registered a default for the key.
+bool IsKnown(const char* key);
+// Applies "key=value" assignments from the command line. One without "=", or
+// naming a key that no part of this program registered, is refused and not
+// applied; `problem`, when given, then receives a sentence about the first
+// one refused. False when any was refused.
+bool ApplyAssignments(const std::vector<std::string>& assignments, std::string* problem = nullptr);
 
 // "key = value" lines of every known key for display; secrets show as "(set)".
 std::vector<std::string> Describe();

@@ -230,6 +230,11 @@ TEST_F(StateTest, BackupNeedsItsSource) {
     EXPECT_FALSE(Exists(kStateFileName));
     EXPECT_FALSE(settings.LoadBinary(kStateFileName));
     EXPECT_STREQ(CSettings::GetLastFailure(), "ErrorLoadBinary_OpeningFile");
+
+    // A folder of that name opens for reading, but is no file to load.
+    std::filesystem::create_directory(Doc(kStateFileName));
+    EXPECT_FALSE(settings.LoadBinary(kStateFileName));
+    EXPECT_STREQ(CSettings::GetLastFailure(), "ErrorLoadBinary_OpeningFile");
 }
 
 TEST_F(StateTest, VersionRules) {
