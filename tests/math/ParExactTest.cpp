@@ -253,8 +253,9 @@ par::chain::Moments Forward(const par::chain::Spin& normal, const par::chain::Sp
     for (int step = 0; step < 200000 && !live.empty(); ++step) {
         std::map<std::pair<int, int>, Mass> next;
         ld mass = 0;
-        for (const auto& [state, x] : live) {
-            const auto [pending, phase] = state;
+        for (const auto& entry : live) {
+            const auto [pending, phase] = entry.first;
+            const Mass& x = entry.second;  // a plain name: the lambda below captures it
             out.spins += x.w;
             const par::chain::Spin& d = deck && phase == 3 ? *deck : normal;
             const int after = pending - 1;

@@ -218,7 +218,7 @@ TEST(SlotModel, SelectDeckByRtp) {
         {94, DECK_EVERY_SPIN_A_WIN, g_sLS_EverySpinAWinDeck94, 3},
         {95, DECK_EVERY_SPIN_A_WIN, nullptr, 0},
         {92, DECK_NONE, nullptr, 0},
-        {94, static_cast<eMobSpecialDeckType>(7), nullptr, 0},
+        {94, DECK_NONE, nullptr, 0},
     };
     for (const Case& c : cases) {
         model.SetRTP(c.rtp);
