@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/state/Globals.h"
+#include "data/state/Settings.h"
 #include "moblib/MobLibGlobals.h"
 
 namespace {
@@ -22,12 +23,10 @@ constexpr sStateRecord kRows[] = {
 };
 #undef STATE_ROW
 
-constexpr int kVersionTag = 0;
-constexpr int kIntegrityTag = 38;
 constexpr int kUnusedTag = 34;  // no file has ever held it
 
 constexpr int TagCount() {
-    int last = kIntegrityTag;
+    int last = DATA_TAG_INTEGRITY;
     for (const sStateRecord& r : kRows)
         if (r.tag > last) last = r.tag;
     return last + 1;
@@ -43,12 +42,13 @@ constexpr std::array<int, kTagCount> IndexByTag() {
     for (int row = 0; row < static_cast<int>(std::size(kRows)); ++row) {
         const int tag = kRows[row].tag;
         if (tag < 0) continue;
-        if (tag == kVersionTag || tag == kIntegrityTag || tag == kUnusedTag || index[tag] != -1)
+        if (tag == DATA_TAG_VERSION || tag == DATA_TAG_INTEGRITY || tag == kUnusedTag || index[tag] != -1)
             throw "a tag is the file's own or used twice";
         index[tag] = row;
     }
     for (int tag = 1; tag < kTagCount; ++tag)
-        if ((index[tag] == -1) != (tag == kUnusedTag || tag == kIntegrityTag)) throw "a tag has no record";
+        if ((index[tag] == -1) != (tag == kUnusedTag || tag == DATA_TAG_INTEGRITY))
+            throw "a tag has no record";
     return index;
 }
 constexpr std::array<int, kTagCount> kByTag = IndexByTag();
