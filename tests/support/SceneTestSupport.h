@@ -11,12 +11,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneLayer.h"
@@ -26,6 +24,7 @@
 #include "platform/driver/Driver.h"
 #include "platform/host/Bridge.h"
 #include "platform/host/FakeHost.h"
+#include "tests/support/TempDirTestSupport.h"
 
 namespace scenetest {
 
@@ -39,9 +38,7 @@ struct DesignPoint {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "torvane-scene-XXXXXX").string();
-        if (const char* made = mkdtemp(pattern.data())) m_doc = made;
-        ASSERT_FALSE(m_doc.empty());
+        ASSERT_TRUE(m_doc.ok());
         MobClearStateTableViolations();
         CMobFile::SetDocPath(nullptr);  // the library fetches the new folder at start-up
         host::Bridge::SetHost(&m_host);
@@ -49,7 +46,7 @@ protected:
         RegisterGameScenes();
         m_app = std::make_unique<CGameApplication>();
         drv::Settings settings;
-        settings.docDir = m_doc.string() + "/";
+        settings.docDir = m_doc.str();
         settings.seed = m_seed;
         settings.seedSet = true;
         settings.frameTime = m_frameTime;
@@ -64,8 +61,6 @@ protected:
         host::Bridge::SetHost(nullptr);
         MobSettings::ClearOverrides();
         CMobFile::SetDocPath(nullptr);
-        std::error_code ec;
-        fs::remove_all(m_doc, ec);
     }
 
     // Runs before the game starts: write files into DocDir(), set settings, answer host methods.
@@ -119,14 +114,14 @@ protected:
         Step();
     }
 
-    std::string DocPath(const std::string& name) const { return m_doc.string() + "/" + name; }
-    const fs::path& DocDir() const { return m_doc; }
+    std::string DocPath(const std::string& name) const { return m_doc / name; }
+    const fs::path& DocDir() const { return m_doc.path(); }
 
     // Set in a constructor or BeforeLaunch to change the start.
     unsigned m_seed = 12345;
     float m_frameTime = 1.0f / 60.0f;
 
-    fs::path m_doc;
+    testsupport::TempDir m_doc{"torvane-scene"};
     host::FakeHost m_host;
     std::unique_ptr<CGameApplication> m_app;
     std::unique_ptr<drv::Driver> m_driver;
