@@ -56,7 +56,7 @@ bool CGameApplication::launchFinished() {
     MobLibInit(1024, 768);
     director.setAnimationInterval(1.0 / 60.0);
     eng::FileUtils::instance().setPopupNotify(false);
-    InitGlobals();
+    if (!InitGlobals()) return false;  // it said why: a document folder the game cannot use
     InitGameData();
     MoneyResetMeters();
     if (g_pCurrentMathModel) g_pCurrentMathModel->SetRTP(92);

@@ -12,6 +12,7 @@
 #include "platform/host/HostClasses.h"
 #include "slot/MathModel.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/ProcessTestSupport.h"
 
 namespace {
 
@@ -351,6 +352,18 @@ TEST_F(StartupTest, DocumentFolderTooLongForItsFilesIsRefused) {
         }
         UnloadGlobals();
     }
+}
+
+// The game itself does not start in such a folder, and says why.
+TEST_F(StateTest, GameRefusesADocumentFolderTooLongForItsFiles) {
+    const std::string folder = FolderOfLength(m_dir, 262);
+    std::filesystem::create_directories(folder);
+    const auto run = testsupport::RunProgram(TORVANE_BINARY_DIR "/bin/torvane-tokens",
+                                             {"--headless", "--data-dir", folder, "--frames", "1"});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string why = " cannot be used because the paths of the game's files in it would be longer";
+    EXPECT_NE(run.err.find("The document folder " + folder + why), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace
