@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
     cli.add_option("--set", assignments, "A setting, section.name=value (may be repeated)");
     CLI11_PARSE(cli, argc, argv);
 
-    if (!MobSettings::ApplyAssignments(assignments)) {
-        std::fprintf(stderr, "torvane-tokens: --set takes section.name=value\n");
+    std::string problem;
+    if (!MobSettings::ApplyAssignments(assignments, &problem)) {
+        std::fprintf(stderr, "torvane-tokens: %s\n", problem.c_str());
         return 2;
     }
     const char* display = std::getenv("DISPLAY");
