@@ -70,8 +70,9 @@ void FreeAndSet(char*& slot, const char* value) {
 }  // namespace
 
 void CSceneMenu::SetFirstState() {
+    // A check stamped later than now (the server's clock behind the game's) counts as just done.
     const unsigned long long now = GetTimeInSeconds();
-    if (now - g_dwCheckForUpdateTime < kCheckInterval) {
+    if (CMobServerTime::getInstance()->getDiffTime(g_dwCheckForUpdateTime) < kCheckInterval) {
         SelectTickerTape();
         m_eState = STATE_CHECK_FOR_PURCHASE_ENTER;
         return;
@@ -280,7 +281,8 @@ void CSceneMenu::OnStateCheckForStoreSaleEnter(float) {
 }
 
 void CSceneMenu::OnStateCheckForStoreSale(float) {
-    if (g_eSaleType != 0 && GetTimeInSeconds() - g_dwStoreSalePopupTime > kStoreSalePopupInterval)
+    if (g_eSaleType != 0 &&
+        CMobServerTime::getInstance()->getDiffTime(g_dwStoreSalePopupTime) > kStoreSalePopupInterval)
         m_eState = STATE_DISPLAY_STORE_SALE_POPUP_ENTER;
     else
         m_eState = STATE_CHECK_FOR_STORE_SALE_EXIT;
