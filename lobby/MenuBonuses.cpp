@@ -13,6 +13,7 @@
 #include "data/state/Money.h"
 #include "data/state/Progression.h"
 #include "lobby/Menu.h"
+#include "lobby/MenuLabels.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobPurge.h"
 #include "moblib/sound/MobSound.h"
@@ -32,6 +33,7 @@ constexpr float kTransferStepSeconds = 0.06f;
 constexpr float kHelpBubbleSeconds = 5.0f;
 constexpr float kNagSeconds = 30.0f;
 constexpr int kRewardSound = 6;  // the prize cheer of the common sounds
+constexpr float kRewardTextWidth = 740.0f;
 
 // Top-left corners of the lobby's two help bubbles.
 constexpr int kHelpPopupX[2] = {725, 360};
@@ -194,8 +196,8 @@ void CSceneMenu::OnStateRewardBonusAward(float dt) {
             m_pRewardExit->setEnabled(true);
         }
         if (m_pRewardText) {
-            MobSetNodePosAnchorScaleCommon(m_pRewardText, 512, 380, 0.5f, 0.5f, 1.0f, 1.0f);
             m_pRewardText->setString("COIN BONUS TRANSFERRED");
+            MenuFitLabel(m_pRewardText, 512, 380, 0.5f, 0.5f, 1.0f, kRewardTextWidth);
         }
         if (m_pRewardAmount) m_pRewardAmount->setVisible(false);
     }
@@ -219,16 +221,17 @@ void CSceneMenu::CreateRewardPopup() {
         const char* title = m_eRewardType == REWARD_CONSECUTIVE_DAY ? "CONSECUTIVE DAY BONUS"
                             : m_eRewardType == REWARD_OFFER_WALL    ? "OFFER WALL BONUS"
                                                                     : "LOYALTY BONUS";
-        m_pRewardTitle =
-            MobAddShadowLabel(m_pRewardPopup, "hatten_white_72.fnt", title, 512, 240, 0.5f, 0.5f, 3);
+        // The texts stay inside the 800-unit window.
+        m_pRewardTitle = MenuAddLabel(m_pRewardPopup, "hatten_white_72.fnt", title, 512, 240, 0.5f, 0.5f, 3,
+                                      1.0f, kRewardTextWidth);
         if (m_pRewardTitle) m_pRewardTitle->setColor(eng::Color3B(255, 255, 0));
-        m_pRewardText = MobAddShadowLabel(m_pRewardPopup, "hatten_white_48.fnt", "YOU EARNED A COIN BONUS OF",
-                                          512, 340, 0.5f, 0.5f, 3);
+        m_pRewardText = MenuAddLabel(m_pRewardPopup, "hatten_white_48.fnt", "YOU EARNED A COIN BONUS OF", 512,
+                                     340, 0.5f, 0.5f, 3, 1.0f, kRewardTextWidth);
         char amount[48];
         std::snprintf(amount, sizeof amount, "$%llu.%02d", g_nLoyaltyCoinBonus / 100,
                       static_cast<int>(g_nLoyaltyCoinBonus % 100));
-        m_pRewardAmount =
-            MobAddShadowLabel(m_pRewardPopup, "hatten_white_72.fnt", amount, 512, 420, 0.5f, 0.5f, 3);
+        m_pRewardAmount = MenuAddLabel(m_pRewardPopup, "hatten_white_72.fnt", amount, 512, 420, 0.5f, 0.5f, 3,
+                                       1.0f, kRewardTextWidth);
         eng::Menu* menu = AddPopupMenu(m_pRewardPopup);
         m_pRewardExit = AddPopupButton(menu, "ui_btn_exit_up.png", "ui_btn_exit_down.png", 512, 520,
                                        &CSceneMenu::CloseRewardBonusCallback);

@@ -8,6 +8,7 @@
 #include "data/state/Globals.h"
 #include "data/state/ProgressionSales.h"
 #include "lobby/Menu.h"
+#include "lobby/MenuLabels.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobPurge.h"
 #include "moblib/sprites/MobSprite.h"
@@ -35,14 +36,10 @@ sWindowBox BoxAround(const eng::Node* window, int x, int y, float scaleX, float 
     return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
 }
 
-// A shadowed label, centred text, added to `parent` at depth 3; null when the font is missing.
+// A centred label at depth 3, kept within maxWidth design units.
 CMobShadowLabelBMFont* AddText(eng::Node* parent, const char* font, const char* text, int x, int y,
-                               float scale = 1.0f) {
-    CMobShadowLabelBMFont* label = MobAddShadowLabel(parent, font, text, x, y, 0.5f, 0.5f, 3);
-    if (!label) return nullptr;
-    label->setAlignment(eng::TextAlignment::Center);
-    if (scale != 1.0f) MobSetNodePosAnchorScaleCommon(label, x, y, 0.5f, 0.5f, scale, scale);
-    return label;
+                               float scale = 1.0f, float maxWidth = 0.0f) {
+    return MenuAddLabel(parent, font, text, x, y, 0.5f, 0.5f, 3, scale, maxWidth);
 }
 
 const char* SaleBurstFile(int multiplier) {
@@ -147,16 +144,20 @@ void CSceneMenu::BuildNagPopupContents(eMenuPopup ePopup, eng::Node* pContainer,
     }
     const sWindowBox box = BoxAround(window, kWindowX, kWindowY, kWindowScale, scaleY);
     const int buttonY = box.bottom - 70;
+    const float textWidth = static_cast<float>(box.right - box.left - 80);
 
     switch (ePopup) {
     case MENU_POPUP_RATE: {
         char title[64];
         std::snprintf(title, sizeof title, "What's New in Version %s", g_szVersion);
-        AddText(pContainer, "futura_gold_bold_64.fnt", title, kWindowX, box.top + 60, 2.0f / 3.0f);
-        AddText(pContainer, "calibri_bold_white_36.fnt", g_pWhatsNewText, kWindowX, box.top + 170);
-        AddText(pContainer, "calibri_bold_white_44.fnt", "Enjoying Torvane Tokens?", kWindowX, box.top + 300);
+        AddText(pContainer, "futura_gold_bold_64.fnt", title, kWindowX, box.top + 60, 2.0f / 3.0f,
+                textWidth - 100);
+        AddText(pContainer, "calibri_bold_white_36.fnt", g_pWhatsNewText, kWindowX, box.top + 170, 1.0f,
+                textWidth);
+        AddText(pContainer, "calibri_bold_white_44.fnt", "Enjoying Torvane Tokens?", kWindowX, box.top + 300,
+                1.0f, textWidth);
         AddText(pContainer, "calibri_bold_white_36.fnt", "Please tell us how we're doing.", kWindowX,
-                box.top + 350);
+                box.top + 350, 1.0f, textWidth);
         AddPopupButton(pMenu, "ui_btn_rate_up.png", "ui_btn_rate_down.png", kWindowX, buttonY,
                        &CSceneMenu::PopupRateCallback);
         break;
@@ -179,7 +180,7 @@ void CSceneMenu::BuildNagPopupContents(eMenuPopup ePopup, eng::Node* pContainer,
                 ePopup == MENU_POPUP_FORCED_UPDATE
                     ? "THIS UPDATE IS REQUIRED FOR ALL PLAYERS.\nYOUR PROGRESS WILL BE SAVED."
                     : "AN UPDATE IS AVAILABLE THAT IMPROVES THE GAME.\nYOUR PROGRESS WILL BE SAVED.",
-                kWindowX, kWindowY + 20);
+                kWindowX, kWindowY + 20, 1.0f, textWidth);
         AddPopupButton(pMenu, "ui_btn_update_up.png", "ui_btn_update_down.png", kWindowX, buttonY,
                        &CSceneMenu::UpdateButtonCallback);
         break;
@@ -203,13 +204,7 @@ void CSceneMenu::BuildNagPopupContents(eMenuPopup ePopup, eng::Node* pContainer,
             if (preset->szTitle && preset->szTitle[0]) {
                 char title[128];
                 std::snprintf(title, sizeof title, "%s\nSALE", preset->szTitle);
-                if (CMobShadowLabelBMFont* label =
-                        AddText(pContainer, "futura_gold_bold_64.fnt", title, kWindowX, kWindowY - 40)) {
-                    const float width = label->getLabel()->getContentSize().width;
-                    if (width > 560.0f)
-                        MobSetNodePosAnchorScaleCommon(label, kWindowX, kWindowY - 40, 0.5f, 0.5f,
-                                                       560.0f / width, 560.0f / width);
-                }
+                AddText(pContainer, "futura_gold_bold_64.fnt", title, kWindowX, kWindowY - 40, 1.0f, 560.0f);
             }
         }
         AddPopupButton(pMenu, "ui_btn_store_up.png", "ui_btn_store_down.png", kWindowX, buttonY,
@@ -322,8 +317,9 @@ bool CSceneMenu::CreateNetworkPopup() {
         MobAddImage(popup, g_szAppImageResDir, "ui_generic_window_big.png", 512, 384, 0.5f, 0.5f, 1);
     if (!window) return false;
     const sWindowBox box = BoxAround(window, 512, 384, 1.0f, 1.0f);
-    CMobShadowLabelBMFont* title = MobAddShadowLabel(popup, "hatten_white_72.fnt", "NO NETWORK CONNECTION",
-                                                     512, box.top + 36, 0.5f, 1.0f, 3);
+    CMobShadowLabelBMFont* title =
+        MenuAddLabel(popup, "hatten_white_72.fnt", "NO NETWORK CONNECTION", 512, box.top + 36, 0.5f, 1.0f, 3,
+                     1.0f, static_cast<float>(box.right - box.left - 60));
     CMobShadowLabelBMFont* text = AddText(popup, "hatten_white_42.fnt",
                                           "Turn off Airplane mode or\nUse Wi-Fi to Access Data", 512, 384);
     if (!title || !text) return false;

@@ -6,6 +6,7 @@
 #include "app/flow/SceneHelpers.h"
 #include "data/state/Globals.h"
 #include "lobby/Menu.h"
+#include "lobby/MenuLabels.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/ads/MobGameAdInfo.h"
 #include "moblib/services/MobDevice.h"
@@ -68,11 +69,8 @@ void CSceneMenu::BuildSelfPromoContents(eng::Node* pContainer, eng::Menu* pMenu)
     std::snprintf(text, sizeof text,
                   "IF YOU LIKE THIS GAME TRY\n\n%s\n\nTAP THE BUTTON TO THE LEFT\nTO INSTALL IT NOW",
                   game.szTitle);
-    if (CMobShadowLabelBMFont* label =
-            MobAddShadowLabel(pContainer, "hatten_white_48.fnt", text, 620, 340, 0.5f, 0.5f, 3)) {
-        label->setAlignment(eng::TextAlignment::Center);
-        MobSetNodePosAnchorScaleCommon(label, 620, 340, 0.5f, 0.5f, 0.9f, 0.9f);
-    }
+    // Right of the game's button, inside the window.
+    MenuAddLabel(pContainer, "hatten_white_48.fnt", text, 640, 340, 0.5f, 0.5f, 3, 0.9f, 440.0f);
     for (int n = 1; n <= SheetCount(); ++n) {
         eng::SpriteFrameCache::instance().addSpriteFramesWithFile(SheetPath(n));
     }
