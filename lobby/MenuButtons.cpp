@@ -8,8 +8,9 @@
 #include "data/net/CMobServerTime.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "data/store/StoreCatalog.h"
+#include "lobby/DailySpin.h"
 #include "lobby/Menu.h"
-#include "lobby/MenuLinks.h"
 #include "lobby/MenuSettings.h"
 #include "moblib/ads/MobAds.h"
 #include "moblib/services/MobAnalytics.h"
@@ -17,13 +18,11 @@
 #include "moblib/services/MobSettings.h"
 #include "moblib/services/MobSocial.h"
 #include "platform/engine/Menu.h"
+#include "screens/ScreenSettings.h"
+#include "screens/Share.h"
 
 namespace {
 
-constexpr const char* kShareName = "Torvane Tokens";
-constexpr const char* kShareDescription =
-    "I found Torvane Tokens, a slot machine game where I can use boosters to beat the odds. Great fun and "
-    "it's FREE. Download today.";
 constexpr const char* kTwitterText =
     "Torvane Tokens brings casino quality slot machine gaming to your device! ";
 constexpr const char* kEmailSubject = "Come play Torvane Tokens";
@@ -69,7 +68,7 @@ void CSceneMenu::OptionsButtonCallback(eng::Ref*) {
 
 void CSceneMenu::ShareButtonCallback(eng::Ref*) {
     PlayClick();
-    if (eng::Scene* share = MenuShareScene()) MobFadeToScene(share, 1.0f);
+    MobFadeToScene(CSceneShare::scene(), 1.0f);
 }
 
 void CSceneMenu::GamecenterCallback(eng::Ref*) {
@@ -86,7 +85,7 @@ void CSceneMenu::MoreGamesCallback(eng::Ref*) {
         m_eState = STATE_SHOW_NETWORK_POPUP_ENTER;
         return;
     }
-    if (eng::Scene* wheel = MenuDailySpinScene()) DoRandomTransition(wheel, 0.4f, true);
+    DoRandomTransition(CSceneDailySpin::scene(), 0.4f, true);
 }
 
 void CSceneMenu::CoinBonusCallback(eng::Ref*) {
@@ -174,12 +173,11 @@ void CSceneMenu::FacebookCallback(eng::Ref*) {
     PlayClick();
     if (m_eNagPopup != MENU_POPUP_NONE) HideNagPopup();
     LogShare("Facebook");
-    const std::string appId = MobSettings::GetString(MenuSettingKeys::kSocialAppId);
-    const std::string products = MobSettings::GetString(MenuSettingKeys::kProductsPage);
-    const std::string picture = MobSettings::GetString(MenuSettingKeys::kScreenshot);
-    const std::string request = "app_id=" + appId + "&redirect_uri=" + StorePageUrl() + "&link=" + products +
-                                "&picture=" + picture + "&name=" + kShareName +
-                                "&description=" + kShareDescription;
+    const std::string request = "app_id=" + MobScreenSetting(ScreenSettingKeys::kFacebookAppId) +
+                                "&redirect_uri=" + StorePageUrl() +
+                                "&link=" + MobScreenSetting(ScreenSettingKeys::kProductsPage) +
+                                "&picture=" + MobScreenSetting(ScreenSettingKeys::kScreenshot) +
+                                "&name=" + g_szShareName + "&description=" + g_szShareDescription;
     CMobSocial().SendFacebook(request.c_str());
 }
 

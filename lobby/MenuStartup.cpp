@@ -121,7 +121,8 @@ void CSceneMenu::OnStateLoadGameSndWait(float dt) {
 // ---- Purchase result ----------------------------------------------------------------------------
 
 void CSceneMenu::OnStateCheckForPurchaseEnter(float) {
-    if (CMobStore::m_nTransactionStatus.load() == CMobStore::TRANSACTION_PURCHASED) {
+    if (CGameApplication::m_pStore &&
+        CMobStore::m_nTransactionStatus.load() == CMobStore::TRANSACTION_PURCHASED) {
         CMobStore::m_nTransactionStatus = CMobStore::TRANSACTION_NONE;
         m_eState = STATE_DISPLAY_PURCHASE_MESSAGE_ENTER;
         return;

@@ -5,7 +5,7 @@
 #include "app/flow/ChangeBlack.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/Transitions.h"
-#include "lobby/MenuLinks.h"
+#include "data/store/StoreCatalog.h"
 #include "moblib/ads/MobGameAdInfo.h"
 #include "moblib/services/MobLastError.h"
 #include "moblib/services/MobStrings.h"
@@ -44,8 +44,9 @@ constexpr scenetest::DesignPoint kErrorBoxButton{512, 600};  // okay of the big 
 
 class MenuButtonsTest : public MenuTest {
 protected:
-    void BeforeLaunch() override {
-        MenuTest::BeforeLaunch();
+    void SetUp() override {
+        MenuTest::SetUp();
+        // After the program's own registrations, which would replace them.
         SetSceneBuilder(SCENE_GAME, &CTestMachine::scene);
         SetSceneBuilder(SCENE_STORE, &CTestStore::scene);
         SetSceneBuilder(SCENE_OPTIONS, &CTestOptions::scene);
@@ -135,6 +136,20 @@ TEST_F(MenuButtonsTest, OptionsOpenThroughARandomTransition) {
     EXPECT_TRUE(RunUntil("CTestOptions", -1, 1.0f));
 }
 
+TEST_F(MenuButtonsTest, DailyBonusOpensTheWheelAndShareTheShareScreen) {
+    ASSERT_TRUE(PlayToIdle());
+    ASSERT_TRUE(PlayUntil([&] { return Menu()->GetDailyBonusButton()->isEnabled(); }, 1.5f));
+    TapAndStep(kDailyBonusButton);
+    EXPECT_FLOAT_EQ(g_fLastTransitionDuration, 0.4f);
+    ASSERT_TRUE(RunUntil("CSceneDailySpin", -1, 1.0f));
+
+    eng::Director::instance().replaceScene(CSceneMenu::scene());
+    Frame();
+    ASSERT_TRUE(PlayToIdle());
+    TapAndStep({167, 694});  // share
+    EXPECT_TRUE(RunUntil("CSceneShare", -1, 1.2f));
+}
+
 TEST_F(MenuButtonsTest, ShareButtonsSendTheirTextsAndCloseThePopup) {
     ASSERT_TRUE(PlayToIdle());
     const std::string store =
@@ -170,16 +185,15 @@ TEST_F(MenuButtonsTest, ShareButtonsSendTheirTextsAndCloseThePopup) {
     EXPECT_EQ(HostText("SendTwitter"),
               "Torvane Tokens brings casino quality slot machine gaming to your device! " + store);
     m_host.ClearRecords();
-    MobSettings::Set("lobby.social_app_id", "123456789012345");
+    MobSettings::Set("social.facebook_app_id", "123456789012345");
     Menu()->FacebookCallback(nullptr);
-    char* expected = MobUrlEncode(("app_id=123456789012345&redirect_uri=" + store +
-                                   "&link=https://www.vedevadezav.com/games.html&picture="
-                                   "https://www.vedevadezav.com/images/torvane_tokens_share.png&name=Torvane "
-                                   "Tokens&description=I found "
-                                   "Torvane Tokens, a slot machine game where I can use boosters to beat the "
-                                   "odds. Great fun and it's FREE. "
-                                   "Download today.")
-                                      .c_str());
+    char* expected = MobUrlEncode(
+        ("app_id=123456789012345&redirect_uri=" + store +
+         "&link=https://www.vedevadezav.com/products.html&picture=https://www.vedevadezav.com/images/"
+         "ls_thumbnail.png&name=Torvane Tokens&description=I found Torvane Tokens, a slot machine game where "
+         "I can "
+         "use boosters to beat the odds. Great fun and it's FREE. Download today.")
+            .c_str());
     EXPECT_EQ(HostText("SendFacebook"), expected);
     MobStrFree(expected);
 }
