@@ -8,6 +8,7 @@
 
 #include "app/flow/SceneLayer.h"
 #include "data/state/Globals.h"
+#include "data/state/GlobalsAccess.h"
 #include "data/state/ProgressionLevels.h"
 #include "platform/driver/Driver.h"
 #include "platform/engine/Director.h"
@@ -212,6 +213,8 @@ bool CScriptRunner::Stops(const std::vector<std::string>& w, int number) {
 }
 
 bool CScriptRunner::Set(const std::vector<std::string>& w, int number) {
-    (void)w;
-    return Fail(number, "'set' needs the table of globals");
+    if (w.size() != 3) return Fail(number, "usage: set NAME VALUE");
+    std::string why;
+    if (!SetStateGlobalByName(w[1], w[2], &why)) return Fail(number, why);
+    return true;
 }

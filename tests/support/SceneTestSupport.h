@@ -18,6 +18,7 @@
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneLayer.h"
+#include "data/state/GlobalsAccess.h"
 #include "main/SceneTable.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
@@ -41,6 +42,7 @@ protected:
         ASSERT_TRUE(m_doc.ok());
         MobClearStateTableViolations();
         CMobFile::SetDocPath(nullptr);  // the library fetches the new folder at start-up
+        RestoreBuiltInGlobals();        // every test starts from a first start's state
         host::Bridge::SetHost(&m_host);
         BeforeLaunch();
         RegisterGameScenes();
