@@ -17,6 +17,14 @@
 #include "platform/host/Bridge.h"
 #include "slot/MathModel.h"
 
+namespace {
+unsigned s_nForegroundReturns = 0;
+}  // namespace
+
+unsigned MobForegroundReturnCount() {
+    return s_nForegroundReturns;
+}
+
 bool MobSavePlayerState() {
     CSettings settings;
     if (!settings.SaveBinary(kStateFileName)) return false;
@@ -80,6 +88,7 @@ void CGameApplication::enteredBackground() {
 
 void CGameApplication::willEnterForeground() {
     g_bAppEnteredForeground = true;
+    ++s_nForegroundReturns;
     g_bServerTimeValid = false;
     eng::Director::instance().startAnimation();
     CMobSoundManager::SharedSoundManager()->Resume();

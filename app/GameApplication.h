@@ -44,5 +44,9 @@ private:
     bool m_bOwnsHost = false;
 };
 
+// How many times the program has come back to the foreground (screens that check something once per
+// return compare it with the count they last acted on).
+unsigned MobForegroundReturnCount();
+
 // SaveBinary("ud.dat") and, when it succeeded, SaveBackup("ud.dat"): every save point of the game.
 bool MobSavePlayerState();

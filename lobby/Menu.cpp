@@ -191,12 +191,17 @@ void CSceneMenu::onExit() {
 
 void CSceneMenu::update(float dt) {
     // Returning from the background without network restarts the menu, which then waits behind the
-    // network popup. A menu already on its way out is not restarted again.
+    // network popup. A menu already on its way out is not restarted again. The network is probed once
+    // per return: a probe that answers is not repeated every frame (a probe can take a round trip).
     const bool leaving = m_eState == STATE_RESTART_SCENE_ENTER || m_eState == STATE_RESTART_SCENE ||
                          m_eState == STATE_EXIT_MENU_WAIT;
     const float capped = MobAdvanceClockAndCap(dt, kPlayFrameCap);
-    if (g_bAppEnteredForeground && !leaving && !MenuIsNetworkReachable())
-        m_eState = STATE_RESTART_SCENE_ENTER;
+    if (g_bAppEnteredForeground && !leaving && m_nProbedReturn != MobForegroundReturnCount()) {
+        if (MenuIsNetworkReachable())
+            m_nProbedReturn = MobForegroundReturnCount();
+        else
+            m_eState = STATE_RESTART_SCENE_ENTER;
+    }
     m_fBonusTimer += capped;
     m_fNagTimer += capped;
     RunState(s_States, m_eState, capped);

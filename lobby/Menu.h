@@ -349,6 +349,7 @@ private:
     bool m_bSelfPromoFramesLoaded = false;
 
     float m_fStateTimer = 0.0f;
+    unsigned m_nProbedReturn = 0;  // the return to the foreground whose network probe answered
     float m_fBonusTimer = 0.0f;
     float m_fNagTimer = 0.0f;
     float m_fSpinTimer = 0.0f;

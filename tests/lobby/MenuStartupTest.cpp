@@ -287,11 +287,13 @@ TEST_F(MenuStartupTest, NoNetworkShowsTheNetworkPopupAndItsButtonRestartsTheMenu
 TEST_F(MenuStartupTest, ReturningToTheForegroundWithoutNetworkRestartsTheMenu) {
     ASSERT_TRUE(PlayToIdle(40.0f));
     CSceneMenu* first = Menu();
-    // With network, the return changes nothing.
+    // With network, the return changes nothing, and the network is probed once, not every frame.
     m_driver->enterBackground();
     m_driver->enterForeground();
+    const size_t probes = m_host.CountOf("CheckReachability");
     Play(1.0f);
     EXPECT_EQ(Menu(), first);
+    EXPECT_EQ(m_host.CountOf("CheckReachability"), probes + 1);
 
     SetReachable(false);
     m_driver->enterBackground();
