@@ -18,6 +18,7 @@
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneLayer.h"
+#include "data/net/CMobServerTime.h"
 #include "data/state/GlobalsAccess.h"
 #include "main/SceneTable.h"
 #include "moblib/services/MobFile.h"
@@ -43,6 +44,7 @@ protected:
         MobClearStateTableViolations();
         CMobFile::SetDocPath(nullptr);  // the library fetches the new folder at start-up
         RestoreBuiltInGlobals();        // every test starts from a first start's state
+        CMobServerTime::getInstance()->setTime(0, 0, 0.0f);  // and a game clock that has not run
         host::Bridge::SetHost(&m_host);
         BeforeLaunch();
         RegisterGameScenes();
