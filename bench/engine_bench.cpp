@@ -1,7 +1,12 @@
-// One 1024 x 768 frame on the software target: 300 sprites, 20 labels, 50 thick polylines.
+// One 1024 x 768 frame of 300 sprites, 20 labels and 50 thick polylines: drawn into memory
+// (BM_EngineFrame), and drawn then shown in a window (BM_WindowFrame: the upload of the frame
+// as a streaming texture and SDL's copy into the window, 1:1 and scaled).
 #include "platform/engine/Engine.h"
+#include "platform/engine/Window.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -42,8 +47,8 @@ BMFont* benchFont() {
     return f;
 }
 
-void BM_EngineFrame(benchmark::State& state) {
-    Director& d = Director::instance();
+// The benchmark's scene, running on a headless 1024 x 768 director.
+void buildFrame(Director& d) {
     d.initHeadless(1024, 768);
     Scene* scene = Scene::create();
     d.runWithScene(scene);
@@ -74,7 +79,12 @@ void BM_EngineFrame(benchmark::State& state) {
             pts, 7.0f, Color4B(static_cast<uint8_t>(i * 5), 212, static_cast<uint8_t>(255 - i * 5), 255));
     }
     scene->addChild(lines, 30);
-    d.drawFrame(1.0f / 60.0f);  // textures reach the renderer once
+    d.drawFrame(1.0f / 60.0f);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Director& d = Director::instance();
+    buildFrame(d);
     for (auto _ : state) {
         d.drawFrame(1.0f / 60.0f);
         benchmark::ClobberMemory();
@@ -83,5 +93,27 @@ void BM_EngineFrame(benchmark::State& state) {
     d.shutdown();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
+
+// Arguments: the window's width and height. SDL's dummy video driver (software renderer) stands
+// in for a display unless SDL_VIDEODRIVER names another.
+void BM_WindowFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Window window;
+    if (!window.open("bench", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1024,
+                     768)) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    Director& d = Director::instance();
+    buildFrame(d);
+    d.setPresenter([&window](SDL_Surface* frame) { window.present(frame); });
+    for (auto _ : state) {
+        d.drawFrame(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(window.rendererName());
+    d.shutdown();
+}
+BENCHMARK(BM_WindowFrame)->Args({1024, 768})->Args({1280, 960})->Unit(benchmark::kMillisecond);
 
 }  // namespace

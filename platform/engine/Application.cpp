@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 
 #include "platform/engine/Director.h"
+#include "platform/engine/Window.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,9 @@ namespace eng {
 
 namespace {
 Application* g_app = nullptr;
+// The frame every window shows, in pixels (the design size: one point is one pixel).
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
 }  // namespace
 
 Application::Application() {
@@ -41,32 +45,22 @@ std::string Application::currentLanguage() const {
 }
 
 int Application::run(const WindowOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "cannot start SDL video: %s\n", SDL_GetError());
-        return 1;
+    Window window;
+    if (!window.open(options.title, options.width, options.height, kFrameWidth, kFrameHeight,
+                     options.softwareRenderer)) {
+        std::fprintf(stderr, "cannot open a window: %s\n", window.error().c_str());
+        return kNoWindow;
     }
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_SHOWN);
-    if (!window) {
-        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Renderer* renderer = nullptr;
-    if (!options.softwareRenderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::fprintf(stderr, "cannot create a renderer: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    int pw = options.width, ph = options.height;
-    SDL_GetRendererOutputSize(renderer, &pw, &ph);
     Director& director = Director::instance();
-    director.initWithRenderer(renderer, pw, ph, static_cast<float>(pw) / static_cast<float>(options.width));
+    if (!director.initHeadless(kFrameWidth, kFrameHeight, 1.0f)) {
+        std::fprintf(stderr, "cannot make the frame of %d x %d pixels\n", kFrameWidth, kFrameHeight);
+        return 1;
+    }
+    director.setPresenter([&window](SDL_Surface* frame) { window.present(frame); });
+    auto touchAt = [&](int x, int y) {
+        return director.convertWindowToEngine(
+            window.toFrame(Vec2(static_cast<float>(x), static_cast<float>(y))));
+    };
 
     int rc = 0;
     if (!launchFinished()) {
@@ -90,23 +84,16 @@ int Application::run(const WindowOptions& options) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = true;
-                    director.getTouchDispatcher().touchBegan(
-                        0, director.convertWindowToEngine(
-                               Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                    director.getTouchDispatcher().touchBegan(0, touchAt(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown)
-                    director.getTouchDispatcher().touchMoved(
-                        0, director.convertWindowToEngine(
-                               Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+                if (mouseDown) director.getTouchDispatcher().touchMoved(0, touchAt(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                     mouseDown = false;
-                    director.getTouchDispatcher().touchEnded(
-                        0, director.convertWindowToEngine(
-                               Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                    director.getTouchDispatcher().touchEnded(0, touchAt(e.button.x, e.button.y));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -144,9 +131,6 @@ int Application::run(const WindowOptions& options) {
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     director.shutdown();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return rc;
 }
 

@@ -8,6 +8,8 @@
 namespace eng {
 
 struct WindowOptions {
+    // The window's first size in points; the player may resize it. The frame is always
+    // 1024 x 768 pixels, scaled into the window with its aspect kept.
     int width = 1024;
     int height = 768;
     std::string title = "Torvane Tokens";
@@ -15,7 +17,7 @@ struct WindowOptions {
     unsigned maxFrames = 0;
     // Written after the last frame when not empty.
     std::string screenshotPath;
-    // Use SDL's software renderer for the window (same pixels as headless).
+    // Scale the frame into the window with SDL's software renderer instead of the GPU.
     bool softwareRenderer = false;
 };
 
@@ -42,9 +44,13 @@ public:
     virtual std::string targetPlatform() const { return "Linux"; }
 
     // Opens a window and runs frames until the director ends or the window is closed (closing
-    // reports the background first so the program can save). The mouse is the touch and
-    // Escape the back key. Returns the process exit code.
+    // reports the background first so the program can save). Every frame is drawn by the
+    // engine's own rasterizer, exactly as headless, and the window shows that frame scaled to
+    // fit; the mouse (mapped through the same scaling) is the touch and Escape the back key.
+    // Returns the process exit code, or kNoWindow when no window could be opened (no reachable
+    // display, no video device): then nothing has run and a caller may run headless instead.
     int run(const WindowOptions& options = {});
+    static constexpr int kNoWindow = 2;
 };
 
 }  // namespace eng

@@ -11,7 +11,6 @@
 #include "platform/engine/Transition.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace eng {
 
@@ -40,26 +39,12 @@ void Director::initWithoutRenderer(int pixelWidth, int pixelHeight, float conten
 }
 
 bool Director::initHeadless(int pixelWidth, int pixelHeight, float contentScale) {
-    if (pixelWidth <= 0 || pixelHeight <= 0) return false;
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!m_surface) return false;
-    m_ownedRenderer = SDL_CreateSoftwareRenderer(m_surface);
-    if (!m_ownedRenderer) {
-        SDL_FreeSurface(m_surface);
-        m_surface = nullptr;
-        return false;
-    }
-    commonInit(pixelWidth, pixelHeight, contentScale);
-    m_renderer =
-        std::make_unique<Renderer>(m_ownedRenderer, pixelWidth, pixelHeight, m_contentScale, m_surface);
-    m_renderer->clear(m_clearColor);
-    return true;
-}
-
-bool Director::initWithRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, float contentScale) {
+    std::unique_ptr<Renderer> renderer =
+        Renderer::create(pixelWidth, pixelHeight, contentScale > 0 ? contentScale : 1.0f);
     if (!renderer) return false;
     commonInit(pixelWidth, pixelHeight, contentScale);
-    m_renderer = std::make_unique<Renderer>(renderer, pixelWidth, pixelHeight, m_contentScale);
+    m_renderer = std::move(renderer);
+    m_renderer->clear(m_clearColor);
     return true;
 }
 
@@ -90,10 +75,7 @@ void Director::shutdown() {
     m_touches.removeAll();
     m_backKeys.removeAll();
     m_renderer.reset();
-    if (m_ownedRenderer) SDL_DestroyRenderer(m_ownedRenderer);
-    m_ownedRenderer = nullptr;
-    if (m_surface) SDL_FreeSurface(m_surface);
-    m_surface = nullptr;
+    m_presenter = nullptr;
     m_initialized = false;
     m_endRequested = false;
     m_forcedFrameTime = 0.0f;
@@ -195,11 +177,10 @@ void Director::drawFrame(float dt) {
         if (m_running) m_running->visit(*m_renderer, Affine::identity());
         if (m_notification) m_notification->visit(*m_renderer, Affine::identity());
         if (!m_pendingScreenshot.empty()) {
-            m_screenshotWritten = m_surface ? IMG_SavePNG(m_surface, m_pendingScreenshot.c_str()) == 0
-                                            : m_renderer->saveScreenshot(m_pendingScreenshot);
+            m_screenshotWritten = m_renderer->saveScreenshot(m_pendingScreenshot);
             m_pendingScreenshot.clear();
         }
-        m_renderer->present();
+        if (m_presenter) m_presenter(m_renderer->frame());
     }
     ++m_totalFrames;
     AutoreleasePool::instance().drain();
@@ -224,9 +205,11 @@ void Director::handleBackKey() {
 }
 
 bool Director::saveScreenshot(const std::string& path) {
-    if (m_surface) return IMG_SavePNG(m_surface, path.c_str()) == 0;
-    if (m_renderer) return m_renderer->saveScreenshot(path);
-    return false;
+    return m_renderer && m_renderer->saveScreenshot(path);
+}
+
+SDL_Surface* Director::getHeadlessSurface() const {
+    return m_renderer ? m_renderer->frame() : nullptr;
 }
 
 void Director::purgeCachedData() {

@@ -1,6 +1,7 @@
 // The director owns the frame: input has been delivered, then the scheduler runs (actions
 // first, then per-node updates and timers), a pending scene change is made, the running scene
-// and the notification node are drawn, the picture is presented and the autorelease pool drained.
+// and the notification node are drawn into the frame, the frame is presented (a window shows
+// it) and the autorelease pool drained.
 #pragma once
 
 #include "platform/engine/ActionManager.h"
@@ -8,10 +9,10 @@
 #include "platform/engine/Touch.h"
 #include "platform/engine/Types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
-struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace eng {
@@ -24,10 +25,9 @@ class Director {
 public:
     static Director& instance();
 
-    // Off-screen software drawing into a surface of width x height pixels (no display needed).
+    // Frames of width x height pixels drawn by the engine's rasterizer into memory (no display
+    // needed); a window shows them through a presenter.
     bool initHeadless(int pixelWidth, int pixelHeight, float contentScale = 1.0f);
-    // Drawing through an existing SDL renderer (a window); the renderer is not owned.
-    bool initWithRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight, float contentScale = 1.0f);
     // Without any drawing: logic, actions and input still run (tests of pure behaviour).
     void initWithoutRenderer(int pixelWidth, int pixelHeight, float contentScale = 1.0f);
     // Ends the scenes, clears the scheduler, actions, input, caches and the renderer.
@@ -76,8 +76,11 @@ public:
     TouchDispatcher& getTouchDispatcher() { return m_touches; }
     BackKeyDispatcher& getBackKeyDispatcher() { return m_backKeys; }
     Renderer* getRenderer() const { return m_renderer.get(); }
-    // Pixels of the headless surface (null when drawing to a window or not at all).
-    SDL_Surface* getHeadlessSurface() const { return m_surface; }
+    // The pixels of the frame (RGBA32; null without a renderer).
+    SDL_Surface* getHeadlessSurface() const;
+    // Called with the finished frame after it is drawn (a window uploads and shows it).
+    using Presenter = std::function<void(SDL_Surface* frame)>;
+    void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
 
     // A node drawn after the scene every frame, outside any scene (not retained twice).
     void setNotificationNode(Node* node);
@@ -87,16 +90,17 @@ public:
     // Delivers the back key to the running scene's back-key delegates; when there is none,
     // the application's BackButtonPressed is called.
     void handleBackKey();
-    // Writes the latest frame as PNG (headless: at once; window: see requestScreenshot).
+    // Writes the latest frame as PNG.
     bool saveScreenshot(const std::string& path);
-    // Writes the next frame as PNG just before it is presented (works for every renderer).
+    // Writes the next frame as PNG just before it is presented.
     void requestScreenshot(const std::string& path) { m_pendingScreenshot = path; }
     // Whether the latest requested screenshot was written.
     bool lastScreenshotWritten() const { return m_screenshotWritten; }
     // Empties the texture, sprite-frame and font caches.
     void purgeCachedData();
-    // A point of the window (pixels, top-left origin, y down) to engine points.
-    Vec2 convertWindowToEngine(const Vec2& windowPixel) const;
+    // A pixel of the frame (top-left origin, y down) to engine points. A window maps its mouse
+    // positions to frame pixels first (Window::toFrame).
+    Vec2 convertWindowToEngine(const Vec2& framePixel) const;
 
 private:
     Director();
@@ -126,8 +130,7 @@ private:
     TouchDispatcher m_touches;
     BackKeyDispatcher m_backKeys;
     std::unique_ptr<Renderer> m_renderer;
-    SDL_Surface* m_surface = nullptr;  // headless target, owned
-    SDL_Renderer* m_ownedRenderer = nullptr;
+    Presenter m_presenter;
 };
 
 }  // namespace eng

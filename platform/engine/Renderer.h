@@ -1,17 +1,18 @@
-// Drawing on SDL2's renderer: textured, tinted and faded quads, solid quads, thick lines and
-// triangle lists, with a scissor stack and off-screen targets. Coordinates given to the
-// renderer are engine points (origin bottom left, y up); it maps them to pixels.
+// Drawing into the frame: textured, tinted and faded quads, solid quads, thick lines and
+// triangle lists, with a scissor stack and off-screen targets. Every pixel is written by the
+// engine's own rasterizer (SoftRaster) into a frame in memory; a window only shows that frame
+// (Window), so a headless frame and the window's picture are the same pixels. Coordinates given
+// to the renderer are engine points (origin bottom left, y up); it maps them to pixels.
 #pragma once
 
 #include "platform/engine/SoftRaster.h"
 #include "platform/engine/Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
-struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace eng {
 
@@ -23,37 +24,35 @@ struct Vertex {
     Vec2 uv;  // 0..1 of the texture
 };
 
-// An off-screen picture the size of the window that scenes can be drawn into (transitions).
+// An off-screen picture the size of the frame that scenes can be drawn into (transitions).
 class RenderTarget {
 public:
-    ~RenderTarget();
-    SDL_Texture* sdlTexture() const { return m_texture; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
 private:
     friend class Renderer;
-    SDL_Texture* m_texture = nullptr;
-    SDL_Surface* m_surface = nullptr;  // memory drawing
+    std::vector<uint32_t> m_pixels;  // RGBA, R in the lowest byte, rows top first
     int m_width = 0, m_height = 0;
+    soft::Surface surface();
 };
 
 class Renderer {
 public:
-    // Wraps an SDL renderer (not owned) whose output is pixelWidth x pixelHeight pixels;
-    // one engine point is `contentScale` pixels. With `memorySurface` (RGBA32, not owned) every
-    // frame is drawn straight into that surface by the engine's own rasterizer.
-    Renderer(SDL_Renderer* sdl, int pixelWidth, int pixelHeight, float contentScale,
-             SDL_Surface* memorySurface = nullptr);
-    bool drawsToMemory() const { return m_memory != nullptr; }
+    // A frame of pixelWidth x pixelHeight RGBA pixels; one engine point is `contentScale`
+    // pixels. Null when the frame cannot be allocated.
+    static std::unique_ptr<Renderer> create(int pixelWidth, int pixelHeight, float contentScale);
     ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
-    SDL_Renderer* sdl() const { return m_sdl; }
-    unsigned generation() const { return m_generation; }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
     float contentScale() const { return m_scale; }
+    // The frame (RGBA32), owned by the renderer.
+    SDL_Surface* frame() const { return m_frame; }
 
     void clear(const Color4B& color);
-    void present();
 
     // A quad of `size` points in node space placed by `world`, showing texture area
     // `texRect` (pixels, top-left origin). rotated: the area is stored turned 90 degrees
@@ -88,9 +87,9 @@ public:
     void beginTarget(RenderTarget* target, const Color4B& clearColor);
     void endTarget();
 
-    // Copy of the picture drawn so far (current output), as an RGBA surface; caller frees it.
+    // Copy of the frame as an RGBA surface; caller frees it.
     SDL_Surface* readPixels();
-    // Writes the current picture as PNG; false on failure.
+    // Writes the frame as PNG; false on failure.
     bool saveScreenshot(const std::string& path);
 
     // Engine point to pixel (top-left origin).
@@ -98,26 +97,19 @@ public:
     float toPixelY(float y) const { return static_cast<float>(m_pixelHeight) - y * m_scale; }
 
 private:
+    Renderer(SDL_Surface* frame, float contentScale);
     void applyScissor();
-    void fillGeometry(SDL_Texture* texture, const std::vector<Vertex>& vertices,
-                      const std::vector<int>& indices);
-    void geometry(SDL_Texture* texture, const soft::Surface* memorySource,
-                  const std::vector<Vertex>& vertices, const std::vector<int>& indices);
-    void memoryTriangles(const soft::Surface* source, const std::vector<Vertex>& vertices,
-                         const std::vector<int>& indices);
-    void appendLine(std::vector<Vertex>& v, std::vector<int>& idx, const Vec2& a, const Vec2& b, float width,
-                    const Color4B& color, bool capStart, bool capEnd);
+    void triangles(const soft::Surface* source, const std::vector<Vertex>& vertices,
+                   const std::vector<int>& indices);
 
-    SDL_Renderer* m_sdl;
+    SDL_Surface* m_frame;  // owned
     int m_pixelWidth, m_pixelHeight;
     float m_scale;
-    unsigned m_generation;
     std::vector<Rect> m_scissors;       // in pixels, top-left origin
     std::vector<Rect> m_savedScissors;  // outer stack while drawing into a target
     RenderTarget* m_currentTarget = nullptr;
-    bool m_clipEmpty = false;         // the scissor leaves nothing to draw
-    SDL_Surface* m_memory = nullptr;  // memory drawing: the window's picture
-    soft::Target m_soft;              // memory drawing: where pixels go now
+    bool m_clipEmpty = false;  // the scissor leaves nothing to draw
+    soft::Target m_soft;       // where pixels go now: the frame or a target
     std::vector<soft::Target> m_softStack;
     bool m_savedClipEmpty = false;
 };

@@ -11,14 +11,6 @@
 
 namespace eng {
 
-namespace {
-unsigned g_liveGeneration = 0;
-}  // namespace
-
-void Texture::setLiveRendererGeneration(unsigned generation) {
-    g_liveGeneration = generation;
-}
-
 Texture* Texture::createWithFile(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
@@ -62,7 +54,6 @@ bool Texture::initWithSurface(SDL_Surface* surface) {
 }
 
 Texture::~Texture() {
-    if (m_sdlTexture && m_generation == g_liveGeneration) SDL_DestroyTexture(m_sdlTexture);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
 
@@ -76,17 +67,6 @@ Color4B Texture::pixelAt(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
     const uint8_t* p = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
-}
-
-SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, unsigned generation) {
-    if (m_sdlTexture && m_generation == generation) return m_sdlTexture;
-    if (m_sdlTexture && m_generation == g_liveGeneration) SDL_DestroyTexture(m_sdlTexture);
-    m_sdlTexture = nullptr;
-    if (!renderer || !m_surface) return nullptr;
-    m_sdlTexture = SDL_CreateTextureFromSurface(renderer, m_surface);
-    if (m_sdlTexture) SDL_SetTextureBlendMode(m_sdlTexture, SDL_BLENDMODE_BLEND);
-    m_generation = generation;
-    return m_sdlTexture;
 }
 
 // ---------------------------------------------------------------------------------------

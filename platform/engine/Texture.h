@@ -1,5 +1,5 @@
-// Decoded images. A texture keeps its pixels in memory (RGBA, 8 bits a channel) so it can be
-// inspected without a renderer; the renderer makes its own GPU/software copy on first draw.
+// Decoded images. A texture keeps its pixels in memory (RGBA, 8 bits a channel); the renderer
+// samples them directly.
 #pragma once
 
 #include "platform/engine/Ref.h"
@@ -10,8 +10,6 @@
 #include <string>
 
 struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Renderer;
 
 namespace eng {
 
@@ -33,11 +31,8 @@ public:
     // True for the 1x1 white texture; the renderer fills such quads without sampling.
     bool isSolidWhite() const { return m_solidWhite; }
 
-    // Renderer side: the SDL texture for `renderer`, created on first use.
-    SDL_Texture* sdlTexture(SDL_Renderer* renderer, unsigned rendererGeneration);
+    // The pixels (RGBA32), owned by the texture.
     SDL_Surface* surface() const { return m_surface; }
-    // The renderer generation whose SDL textures are alive (0: none); set by the renderer.
-    static void setLiveRendererGeneration(unsigned generation);
 
 private:
     friend class TextureCache;
@@ -45,8 +40,6 @@ private:
     bool initWithSurface(SDL_Surface* surface);
 
     SDL_Surface* m_surface = nullptr;  // RGBA32, owned
-    SDL_Texture* m_sdlTexture = nullptr;
-    unsigned m_generation = 0;
     int m_width = 0;
     int m_height = 0;
     std::string m_path;

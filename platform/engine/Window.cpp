@@ -1,0 +1,180 @@
+#include "platform/engine/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+
+Letterbox Letterbox::fit(int frameWidth, int frameHeight, int areaWidth, int areaHeight) {
+    Letterbox box;
+    box.frameWidth = frameWidth;
+    box.frameHeight = frameHeight;
+    if (frameWidth <= 0 || frameHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return box;
+    const double scale =
+        std::min(static_cast<double>(areaWidth) / frameWidth, static_cast<double>(areaHeight) / frameHeight);
+    box.width = std::clamp(static_cast<int>(std::lround(frameWidth * scale)), 1, areaWidth);
+    box.height = std::clamp(static_cast<int>(std::lround(frameHeight * scale)), 1, areaHeight);
+    box.x = (areaWidth - box.width) / 2;
+    box.y = (areaHeight - box.height) / 2;
+    return box;
+}
+
+Vec2 Letterbox::toFrame(const Vec2& p) const {
+    if (width <= 0 || height <= 0) return Vec2(-1, -1);
+    return Vec2((p.x - static_cast<float>(x)) * static_cast<float>(frameWidth) / static_cast<float>(width),
+                (p.y - static_cast<float>(y)) * static_cast<float>(frameHeight) / static_cast<float>(height));
+}
+
+namespace {
+
+// Whether SDL_VIDEODRIVER (a comma-separated list) names `driver`.
+bool driverAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !driver) return false;
+    std::string list(asked);
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string displayName() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string text;
+    if (x && *x) text += std::string("DISPLAY=\"") + x + "\"";
+    if (wayland && *wayland)
+        text += std::string(text.empty() ? "" : ", ") + "WAYLAND_DISPLAY=\"" + wayland + "\"";
+    return text.empty() ? "no DISPLAY set" : text;
+}
+
+}  // namespace
+
+Window::~Window() {
+    close();
+}
+
+bool Window::open(const std::string& title, int width, int height, int frameWidth, int frameHeight,
+                  bool software) {
+    close();
+    m_error.clear();
+    if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) {
+        m_error = "the window and the frame need a size";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        m_error = std::string("no video device (") + displayName() + "): " + SDL_GetError();
+        return false;
+    }
+    m_videoStarted = true;
+    // When no display can be reached SDL quietly falls back to a driver that draws nowhere; the
+    // program would then run unseen. Those drivers are only taken when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+        !driverAskedFor(driver)) {
+        m_error = "no display can be reached (" + displayName() + "); SDL offers only its invisible \"" +
+                  driver + "\" video driver";
+        close();
+        return false;
+    }
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!m_window) {
+        m_error = std::string("SDL cannot make a window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    if (!software) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        m_error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frameWidth,
+                                  frameHeight);
+    if (!m_texture) {
+        m_error = std::string("SDL cannot make the frame's texture: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    // The frame is opaque: copied as it is, smoothed when the window scales it.
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
+    m_frameWidth = frameWidth;
+    m_frameHeight = frameHeight;
+    return true;
+}
+
+void Window::close() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_videoStarted = false;
+}
+
+bool Window::compose(const SDL_Surface* frame) {
+    if (!m_texture || !frame || frame->w != m_frameWidth || frame->h != m_frameHeight ||
+        frame->format->format != SDL_PIXELFORMAT_RGBA32)
+        return false;
+    if (SDL_UpdateTexture(m_texture, nullptr, frame->pixels, frame->pitch) != 0) return false;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    Letterbox box = Letterbox::fit(m_frameWidth, m_frameHeight, ow, oh);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_Rect dst{box.x, box.y, box.width, box.height};
+    return SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst) == 0;
+}
+
+void Window::show() {
+    if (m_renderer) SDL_RenderPresent(m_renderer);
+}
+
+bool Window::present(const SDL_Surface* frame) {
+    bool ok = compose(frame);
+    show();
+    return ok;
+}
+
+SDL_Surface* Window::readPixels() const {
+    if (!m_renderer) return nullptr;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+Letterbox Window::placement() const {
+    int w = 0, h = 0;
+    if (m_window) SDL_GetWindowSize(m_window, &w, &h);
+    return Letterbox::fit(m_frameWidth, m_frameHeight, w, h);
+}
+
+void Window::resize(int width, int height) {
+    if (m_window) SDL_SetWindowSize(m_window, width, height);
+}
+
+std::string Window::rendererName() const {
+    SDL_RendererInfo info;
+    if (!m_renderer || SDL_GetRendererInfo(m_renderer, &info) != 0) return {};
+    return info.name;
+}
+
+}  // namespace eng
