@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
         if (!docDir.empty()) files.setWritablePath(docDir);
         if (!assetRoot.empty()) files.setSearchPaths({assetRoot});
         if (seedOpt->count() > 0) std::srand(seed);
-        return app.run();
+        int rc = app.run();
+        if (rc != eng::Application::kNoWindow) return rc;
+        std::fprintf(stderr, "torvane-tokens: no window could be opened; running headless instead\n");
     }
 
     drv::Settings settings;
