@@ -104,7 +104,259 @@ Vec2 rim(float w, float h, float angle) {
     return Vec2(w / 2 + dx * s, h / 2 + dy * s);
 }
 
+// What a kind's drawing function gets: the painter, the two scene pictures and the time.
+struct Frame {
+    Painter& p;
+    Renderer& r;
+    RenderTarget* in;
+    RenderTarget* out;
+    float W, H;
+    Vec2 center;
+    float t;  // 0..1 of the duration
+    float e;  // t eased in and out
+    const std::vector<int>& tileOrder;
+};
+
+uint8_t alpha(float a) {
+    return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+}
+
+void fade(const Frame& f) {
+    if (f.t < 0.5f) {
+        f.p.full(f.out);
+        f.p.black(alpha(f.t * 2));
+    } else {
+        f.p.full(f.in);
+        f.p.black(alpha((1 - f.t) * 2));
+    }
+}
+
+// Tiles shrink and fade; the wave starts at the bottom left, or at the top right when reversed.
+void tiles(const Frame& f, bool reversed) {
+    const int cols = 12, rows = 9;
+    f.p.full(f.in);
+    float tw = f.W / cols, th = f.H / rows;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            float d = static_cast<float>(i + j) / static_cast<float>(cols + rows - 2);
+            if (reversed) d = 1 - d;
+            float q = std::clamp((f.t - d * 0.6f) / 0.4f, 0.0f, 1.0f);
+            if (q >= 1) continue;
+            Rect src(i * tw, j * th, tw, th);
+            f.p.region(f.out, src, about(Vec2(src.minX() + tw / 2, src.minY() + th / 2), 1 - q),
+                       alpha(1 - q));
+        }
+    }
+}
+
+// Stripes fade; the wave starts at the bottom, or at the top when reversed.
+void stripes(const Frame& f, bool reversed) {
+    const int rows = 12;
+    f.p.full(f.in);
+    float sh = f.H / rows;
+    for (int j = 0; j < rows; ++j) {
+        float d = static_cast<float>(j) / (rows - 1);
+        if (reversed) d = 1 - d;
+        float q = std::clamp((f.t - d * 0.6f) / 0.4f, 0.0f, 1.0f);
+        if (q >= 1) continue;
+        Rect src(0, j * sh, f.W, sh);
+        float cy = src.minY() + sh / 2;
+        Affine m = Affine::translation(0, cy) * Affine::scaling(1, 1 - q) * Affine::translation(0, -cy);
+        f.p.region(f.out, src, m, alpha(1 - q));
+    }
+}
+
+void shrinkGrow(const Frame& f) {
+    f.p.full(f.out, about(f.center, 1 - f.e), alpha(1 - f.t));
+    f.p.full(f.in, about(f.center, f.e), alpha(f.t));
+}
+
+// The old scene turns away about `axis`, the new one turns in; `zoom` shrinks both half way.
+void flip(const Frame& f, Vec3 axis, bool zoom) {
+    float z = zoom ? 1.0f - 0.5f * std::sin(kPi * f.t) : 1.0f;
+    if (f.t < 0.5f)
+        f.p.turned(f.out, 180.0f * f.e, axis, z);
+    else
+        f.p.turned(f.in, 180.0f * f.e - 180.0f, axis, z);
+}
+
+// The new scene moves in from `from` (a window's length away) over the old one.
+void moveIn(const Frame& f, Vec2 from) {
+    f.p.full(f.out);
+    Vec2 off = from * (1 - f.e);
+    f.p.full(f.in, Affine::translation(off.x, off.y));
+}
+
+// The new scene comes in from `from` and pushes the old one out.
+void slideIn(const Frame& f, Vec2 from) {
+    Vec2 off = from * (1 - f.e);
+    f.p.full(f.out, Affine::translation(off.x - from.x, off.y - from.y));
+    f.p.full(f.in, Affine::translation(off.x, off.y));
+}
+
+void turnOffTiles(const Frame& f) {
+    const int cols = 16, rows = 12;
+    f.p.full(f.in);
+    int off = static_cast<int>(f.t * static_cast<float>(cols * rows) + kEps);
+    std::vector<bool> gone(static_cast<size_t>(cols * rows), false);
+    for (int k = 0; k < off && k < cols * rows; ++k)
+        gone[static_cast<size_t>(f.tileOrder[static_cast<size_t>(k)])] = true;
+    float tw = f.W / cols, th = f.H / rows;
+    for (int k = 0; k < cols * rows; ++k) {
+        if (gone[static_cast<size_t>(k)]) continue;
+        f.p.region(f.out, Rect((k % cols) * tw, (k / cols) * th, tw, th), Affine::identity());
+    }
+}
+
+void splitColumns(const Frame& f) {
+    const int cols = 4;
+    f.p.full(f.in);
+    float cw = f.W / cols;
+    for (int i = 0; i < cols; ++i) {
+        float dy = (i % 2 == 0 ? 1.0f : -1.0f) * f.H * f.e;
+        f.p.region(f.out, Rect(i * cw, 0, cw, f.H), Affine::translation(0, dy));
+    }
+}
+
+void splitRows(const Frame& f) {
+    const int rows = 4;
+    f.p.full(f.in);
+    float rh = f.H / rows;
+    for (int j = 0; j < rows; ++j) {
+        float dx = (j % 2 == 0 ? -1.0f : 1.0f) * f.W * f.e;
+        f.p.region(f.out, Rect(0, j * rh, f.W, rh), Affine::translation(dx, 0));
+    }
+}
+
+// A hand sweeping from twelve o'clock reveals the new scene; dir 1 counter-clockwise, -1 clockwise.
+void radial(const Frame& f, float dir) {
+    const float W = f.W, H = f.H;
+    f.p.full(f.out);
+    if (f.t <= 0) return;
+    float start = kPi / 2, sweep = 2 * kPi * f.t;
+    // Angles of the sweep plus every window corner inside it, so the fan hugs the edges.
+    std::vector<float> angles{0.0f};
+    float corners[4] = {std::atan2(H / 2, W / 2), std::atan2(H / 2, -W / 2), std::atan2(-H / 2, -W / 2),
+                        std::atan2(-H / 2, W / 2)};
+    for (float c : corners) {
+        float rel = std::fmod((c - start) * dir + 4 * kPi, 2 * kPi);
+        if (rel > 0 && rel < sweep) angles.push_back(rel);
+    }
+    angles.push_back(sweep);
+    std::sort(angles.begin(), angles.end());
+    std::vector<Vec2> pts{f.center};
+    for (float a : angles) pts.push_back(rim(W, H, start + dir * a));
+    f.p.fan(f.in, pts);
+}
+
+void wipeInsideOut(const Frame& f) {
+    f.p.full(f.out);
+    float hw = f.W / 2 * f.e, hh = f.H / 2 * f.e;
+    f.p.region(f.in, Rect(f.center.x - hw, f.center.y - hh, hw * 2, hh * 2), Affine::identity());
+}
+
+void wipeOutsideIn(const Frame& f) {
+    f.p.full(f.in);
+    float hw = f.W / 2 * (1 - f.e), hh = f.H / 2 * (1 - f.e);
+    f.p.region(f.out, Rect(f.center.x - hw, f.center.y - hh, hw * 2, hh * 2), Affine::identity());
+}
+
+// The old page is turned over from its right edge (forwards) or its left edge; the turned part,
+// mirrored about the fold, shows the back of the page.
+void pageTurn(const Frame& f, bool forwards) {
+    f.p.full(f.in);
+    float fold = forwards ? f.W * (1 - f.e) : f.W * f.e;
+    const Color3B back(190, 190, 190);
+    Affine mirror = Affine::translation(2 * fold, 0) * Affine::scaling(-1, 1);
+    if (forwards) {
+        f.p.region(f.out, Rect(0, 0, fold, f.H), Affine::identity());
+        f.p.region(f.out, Rect(fold, 0, f.W - fold, f.H), mirror, 255, back);
+    } else {
+        f.p.region(f.out, Rect(fold, 0, f.W - fold, f.H), Affine::identity());
+        f.p.region(f.out, Rect(0, 0, fold, f.H), mirror, 255, back);
+    }
+    f.r.drawLine(Vec2(fold, 0), Vec2(fold, f.H), 3.0f, Color4B(0, 0, 0, 90));
+}
+
+void rotateZoom(const Frame& f) {
+    if (f.t < 0.5f)
+        f.p.full(f.out, about(f.center, 1 - smooth(f.t * 2), 720.0f * f.t));
+    else
+        f.p.full(f.in, about(f.center, smooth(f.t * 2 - 1), -720.0f * (1 - f.t)));
+}
+
+using K = TransitionKind;
+
+// One row per kind, in kind order: how it is drawn and the kind that mirrors it.
+struct KindRow {
+    K kind;
+    void (*draw)(const Frame&);
+    K mirror;
+};
+
+// clang-format off
+constexpr KindRow kKinds[kTransitionKindCount] = {
+    {K::Fade,                   fade,                                                    K::Fade},
+    {K::TilesTowardsTopRight,   [](const Frame& f) { tiles(f, false); },                 K::TilesTowardsBottomLeft},
+    {K::TilesTowardsBottomLeft, [](const Frame& f) { tiles(f, true); },                  K::TilesTowardsTopRight},
+    {K::StripesUpwards,         [](const Frame& f) { stripes(f, false); },               K::StripesDownwards},
+    {K::StripesDownwards,       [](const Frame& f) { stripes(f, true); },                K::StripesUpwards},
+    {K::ShrinkGrow,             shrinkGrow,                                              K::ShrinkGrow},
+    {K::FlipAngular,            [](const Frame& f) { flip(f, {1, 1, 0}, false); },       K::FlipAngular},
+    {K::FlipHorizontal,         [](const Frame& f) { flip(f, {0, 1, 0}, false); },       K::FlipHorizontal},
+    {K::FlipVertical,           [](const Frame& f) { flip(f, {1, 0, 0}, false); },       K::FlipVertical},
+    {K::ZoomFlipAngular,        [](const Frame& f) { flip(f, {1, 1, 0}, true); },        K::ZoomFlipAngular},
+    {K::ZoomFlipHorizontal,     [](const Frame& f) { flip(f, {0, 1, 0}, true); },        K::ZoomFlipHorizontal},
+    {K::ZoomFlipVertical,       [](const Frame& f) { flip(f, {1, 0, 0}, true); },        K::ZoomFlipVertical},
+    {K::MoveInFromLeft,         [](const Frame& f) { moveIn(f, Vec2(-f.W, 0)); },        K::MoveInFromRight},
+    {K::MoveInFromRight,        [](const Frame& f) { moveIn(f, Vec2(f.W, 0)); },         K::MoveInFromLeft},
+    {K::MoveInFromTop,          [](const Frame& f) { moveIn(f, Vec2(0, f.H)); },         K::MoveInFromBottom},
+    {K::MoveInFromBottom,       [](const Frame& f) { moveIn(f, Vec2(0, -f.H)); },        K::MoveInFromTop},
+    {K::SlideInFromLeft,        [](const Frame& f) { slideIn(f, Vec2(-f.W, 0)); },       K::SlideInFromRight},
+    {K::SlideInFromRight,       [](const Frame& f) { slideIn(f, Vec2(f.W, 0)); },        K::SlideInFromLeft},
+    {K::SlideInFromTop,         [](const Frame& f) { slideIn(f, Vec2(0, f.H)); },        K::SlideInFromBottom},
+    {K::SlideInFromBottom,      [](const Frame& f) { slideIn(f, Vec2(0, -f.H)); },       K::SlideInFromTop},
+    {K::TurnOffTiles,           turnOffTiles,                                            K::TurnOffTiles},
+    {K::SplitColumns,           splitColumns,                                            K::SplitColumns},
+    {K::SplitRows,              splitRows,                                               K::SplitRows},
+    {K::RadialCounterClockwise, [](const Frame& f) { radial(f, 1.0f); },                 K::RadialClockwise},
+    {K::RadialClockwise,        [](const Frame& f) { radial(f, -1.0f); },                K::RadialCounterClockwise},
+    {K::WipeInsideOut,          wipeInsideOut,                                           K::WipeOutsideIn},
+    {K::WipeOutsideIn,          wipeOutsideIn,                                           K::WipeInsideOut},
+    {K::PageTurnForwards,       [](const Frame& f) { pageTurn(f, true); },               K::PageTurnBackwards},
+    {K::PageTurnBackwards,      [](const Frame& f) { pageTurn(f, false); },              K::PageTurnForwards},
+    {K::RotateZoom,             rotateZoom,                                              K::RotateZoom},
+};
+// clang-format on
+
+constexpr bool rowsInKindOrder() {
+    for (int i = 0; i < kTransitionKindCount; ++i) {
+        const KindRow& row = kKinds[i];
+        if (static_cast<int>(row.kind) != i) return false;
+        // Mirroring twice gives the kind back.
+        if (kKinds[static_cast<int>(row.mirror)].mirror != row.kind) return false;
+    }
+    return true;
+}
+static_assert(rowsInKindOrder(), "one row per kind, in kind order, with mirrors in pairs");
+
 }  // namespace
+
+int TransitionMirror(int kind) {
+    if (kind < 0 || kind >= kTransitionKindCount) return 0;
+    return static_cast<int>(kKinds[kind].mirror);
+}
+
+bool FadeToScene(Scene* incoming, float duration) {
+    TransitionScene* fade = TransitionScene::create(TransitionKind::Fade, duration, incoming);
+    if (!fade) return false;
+    Director::instance().replaceScene(fade);
+    return true;
+}
+
+TransitionScene* TransitionScene::create(TransitionKind kind, float duration, Scene* incoming) {
+    return create(static_cast<int>(kind), duration, incoming);
+}
 
 TransitionScene* TransitionScene::create(int kind, float duration, Scene* incoming) {
     auto* t = new TransitionScene();
@@ -126,7 +378,7 @@ bool TransitionScene::initWithKind(int kind, float duration, Scene* incoming) {
     m_out = Director::instance().getRunningScene();
     if (m_out == m_in) m_out = nullptr;
     if (m_out) m_out->retain();
-    if (kind == 20) {
+    if (kind == static_cast<int>(TransitionKind::TurnOffTiles)) {
         // A fixed shuffle of the 16 x 12 tiles; the game's own random stream is not touched.
         m_tileOrder.resize(16 * 12);
         for (size_t i = 0; i < m_tileOrder.size(); ++i) m_tileOrder[i] = static_cast<int>(i);
@@ -215,203 +467,18 @@ void TransitionScene::visit(Renderer& renderer, const Affine& parentTransform, b
 
 void TransitionScene::drawKind(Renderer& r, float t) {
     Size win = Director::instance().getWinSize();
-    const float W = win.width, H = win.height;
-    const Vec2 center(W / 2, H / 2);
-    Painter p(r, W, H);
-    RenderTarget* in = m_inTarget.get();
-    RenderTarget* out = m_outTarget.get();
-    const float e = smooth(t);
-    auto alpha = [](float a) {
-        return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-    };
-
-    switch (m_kind) {
-    case 0:  // fade out to black, then in
-        if (t < 0.5f) {
-            p.full(out);
-            p.black(alpha(t * 2));
-        } else {
-            p.full(in);
-            p.black(alpha((1 - t) * 2));
-        }
-        break;
-    case 1:
-    case 2: {  // tiles shrink and fade, the wave running towards the top right (1) or bottom left (2)
-        const int cols = 12, rows = 9;
-        p.full(in);
-        float tw = W / cols, th = H / rows;
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < cols; ++i) {
-                float d = static_cast<float>(i + j) / static_cast<float>(cols + rows - 2);
-                if (m_kind == 2) d = 1 - d;
-                float q = std::clamp((t - d * 0.6f) / 0.4f, 0.0f, 1.0f);
-                if (q >= 1) continue;
-                Rect src(i * tw, j * th, tw, th);
-                p.region(out, src, about(Vec2(src.minX() + tw / 2, src.minY() + th / 2), 1 - q),
-                         alpha(1 - q));
-            }
-        }
-        break;
-    }
-    case 3:
-    case 4: {  // stripes fade, the wave running upwards (3) or downwards (4)
-        const int rows = 12;
-        p.full(in);
-        float sh = H / rows;
-        for (int j = 0; j < rows; ++j) {
-            float d = static_cast<float>(j) / (rows - 1);
-            if (m_kind == 4) d = 1 - d;
-            float q = std::clamp((t - d * 0.6f) / 0.4f, 0.0f, 1.0f);
-            if (q >= 1) continue;
-            Rect src(0, j * sh, W, sh);
-            float cy = src.minY() + sh / 2;
-            Affine m = Affine::translation(0, cy) * Affine::scaling(1, 1 - q) * Affine::translation(0, -cy);
-            p.region(out, src, m, alpha(1 - q));
-        }
-        break;
-    }
-    case 5:  // the old scene shrinks while the new one grows
-        p.full(out, about(center, 1 - e), alpha(1 - t));
-        p.full(in, about(center, e), alpha(t));
-        break;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11: {  // flips about a diagonal (6, 9), vertical (7, 10) or horizontal (8, 11) axis
-        Vec3 axis = (m_kind == 6 || m_kind == 9)    ? Vec3{1, 1, 0}
-                    : (m_kind == 7 || m_kind == 10) ? Vec3{0, 1, 0}
-                                                    : Vec3{1, 0, 0};
-        float zoom = m_kind >= 9 ? 1.0f - 0.5f * std::sin(kPi * t) : 1.0f;
-        if (t < 0.5f)
-            p.turned(out, 180.0f * e, axis, zoom);
-        else
-            p.turned(in, 180.0f * e - 180.0f, axis, zoom);
-        break;
-    }
-    case 12:
-    case 13:
-    case 14:
-    case 15: {  // the new scene moves in over the old one
-        Vec2 from = m_kind == 12   ? Vec2(-W, 0)
-                    : m_kind == 13 ? Vec2(W, 0)
-                    : m_kind == 14 ? Vec2(0, H)
-                                   : Vec2(0, -H);
-        p.full(out);
-        Vec2 off = from * (1 - e);
-        p.full(in, Affine::translation(off.x, off.y));
-        break;
-    }
-    case 16:
-    case 17:
-    case 18:
-    case 19: {  // the new scene pushes the old one out
-        Vec2 from = m_kind == 16   ? Vec2(-W, 0)
-                    : m_kind == 17 ? Vec2(W, 0)
-                    : m_kind == 18 ? Vec2(0, H)
-                                   : Vec2(0, -H);
-        Vec2 off = from * (1 - e);
-        p.full(out, Affine::translation(off.x - from.x, off.y - from.y));
-        p.full(in, Affine::translation(off.x, off.y));
-        break;
-    }
-    case 20: {  // tiles of the old scene turn off in random order
-        const int cols = 16, rows = 12;
-        p.full(in);
-        int off = static_cast<int>(t * static_cast<float>(cols * rows) + kEps);
-        std::vector<bool> gone(static_cast<size_t>(cols * rows), false);
-        for (int k = 0; k < off && k < cols * rows; ++k)
-            gone[static_cast<size_t>(m_tileOrder[static_cast<size_t>(k)])] = true;
-        float tw = W / cols, th = H / rows;
-        for (int k = 0; k < cols * rows; ++k) {
-            if (gone[static_cast<size_t>(k)]) continue;
-            p.region(out, Rect((k % cols) * tw, (k / cols) * th, tw, th), Affine::identity());
-        }
-        break;
-    }
-    case 21: {  // columns slide away alternately up and down
-        const int cols = 4;
-        p.full(in);
-        float cw = W / cols;
-        for (int i = 0; i < cols; ++i) {
-            float dy = (i % 2 == 0 ? 1.0f : -1.0f) * H * e;
-            p.region(out, Rect(i * cw, 0, cw, H), Affine::translation(0, dy));
-        }
-        break;
-    }
-    case 22: {  // rows slide away alternately left and right
-        const int rows = 4;
-        p.full(in);
-        float rh = H / rows;
-        for (int j = 0; j < rows; ++j) {
-            float dx = (j % 2 == 0 ? -1.0f : 1.0f) * W * e;
-            p.region(out, Rect(0, j * rh, W, rh), Affine::translation(dx, 0));
-        }
-        break;
-    }
-    case 23:
-    case 24: {  // a hand sweeping from twelve o'clock reveals the new scene
-        p.full(out);
-        if (t <= 0) break;
-        float dir = m_kind == 23 ? 1.0f : -1.0f;  // counter-clockwise / clockwise
-        float start = kPi / 2, sweep = 2 * kPi * t;
-        // Angles of the sweep plus every window corner inside it, so the fan hugs the edges.
-        std::vector<float> angles{0.0f};
-        float corners[4] = {std::atan2(H / 2, W / 2), std::atan2(H / 2, -W / 2), std::atan2(-H / 2, -W / 2),
-                            std::atan2(-H / 2, W / 2)};
-        for (float c : corners) {
-            float rel = std::fmod((c - start) * dir + 4 * kPi, 2 * kPi);
-            if (rel > 0 && rel < sweep) angles.push_back(rel);
-        }
-        angles.push_back(sweep);
-        std::sort(angles.begin(), angles.end());
-        std::vector<Vec2> pts{center};
-        for (float a : angles) pts.push_back(rim(W, H, start + dir * a));
-        p.fan(in, pts);
-        break;
-    }
-    case 25: {  // a window on the new scene grows from the centre
-        p.full(out);
-        float hw = W / 2 * e, hh = H / 2 * e;
-        p.region(in, Rect(center.x - hw, center.y - hh, hw * 2, hh * 2), Affine::identity());
-        break;
-    }
-    case 26: {  // the old scene is cut in from the edges towards the centre
-        p.full(in);
-        float hw = W / 2 * (1 - e), hh = H / 2 * (1 - e);
-        p.region(out, Rect(center.x - hw, center.y - hh, hw * 2, hh * 2), Affine::identity());
-        break;
-    }
-    case 27:
-    case 28: {  // the old page is turned over: from the right edge (27) or the left edge (28)
-        p.full(in);
-        float fold = m_kind == 27 ? W * (1 - e) : W * e;
-        const Color3B back(190, 190, 190);
-        if (m_kind == 27) {
-            p.region(out, Rect(0, 0, fold, H), Affine::identity());
-            // The turned part, mirrored about the fold, shows the back of the page.
-            Affine mirror = Affine::translation(2 * fold, 0) * Affine::scaling(-1, 1);
-            p.region(out, Rect(fold, 0, W - fold, H), mirror, 255, back);
-            r.drawLine(Vec2(fold, 0), Vec2(fold, H), 3.0f, Color4B(0, 0, 0, 90));
-        } else {
-            p.region(out, Rect(fold, 0, W - fold, H), Affine::identity());
-            Affine mirror = Affine::translation(2 * fold, 0) * Affine::scaling(-1, 1);
-            p.region(out, Rect(0, 0, fold, H), mirror, 255, back);
-            r.drawLine(Vec2(fold, 0), Vec2(fold, H), 3.0f, Color4B(0, 0, 0, 90));
-        }
-        break;
-    }
-    case 29:  // spin away small, spin in large
-        if (t < 0.5f)
-            p.full(out, about(center, 1 - smooth(t * 2), 720.0f * t));
-        else
-            p.full(in, about(center, smooth(t * 2 - 1), -720.0f * (1 - t)));
-        break;
-    default:
-        p.full(in);
-        break;
-    }
+    Painter p(r, win.width, win.height);
+    const Frame frame{p,
+                      r,
+                      m_inTarget.get(),
+                      m_outTarget.get(),
+                      win.width,
+                      win.height,
+                      Vec2(win.width / 2, win.height / 2),
+                      t,
+                      smooth(t),
+                      m_tileOrder};
+    kKinds[m_kind].draw(frame);
 }
 
 }  // namespace eng

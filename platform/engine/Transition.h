@@ -5,25 +5,64 @@
 #include "platform/engine/Scene.h"
 
 #include <memory>
+#include <vector>
 
 namespace eng {
 
 class RenderTarget;
 
+// The kinds of transition, by the number a program stores for them.
+enum class TransitionKind : int {
+    Fade = 0,                     // fade out to black, then in
+    TilesTowardsTopRight = 1,     // tiles shrink and fade, the wave running to the top right
+    TilesTowardsBottomLeft = 2,   // ... to the bottom left
+    StripesUpwards = 3,           // stripes fade, the wave running upwards
+    StripesDownwards = 4,         // ... downwards
+    ShrinkGrow = 5,               // the old scene shrinks while the new one grows
+    FlipAngular = 6,              // a flip about the diagonal
+    FlipHorizontal = 7,           // a flip about the vertical axis
+    FlipVertical = 8,             // a flip about the horizontal axis
+    ZoomFlipAngular = 9,          // 6 to 8 with a zoom
+    ZoomFlipHorizontal = 10,      //
+    ZoomFlipVertical = 11,        //
+    MoveInFromLeft = 12,          // the new scene moves in over the old one
+    MoveInFromRight = 13,         //
+    MoveInFromTop = 14,           //
+    MoveInFromBottom = 15,        //
+    SlideInFromLeft = 16,         // the new scene pushes the old one out
+    SlideInFromRight = 17,        //
+    SlideInFromTop = 18,          //
+    SlideInFromBottom = 19,       //
+    TurnOffTiles = 20,            // the old scene's tiles turn off in random order
+    SplitColumns = 21,            // the old scene's columns slide away up and down
+    SplitRows = 22,               // the old scene's rows slide away left and right
+    RadialCounterClockwise = 23,  // a hand sweeping from twelve o'clock reveals the new scene
+    RadialClockwise = 24,         //
+    WipeInsideOut = 25,           // a window on the new scene grows from the centre
+    WipeOutsideIn = 26,           // the old scene is cut in from the edges
+    PageTurnForwards = 27,        // the old page turns over from the right edge
+    PageTurnBackwards = 28,       // ... from the left edge
+    RotateZoom = 29,              // spin away small, spin in large
+};
+constexpr int kTransitionKindCount = 30;
+
+// The kind that shows `kind` mirrored, for going back the way one came (1 and 2, 3 and 4, 12 and
+// 13, 14 and 15, 16 and 17, 18 and 19, 23 and 24, 25 and 26, 27 and 28 swap; the others are their
+// own mirror). A kind outside 0..29 gives 0.
+int TransitionMirror(int kind);
+
+// Replaces the running scene with `incoming` through a fade to black and back that lasts
+// `duration` seconds (kind 0), without anything a program records about its own transitions.
+// False (and no change) when `incoming` is null.
+bool FadeToScene(Scene* incoming, float duration);
+
 class TransitionScene : public Scene {
 public:
     // The number of kinds that create() knows.
-    static constexpr int kKindCount = 30;
-    // Kinds (mirror pairs: 1/2, 3/4, 12/13, 14/15, 16/17, 18/19, 23/24, 25/26, 27/28):
-    //  0 fade to black and back      1 tiles fade towards the top right  2 ... bottom left
-    //  3 stripes fade upwards        4 stripes fade downwards            5 shrink and grow
-    //  6 angular flip   7 horizontal flip   8 vertical flip   9-11 the same with a zoom
-    // 12-15 move in from left/right/top/bottom   16-19 slide in from left/right/top/bottom
-    // 20 tiles turn off in random order   21 split into columns   22 split into rows
-    // 23 radial wipe counter-clockwise    24 clockwise   25 wipe inside out   26 outside in
-    // 27 page turn forwards   28 backwards   29 rotate and zoom
+    static constexpr int kKindCount = kTransitionKindCount;
     // nullptr for a kind outside 0..29 or a null scene.
     static TransitionScene* create(int kind, float duration, Scene* incoming);
+    static TransitionScene* create(TransitionKind kind, float duration, Scene* incoming);
     bool initWithKind(int kind, float duration, Scene* incoming);
     ~TransitionScene() override;
 
@@ -54,7 +93,7 @@ private:
     Scene* m_out = nullptr;  // retained
     std::unique_ptr<RenderTarget> m_inTarget;
     std::unique_ptr<RenderTarget> m_outTarget;
-    std::vector<int> m_tileOrder;  // kind 20
+    std::vector<int> m_tileOrder;  // TurnOffTiles
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // ends by running the incoming one; mirror pairs draw mirrored pictures.
 #include "EngineTestSupport.h"
 
+#include <limits>
+
 using namespace eng;
 using namespace enginetest;
 
@@ -146,6 +148,38 @@ TEST_F(TransitionTest, MirrorPairsDrawMirroredPictures) {
         // Edges fall on whole pixels, so samples next to an edge may disagree.
         EXPECT_LE(differ, first.size() / 25);
     }
+}
+
+TEST_F(TransitionTest, MirrorTableSwapsThePairsAndSendsUnknownKindsToTheFade) {
+    const int mirror[kTransitionKindCount] = {0,  2,  1,  4,  3,  5,  6,  7,  8,  9,  10, 11, 13, 12, 15,
+                                              14, 17, 16, 19, 18, 20, 21, 22, 24, 23, 26, 25, 28, 27, 29};
+    for (int kind = 0; kind < kTransitionKindCount; ++kind)
+        EXPECT_EQ(TransitionMirror(kind), mirror[kind]) << kind;
+    for (int kind : {-1, 30, 31, 1000, std::numeric_limits<int>::min()})
+        EXPECT_EQ(TransitionMirror(kind), 0) << kind;
+}
+
+TEST_F(TransitionTest, FadeToSceneRunsKindZeroOfTheGivenLength) {
+    out = ColourScene::make(Color3B(255, 0, 0));
+    keepOut = out;
+    Director::instance().runWithScene(out);
+    frames(1);
+    EXPECT_FALSE(FadeToScene(nullptr, 0.2f));
+    EXPECT_EQ(Director::instance().getNextScene(), nullptr);
+
+    in = ColourScene::make(Color3B(0, 0, 255));
+    keepIn = in;
+    ASSERT_TRUE(FadeToScene(in, 0.2f));
+    frames(1, 0.05f);
+    auto* fade = dynamic_cast<TransitionScene*>(Director::instance().getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getKind(), static_cast<int>(TransitionKind::Fade));
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.2f);
+    frames(1, 0.05f);  // a quarter through: the old scene half dark
+    EXPECT_TRUE(near(framePixel(900, 100), Color4B(128, 0, 0, 255)));
+    frames(3, 0.05f);
+    EXPECT_EQ(Director::instance().getRunningScene(), in);
+    EXPECT_EQ(in->finished, 1);
 }
 
 TEST_F(TransitionTest, UnknownKindsAndMissingScenesMakeNoTransition) {
