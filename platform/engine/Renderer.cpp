@@ -269,10 +269,7 @@ RenderTarget* Renderer::createTarget() {
 
 void Renderer::beginTarget(RenderTarget* target, const Color4B& clearColor) {
     if (!target) return;
-    m_savedScissors = m_scissors;
-    m_savedClipEmpty = m_clipEmpty;
-    m_currentTarget = target;
-    m_softStack.push_back(m_soft);
+    m_outer.push_back(Outer{m_soft, m_scissors, m_clipEmpty});
     m_soft.surface = target->surface();
     m_scissors.clear();
     applyScissor();
@@ -281,15 +278,13 @@ void Renderer::beginTarget(RenderTarget* target, const Color4B& clearColor) {
 }
 
 void Renderer::endTarget() {
-    if (!m_currentTarget) return;
-    m_currentTarget = nullptr;
-    if (!m_softStack.empty()) {
-        m_soft = m_softStack.back();
-        m_softStack.pop_back();
-    }
-    m_scissors = m_savedScissors;
+    if (m_outer.empty()) return;
+    Outer outer = std::move(m_outer.back());
+    m_outer.pop_back();
+    m_soft = outer.soft;
+    m_scissors = std::move(outer.scissors);
     applyScissor();
-    m_clipEmpty = m_clipEmpty || m_savedClipEmpty;
+    m_clipEmpty = m_clipEmpty || outer.clipEmpty;
 }
 
 SDL_Surface* Renderer::readPixels() {

@@ -82,7 +82,8 @@ public:
     void popScissor();
     bool hasScissor() const { return !m_scissors.empty(); }
 
-    // Off-screen drawing.
+    // Off-screen drawing. Targets nest (a transition drawn inside another's picture): each end
+    // returns to where the matching begin left off.
     RenderTarget* createTarget();
     void beginTarget(RenderTarget* target, const Color4B& clearColor);
     void endTarget();
@@ -105,13 +106,16 @@ private:
     SDL_Surface* m_frame;  // owned
     int m_pixelWidth, m_pixelHeight;
     float m_scale;
-    std::vector<Rect> m_scissors;       // in pixels, top-left origin
-    std::vector<Rect> m_savedScissors;  // outer stack while drawing into a target
-    RenderTarget* m_currentTarget = nullptr;
-    bool m_clipEmpty = false;  // the scissor leaves nothing to draw
-    soft::Target m_soft;       // where pixels go now: the frame or a target
-    std::vector<soft::Target> m_softStack;
-    bool m_savedClipEmpty = false;
+    std::vector<Rect> m_scissors;  // in pixels, top-left origin
+    bool m_clipEmpty = false;      // the scissor leaves nothing to draw
+    soft::Target m_soft;           // where pixels go now: the frame or a target
+    // What each open beginTarget interrupted, innermost last.
+    struct Outer {
+        soft::Target soft;
+        std::vector<Rect> scissors;
+        bool clipEmpty;
+    };
+    std::vector<Outer> m_outer;
 };
 
 }  // namespace eng

@@ -102,6 +102,25 @@ TEST_F(RenderTest, PictureOrientationSurvivesScaleRotationAndFlip) {
     }
 }
 
+TEST_F(RenderTest, NestedTargetsReturnToWhereTheirBeginLeftOff) {
+    frames(1);
+    Renderer& r = *Director::instance().getRenderer();
+    std::unique_ptr<RenderTarget> outer(r.createTarget()), inner(r.createTarget());
+    r.beginTarget(outer.get(), Color4B(0, 0, 255, 255));  // a transition's picture ...
+    r.beginTarget(inner.get(), Color4B(0, 255, 0, 255));  // ... holding another transition's
+    r.endTarget();
+    r.drawTargetRegion(inner.get(), Rect(0, 0, 512, 768), Affine::identity(), kWhite);
+    r.endTarget();
+    r.drawTargetRegion(outer.get(), Rect(0, 0, 1024, 384), Affine::identity(), kWhite);
+    inner.reset();
+    outer.reset();
+    r.drawSolidQuad(Affine::identity(), {900, 700}, Size(50, 50), kRed);  // the frame again
+    EXPECT_TRUE(near(enginePixel(100, 100), kGreen));                     // inner, through outer
+    EXPECT_TRUE(near(enginePixel(700, 100), kBlue));                      // outer's own clear
+    EXPECT_TRUE(near(enginePixel(700, 500), kBlack));                     // not drawn
+    EXPECT_TRUE(near(enginePixel(920, 720), kRed));
+}
+
 TEST_F(RenderTest, ScreenshotIsThePictureOfTheFrame) {
     scene->addChild(solid(0, 0, 1024, 384, Color3B(0, 255, 0)));  // bottom half green
     frames(1);
