@@ -117,6 +117,13 @@ void Director::replaceScene(Scene* scene) {
     m_next = scene;
 }
 
+void Director::finishTransition(TransitionScene* transition) {
+    // The hand-over counts as requested when the transition began: a transition only runs once
+    // the request that started it has been taken, so anything pending now came later and wins.
+    if (!transition || m_running != transition || m_next) return;
+    replaceScene(transition->getInScene());
+}
+
 void Director::setNextScene() {
     Scene* next = m_next;
     m_next = nullptr;

@@ -20,6 +20,7 @@ namespace eng {
 class Node;
 class Renderer;
 class Scene;
+class TransitionScene;
 
 class Director {
 public:
@@ -47,8 +48,13 @@ public:
     // The scene that becomes the running one at the next frame, if any.
     Scene* getNextScene() const { return m_next; }
     void runWithScene(Scene* scene);
-    // Takes effect at the next frame; the old scene is left and cleaned up.
+    // Takes effect at the next frame; the old scene is left and cleaned up. Of several requests
+    // before that frame the latest wins, and a request made while a transition runs also wins
+    // over the transition's own hand-over to its incoming scene, whichever comes first in a frame.
     void replaceScene(Scene* scene);
+    // Called by a transition when its time is over: its incoming scene becomes the next one,
+    // unless the transition is no longer running or another scene was requested since it began.
+    void finishTransition(TransitionScene* transition);
     // Asks the run loop to stop; the scenes are ended at shutdown.
     void end() { m_endRequested = true; }
     bool isEndRequested() const { return m_endRequested; }

@@ -440,7 +440,7 @@ void TransitionScene::finish() {
     m_finished = true;
     m_elapsed = m_duration;
     unscheduleUpdate();
-    Director::instance().replaceScene(m_in);
+    Director::instance().finishTransition(this);
 }
 
 void TransitionScene::visit(Renderer& renderer, const Affine& parentTransform, bool parentVisible) {

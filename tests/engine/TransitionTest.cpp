@@ -182,6 +182,109 @@ TEST_F(TransitionTest, FadeToSceneRunsKindZeroOfTheGivenLength) {
     EXPECT_EQ(in->finished, 1);
 }
 
+// Counts its own frame updates and, at the `fireAt`-th, asks for `next` (through a transition
+// of 1 s when `viaTransition`), noting whether `watched` had already finished at that moment.
+struct Requester : Node {
+    int updates = 0, fireAt = 0;
+    bool viaTransition = false, fired = false, watchedWasFinished = false;
+    TransitionScene* watched = nullptr;
+    Scene* next = nullptr;
+    static Requester* make(int fireAt, bool viaTransition, Scene* next) {
+        auto* r = new Requester();
+        r->autorelease();
+        r->fireAt = fireAt;
+        r->viaTransition = viaTransition;
+        r->next = next;
+        r->scheduleUpdate();  // the scheduler keeps targets in the order they first scheduled
+        return r;
+    }
+    void update(float) override {
+        if (++updates != fireAt) return;
+        fired = true;
+        watchedWasFinished = watched->isFinished();
+        Director::instance().replaceScene(viaTransition ? TransitionScene::create(12, 1.0f, next) : next);
+    }
+};
+
+TEST_F(TransitionTest, LatestRequestWinsOverTheTransitionsOwnHandOver) {
+    struct Case {
+        const char* what;
+        float duration, dt;
+        bool requesterFirst;  // its update runs before the transition's in a frame
+        int fireFrame;        // frame of the request, counted from the transition's first update
+        bool viaTransition;
+    };
+    const float d1 = 0.5f, dt1 = 0.03f, d2 = 0.3f, dt2 = 0.07f;  // 16.7 and 4.3 frames long
+    const int end1 = 17, end2 = 5;
+    const Case cases[] = {
+        {"request before the hand-over, same frame", d1, dt1, true, end1, true},
+        {"request after the hand-over, same frame", d1, dt1, false, end1, true},
+        {"plain scene, before the hand-over, same frame", d1, dt1, true, end1, false},
+        {"plain scene, after the hand-over, same frame", d1, dt1, false, end1, false},
+        {"other frame times, before", d2, dt2, true, end2, true},
+        {"other frame times, after", d2, dt2, false, end2, false},
+        {"request half way through the transition", d1, dt1, true, 8, true},
+    };
+    Director& director = Director::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int end = c.duration == d1 ? end1 : end2;
+        const int late = 3;  // frames of the transition before a late requester joins
+        ColourScene* third = ColourScene::make(Color3B(0, 255, 0));
+        RefPtr<ColourScene> keepThird = third;
+        RefPtr<Requester> requester;
+        auto addRequester = [&](int fireAt) {
+            requester = Requester::make(fireAt, c.viaTransition, third);
+            in->addChild(requester.get());
+        };
+
+        out = ColourScene::make(Color3B(255, 0, 0));
+        keepOut = out;
+        director.runWithScene(out);
+        frames(1, c.dt);
+        in = ColourScene::make(Color3B(0, 0, 255));
+        keepIn = in;
+        if (c.requesterFirst) addRequester(c.fireFrame);
+        TransitionScene* t = TransitionScene::create(0, c.duration, in);
+        director.replaceScene(t);
+        frames(1, c.dt);  // the transition begins; its updates start with the next frame
+        ASSERT_EQ(director.getRunningScene(), t);
+        if (!c.requesterFirst) {
+            frames(late, c.dt);
+            addRequester(c.fireFrame - late);
+        }
+        requester->watched = t;
+        frames(c.fireFrame - 1 - (c.requesterFirst ? 0 : late), c.dt);
+        EXPECT_FALSE(requester->fired);
+        EXPECT_EQ(t->isFinished(), c.fireFrame - 1 >= end);
+        frames(1, c.dt);  // the frame of the request
+        ASSERT_TRUE(requester->fired);
+        EXPECT_EQ(t->isFinished(), c.fireFrame >= end);
+        if (c.fireFrame == end) {
+            EXPECT_EQ(requester->watchedWasFinished, !c.requesterFirst);
+        }
+
+        // The request stands: the running scene is what was asked for, never the hand-over.
+        if (c.viaTransition) {
+            auto* t2 = dynamic_cast<TransitionScene*>(director.getRunningScene());
+            ASSERT_NE(t2, nullptr);
+            EXPECT_NE(t2, t);
+            EXPECT_EQ(t2->getInScene(), third);
+            frames(end + 2, c.dt);  // past the first transition's own end
+            EXPECT_EQ(director.getRunningScene(), t2);
+            frames(static_cast<int>(1.0f / c.dt) + 2, c.dt);
+        }
+        EXPECT_EQ(director.getRunningScene(), third);
+        EXPECT_EQ(third->entered, 1);
+        EXPECT_EQ(third->finished, 1);
+        EXPECT_EQ(in->entered, 1);
+        EXPECT_EQ(in->exited, 1);
+        EXPECT_EQ(out->exited, 1);
+        director.shutdown();
+        ASSERT_TRUE(director.initHeadless(1024, 768));
+    }
+}
+
 TEST_F(TransitionTest, UnknownKindsAndMissingScenesMakeNoTransition) {
     EXPECT_EQ(TransitionScene::create(30, 0.3f, Scene::create()), nullptr);
     EXPECT_EQ(TransitionScene::create(-1, 0.3f, Scene::create()), nullptr);
