@@ -18,7 +18,7 @@ constexpr int kFrameWidth = 1024;
 constexpr int kFrameHeight = 768;
 }  // namespace
 
-Application::Application() {
+Application::Application() : m_director(std::make_unique<Director>()) {
     g_app = this;
 }
 

@@ -1,11 +1,14 @@
 // The application object the engine drives: launch, background, foreground and the back key.
 // A program derives from it, then either calls run() (a window) or hands it to the headless
-// driver.
+// driver. The application owns the director for its whole life.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace eng {
+
+class Director;
 
 struct WindowOptions {
     // The window's first size in points; the player may resize it. The frame is always
@@ -51,6 +54,9 @@ public:
     // display, no video device): then nothing has run and a caller may run headless instead.
     int run(const WindowOptions& options = {});
     static constexpr int kNoWindow = 2;
+
+private:
+    std::unique_ptr<Director> m_director;
 };
 
 }  // namespace eng

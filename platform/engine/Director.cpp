@@ -12,15 +12,43 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace eng {
 
-Director& Director::instance() {
-    static Director* d = new Director();  // never destroyed: nodes may outlive static teardown
-    return *d;
+namespace {
+
+// Every director alive, oldest first; the last one is the current director.
+std::vector<Director*>& liveDirectors() {
+    static std::vector<Director*> live;
+    return live;
 }
 
-Director::Director() = default;
-Director::~Director() = default;
+}  // namespace
+
+Director& Director::instance() {
+    std::vector<Director*>& live = liveDirectors();
+    if (!live.empty()) return *live.back();
+    static Director fallback;  // joins the live directors itself
+    return fallback;
+}
+
+Director::Director() {
+    // The pool and the caches are made first so that they outlive every director (shutting
+    // down empties them), the default one included.
+    AutoreleasePool::instance();
+    TextureCache::instance();
+    SpriteFrameCache::instance();
+    FontCache::instance();
+    liveDirectors().push_back(this);
+}
+
+Director::~Director() {
+    if (m_initialized) shutdown();
+    std::vector<Director*>& live = liveDirectors();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
 
 void Director::commonInit(int w, int h, float scale) {
     m_pixelWidth = w;

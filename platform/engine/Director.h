@@ -24,7 +24,15 @@ class TransitionScene;
 
 class Director {
 public:
+    // The current director: the newest one alive. An Application makes one for its lifetime;
+    // code that uses the engine without an application (tests of single pieces, tools) gets a
+    // default director that lives until the program exits.
     static Director& instance();
+    Director();
+    // Shuts down when still initialized; the director made before it becomes current again.
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     // Frames of width x height pixels drawn by the engine's rasterizer into memory (no display
     // needed); a window shows them through a presenter.
@@ -109,8 +117,6 @@ public:
     Vec2 convertWindowToEngine(const Vec2& framePixel) const;
 
 private:
-    Director();
-    ~Director();
     void setNextScene();
     void commonInit(int w, int h, float scale);
 

@@ -228,4 +228,29 @@ TEST_F(InputTest, BackKeyGoesToTheLayersThatWantIt) {
     EXPECT_FALSE(Director::instance().isEndRequested());
 }
 
+TEST_F(InputTest, ApplicationOwnsItsDirectorForItsWholeLife) {
+    Director* before = &Director::instance();
+    RefPtr<Scene> kept;
+    {
+        ButtonApp app;
+        ASSERT_NE(&Director::instance(), before);
+        drv::Driver driver;
+        ASSERT_TRUE(driver.start(&app));
+        kept = Director::instance().getRunningScene();
+        ASSERT_TRUE(kept && kept->isRunning());
+    }
+    EXPECT_EQ(&Director::instance(), before);
+    EXPECT_FALSE(kept->isRunning());  // ended with the application's director
+    EXPECT_TRUE(before->isInitialized());
+
+    // Directors made later are current while they live, in whatever order they go.
+    auto a = std::make_unique<Director>();
+    auto b = std::make_unique<Director>();
+    EXPECT_EQ(&Director::instance(), b.get());
+    a.reset();
+    EXPECT_EQ(&Director::instance(), b.get());
+    b.reset();
+    EXPECT_EQ(&Director::instance(), before);
+}
+
 }  // namespace
