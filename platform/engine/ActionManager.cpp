@@ -22,8 +22,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         m_entries.push_back(e);
         m_index[target] = e;
     }
-    action->retain();
-    e->actions.push_back(action);
+    e->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
@@ -32,10 +31,9 @@ void ActionManager::removeAction(Action* action) {
     Entry* e = find(action->getOriginalTarget());
     if (!e) return;
     for (auto& a : e->actions) {
-        if (a == action) {
-            a = nullptr;
+        if (a.get() == action) {
+            RefPtr<Action> removed = std::move(a);
             action->stop();
-            action->release();
             break;
         }
     }
@@ -47,10 +45,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!e) return;
     for (auto& a : e->actions) {
         if (a && a->getTag() == tag) {
-            Action* act = a;
-            a = nullptr;
-            act->stop();
-            act->release();
+            RefPtr<Action> removed = std::move(a);
+            removed->stop();
             break;
         }
     }
@@ -62,10 +58,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e) return;
     for (auto& a : e->actions) {
         if (!a) continue;
-        Action* act = a;
-        a = nullptr;
-        act->stop();
-        act->release();
+        RefPtr<Action> removed = std::move(a);
+        removed->stop();
     }
     if (!m_updating) compact();
 }
@@ -73,8 +67,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* e = find(target);
     if (!e) return nullptr;
-    for (Action* a : e->actions)
-        if (a && a->getTag() == tag) return a;
+    for (const auto& a : e->actions)
+        if (a && a->getTag() == tag) return a.get();
     return nullptr;
 }
 
@@ -82,7 +76,7 @@ size_t ActionManager::numberOfRunningActions(const Node* target) const {
     Entry* e = find(target);
     if (!e) return 0;
     return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; }));
+        std::count_if(e->actions.begin(), e->actions.end(), [](const RefPtr<Action>& a) { return bool(a); }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -101,16 +95,13 @@ void ActionManager::update(float dt) {
         if (e->paused) continue;
         const size_t n = e->actions.size();
         for (size_t j = 0; j < n && j < e->actions.size(); ++j) {
-            Action* a = e->actions[j];
+            RefPtr<Action> a = e->actions[j];  // alive through its step, whatever the step removes
             if (!a) continue;
-            a->retain();
             a->step(dt);
-            if (e->actions[j] == a && a->isDone()) {
-                e->actions[j] = nullptr;
+            if (e->actions[j].get() == a.get() && a->isDone()) {
+                e->actions[j].reset();
                 a->stop();
-                a->release();  // the list's reference
             }
-            a->release();
             if (e->paused) break;
         }
     }
@@ -121,7 +112,9 @@ void ActionManager::update(float dt) {
 void ActionManager::compact() {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         Entry* e = *it;
-        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        e->actions.erase(
+            std::remove_if(e->actions.begin(), e->actions.end(), [](const RefPtr<Action>& a) { return !a; }),
+            e->actions.end());
         if (e->actions.empty()) {
             m_index.erase(e->target);
             delete e;
@@ -134,11 +127,9 @@ void ActionManager::compact() {
 
 void ActionManager::clear() {
     for (Entry* e : m_entries) {
-        for (Action* a : e->actions) {
-            if (a) {
-                a->stop();
-                a->release();
-            }
+        for (auto& a : e->actions) {
+            RefPtr<Action> removed = std::move(a);
+            if (removed) removed->stop();
         }
         delete e;
     }

@@ -1,6 +1,8 @@
 // Runs the actions of every node, one step per frame, in the order they were started.
 #pragma once
 
+#include "platform/engine/Ref.h"
+
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +30,7 @@ private:
     struct Entry {
         Node* target = nullptr;
         bool paused = false;
-        std::vector<Action*> actions;  // retained; nullptr marks a removed slot
+        std::vector<RefPtr<Action>> actions;  // an empty slot marks a removed action
     };
     Entry* find(const Node* target) const;
     void compact();

@@ -273,8 +273,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     float total = 0.0f;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
-        a->retain();
-        m_actions.push_back(a);
+        m_actions.emplace_back(a);
         total += a->getDuration();
         m_ends.push_back(total);
     }
@@ -282,9 +281,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(total);
 }
 
-Sequence::~Sequence() {
-    for (auto* a : m_actions) a->release();
-}
+Sequence::~Sequence() = default;
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -310,7 +307,7 @@ void Sequence::update(float t) {
     }
     // Finish every action whose end has been reached, then advance the one under way.
     while (m_current < count) {
-        FiniteTimeAction* a = m_actions[m_current];
+        FiniteTimeAction* a = m_actions[m_current].get();
         double start = m_current == 0 ? 0.0 : m_ends[m_current - 1];
         double end = m_ends[m_current];
         if (!last && now + kTimeEpsilon < end) {
@@ -329,7 +326,7 @@ void Sequence::update(float t) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto* a : m_actions) copies.push_back(a->clone());
+    for (const auto& a : m_actions) copies.push_back(a->clone());
     return Sequence::create(copies);
 }
 
@@ -346,22 +343,19 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
     for (auto* a : actions) {
         if (!a) continue;
-        a->retain();
-        m_actions.push_back(a);
+        m_actions.emplace_back(a);
         longest = std::max(longest, a->getDuration());
     }
     if (m_actions.empty()) return false;
     return initWithDuration(longest);
 }
 
-Spawn::~Spawn() {
-    for (auto* a : m_actions) a->release();
-}
+Spawn::~Spawn() = default;
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_finished.assign(m_actions.size(), false);
-    for (auto* a : m_actions) a->startWithTarget(target);
+    for (const auto& a : m_actions) a->startWithTarget(target);
 }
 
 void Spawn::stop() {
@@ -375,7 +369,7 @@ void Spawn::update(float t) {
     double now = t >= 1.0f ? m_duration : t * static_cast<double>(m_duration);
     for (size_t i = 0; i < m_actions.size() && m_target == target; ++i) {
         if (m_finished[i]) continue;
-        FiniteTimeAction* a = m_actions[i];
+        FiniteTimeAction* a = m_actions[i].get();
         float d = a->getDuration();
         float local = (d <= 0.0f || now + kTimeEpsilon >= d) ? 1.0f : static_cast<float>(now / d);
         a->update(local);
@@ -388,7 +382,7 @@ void Spawn::update(float t) {
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto* a : m_actions) copies.push_back(a->clone());
+    for (const auto& a : m_actions) copies.push_back(a->clone());
     return Spawn::create(copies);
 }
 
@@ -401,14 +395,11 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action || times == 0) return false;
     m_inner = action;
-    m_inner->retain();
     m_times = times;
     return initWithDuration(action->getDuration() * static_cast<float>(times));
 }
 
-Repeat::~Repeat() {
-    if (m_inner) m_inner->release();
-}
+Repeat::~Repeat() = default;
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -462,13 +453,10 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) return false;
     m_inner = action;
-    m_inner->retain();
     return true;
 }
 
-RepeatForever::~RepeatForever() {
-    if (m_inner) m_inner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -208,8 +208,8 @@ public:
     Sequence* clone() const override;
 
 protected:
-    std::vector<FiniteTimeAction*> m_actions;  // retained
-    std::vector<float> m_ends;                 // cumulative end time of each
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
+    std::vector<float> m_ends;  // cumulative end time of each
     int m_current = -1;
 };
 
@@ -226,7 +226,7 @@ public:
     Spawn* clone() const override;
 
 protected:
-    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<bool> m_finished;
 };
 
@@ -241,10 +241,10 @@ public:
     void update(float t) override;
     bool isDone() const override;
     Repeat* clone() const override;
-    FiniteTimeAction* getInnerAction() const { return m_inner; }
+    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
 protected:
-    FiniteTimeAction* m_inner = nullptr;
+    RefPtr<FiniteTimeAction> m_inner;
     unsigned m_times = 1;
     unsigned m_total = 0;
     bool m_innerStarted = false;
@@ -261,10 +261,10 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 protected:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
 };
 
 class CallFunc : public ActionInstant {

@@ -73,10 +73,7 @@ BMFont* BMFont::createWithText(const std::string& text, const std::string& baseD
     return f;
 }
 
-BMFont::~BMFont() {
-    for (Texture* t : m_pages)
-        if (t) t->release();
-}
+BMFont::~BMFont() = default;
 
 bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loadPages) {
     std::istringstream in(text);
@@ -116,7 +113,7 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
         }
     }
     if (!haveCommon || m_lineHeight <= 0) return false;
-    m_pages.assign(m_pageFiles.size(), nullptr);
+    m_pages.assign(m_pageFiles.size(), {});
     if (loadPages) {
         for (size_t i = 0; i < m_pageFiles.size(); ++i) {
             if (m_pageFiles[i].empty()) continue;
@@ -124,7 +121,6 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
                 FileUtils::isAbsolutePath(m_pageFiles[i]) ? m_pageFiles[i] : baseDir + m_pageFiles[i];
             Texture* t = TextureCache::instance().addImage(path);
             if (!t) return false;
-            t->retain();
             m_pages[i] = t;
         }
     }
@@ -132,16 +128,14 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
 }
 
 Texture* BMFont::getPageTexture(size_t i) const {
-    return i < m_pages.size() ? m_pages[i] : nullptr;
+    return i < m_pages.size() ? m_pages[i].get() : nullptr;
 }
 
 void BMFont::setPageTexture(size_t i, Texture* texture) {
     if (i >= m_pages.size()) {
-        m_pages.resize(i + 1, nullptr);
+        m_pages.resize(i + 1);
         m_pageFiles.resize(i + 1);
     }
-    if (texture) texture->retain();
-    if (m_pages[i]) m_pages[i]->release();
     m_pages[i] = texture;
 }
 
@@ -166,28 +160,23 @@ FontCache& FontCache::instance() {
 BMFont* FontCache::fontForFile(const std::string& fntFile) {
     std::string full = FileUtils::instance().fullPathForFilename(fntFile);
     auto it = m_fonts.find(full);
-    if (it != m_fonts.end()) return it->second;
+    if (it != m_fonts.end()) return it->second.get();
     it = m_fonts.find(fntFile);
-    if (it != m_fonts.end()) return it->second;
+    if (it != m_fonts.end()) return it->second.get();
     BMFont* f = BMFont::createWithFile(full);
     if (!f) return nullptr;
-    f->retain();
     m_fonts[full] = f;
     return f;
 }
 
 void FontCache::addFont(const std::string& key, BMFont* font) {
     if (!font) return;
-    font->retain();
-    auto it = m_fonts.find(key);
-    if (it != m_fonts.end()) it->second->release();
     m_fonts[key] = font;
 }
 
 void FontCache::removeAll() {
-    auto all = std::move(m_fonts);
+    auto all = std::move(m_fonts);  // released when this returns, with the cache already empty
     m_fonts.clear();
-    for (auto& kv : all) kv.second->release();
 }
 
 }  // namespace eng

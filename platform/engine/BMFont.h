@@ -54,7 +54,7 @@ private:
     int m_base = 0;
     int m_scaleW = 0, m_scaleH = 0;
     std::vector<std::string> m_pageFiles;
-    std::vector<Texture*> m_pages;  // retained
+    std::vector<RefPtr<Texture>> m_pages;
     std::unordered_map<int, BMGlyph> m_glyphs;
     std::map<std::pair<int, int>, int> m_kerning;
 };
@@ -69,7 +69,7 @@ public:
     size_t count() const { return m_fonts.size(); }
 
 private:
-    std::map<std::string, BMFont*> m_fonts;
+    std::map<std::string, RefPtr<BMFont>> m_fonts;
 };
 
 }  // namespace eng

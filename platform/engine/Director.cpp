@@ -82,18 +82,13 @@ void Director::shutdown() {
         m_running->onExitTransitionDidStart();
         m_running->onExit();
         m_running->cleanup();
-        m_running->release();
-        m_running = nullptr;
+        m_running.reset();
     }
-    if (m_next) {
-        m_next->release();
-        m_next = nullptr;
-    }
+    m_next.reset();
     if (m_notification) {
         m_notification->onExit();
         m_notification->cleanup();
-        m_notification->release();
-        m_notification = nullptr;
+        m_notification.reset();
     }
     AutoreleasePool::instance().drain();
     purgeCachedData();
@@ -128,7 +123,6 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    scene->retain();
     m_running = scene;
     m_running->onEnter();
     m_running->onEnterTransitionDidFinish();
@@ -140,38 +134,34 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (m_next) m_next->release();
     m_next = scene;
 }
 
 void Director::finishTransition(TransitionScene* transition) {
     // The hand-over counts as requested when the transition began: a transition only runs once
     // the request that started it has been taken, so anything pending now came later and wins.
-    if (!transition || m_running != transition || m_next) return;
-    replaceScene(transition->getInScene());
+    if (!transition || m_running.get() != transition || m_next) return;
+    m_next = transition->getInScene();
 }
 
 void Director::setNextScene() {
-    Scene* next = m_next;
-    m_next = nullptr;
-    auto* runningTransition = dynamic_cast<TransitionScene*>(m_running);
-    auto* nextTransition = dynamic_cast<TransitionScene*>(next);
+    RefPtr<Scene> next = std::move(m_next);
+    auto* runningTransition = dynamic_cast<TransitionScene*>(m_running.get());
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
     m_touches.cancelAll();
-    Scene* old = m_running;
-    m_running = next;  // the reference moves from m_next
+    RefPtr<Scene> old = std::move(m_running);
+    m_running = next;
     // A transition takes over the outgoing scene and ends it itself.
     if (old && !nextTransition) {
         old->onExitTransitionDidStart();
         old->onExit();
         old->cleanup();
     }
-    bool alreadyEntered = runningTransition && runningTransition->getInScene() == next;
+    bool alreadyEntered = runningTransition && runningTransition->getInScene() == next.get();
     if (!alreadyEntered) {
         next->onEnter();
         if (!nextTransition) next->onEnterTransitionDidFinish();
     }
-    if (old) old->release();
     m_touches.setEnabled(!nextTransition);
 }
 
@@ -222,16 +212,11 @@ void Director::drawFrame(float dt) {
 }
 
 void Director::setNotificationNode(Node* node) {
-    if (node == m_notification) return;
-    if (node) {
-        node->retain();
-        node->onEnter();
-    }
-    if (m_notification) {
-        m_notification->onExit();
-        m_notification->release();
-    }
-    m_notification = node;
+    if (node == m_notification.get()) return;
+    RefPtr<Node> incoming(node);
+    if (node) node->onEnter();
+    if (m_notification) m_notification->onExit();
+    m_notification = std::move(incoming);
 }
 
 void Director::handleBackKey() {

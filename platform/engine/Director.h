@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine/ActionManager.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Touch.h"
 #include "platform/engine/Types.h"
@@ -52,9 +53,9 @@ public:
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
 
-    Scene* getRunningScene() const { return m_running; }
+    Scene* getRunningScene() const { return m_running.get(); }
     // The scene that becomes the running one at the next frame, if any.
-    Scene* getNextScene() const { return m_next; }
+    Scene* getNextScene() const { return m_next.get(); }
     void runWithScene(Scene* scene);
     // Takes effect at the next frame; the old scene is left and cleaned up. Of several requests
     // before that frame the latest wins, and a request made while a transition runs also wins
@@ -98,7 +99,7 @@ public:
 
     // A node drawn after the scene every frame, outside any scene (not retained twice).
     void setNotificationNode(Node* node);
-    Node* getNotificationNode() const { return m_notification; }
+    Node* getNotificationNode() const { return m_notification.get(); }
     void setClearColor(const Color4B& c) { m_clearColor = c; }
 
     // Delivers the back key to the running scene's back-key delegates; when there is none,
@@ -124,9 +125,9 @@ private:
     int m_pixelWidth = 1024, m_pixelHeight = 768;
     float m_contentScale = 1.0f;
     double m_animationInterval = 1.0 / 60.0;
-    Scene* m_running = nullptr;      // retained
-    Scene* m_next = nullptr;         // retained
-    Node* m_notification = nullptr;  // retained
+    RefPtr<Scene> m_running;
+    RefPtr<Scene> m_next;
+    RefPtr<Node> m_notification;
     bool m_endRequested = false;
     bool m_animating = true;
     bool m_paused = false;

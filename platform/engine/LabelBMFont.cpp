@@ -57,9 +57,7 @@ LabelBMFont::LabelBMFont() {
     m_cascadeColor = true;
 }
 
-LabelBMFont::~LabelBMFont() {
-    if (m_font) m_font->release();
-}
+LabelBMFont::~LabelBMFont() = default;
 
 bool LabelBMFont::init(const std::string& text, const std::string& fntFile, TextAlignment alignment) {
     return initWithFont(text, FontCache::instance().fontForFile(fntFile), alignment);
@@ -67,8 +65,6 @@ bool LabelBMFont::init(const std::string& text, const std::string& fntFile, Text
 
 bool LabelBMFont::initWithFont(const std::string& text, BMFont* font, TextAlignment alignment) {
     if (!font) return false;
-    font->retain();
-    if (m_font) m_font->release();
     m_font = font;
     m_alignment = alignment;
     m_text = text;

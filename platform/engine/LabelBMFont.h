@@ -33,7 +33,7 @@ public:
     const std::string& getString() const { return m_text; }
     virtual void setAlignment(TextAlignment alignment);
     TextAlignment getAlignment() const { return m_alignment; }
-    BMFont* getFont() const { return m_font; }
+    BMFont* getFont() const { return m_font.get(); }
 
     struct PlacedGlyph {
         const BMGlyph* glyph;
@@ -48,7 +48,7 @@ public:
 protected:
     void layout();
 
-    BMFont* m_font = nullptr;  // retained
+    RefPtr<BMFont> m_font;
     std::string m_text;
     TextAlignment m_alignment = TextAlignment::Left;
     std::vector<PlacedGlyph> m_glyphs;

@@ -22,10 +22,9 @@ bool MenuItem::init(Callback callback) {
 
 void MenuItem::activate() {
     if (!m_enabled || !m_callback) return;
-    retain();  // the callback may remove this item
+    RefPtr<MenuItem> self(this);  // the callback may remove this item
     Callback cb = m_callback;
     cb(this);
-    release();
 }
 
 void MenuItem::selected() {
@@ -250,12 +249,11 @@ void Menu::onTouchEnded(Touch*) {
     m_state = State::Waiting;
     MenuItem* item = m_selectedItem;
     if (!item) return;
-    retain();
-    item->retain();
+    // The item's callback may close the menu: both stay alive until it returns.
+    RefPtr<Menu> self(this);
+    RefPtr<MenuItem> held(item);
     item->unselected();
     item->activate();
-    item->release();
-    release();
 }
 
 void Menu::onTouchCancelled(Touch*) {

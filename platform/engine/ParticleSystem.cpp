@@ -19,9 +19,7 @@ bool ParticleSystem::init(int totalParticles) {
     return true;
 }
 
-ParticleSystem::~ParticleSystem() {
-    if (m_texture) m_texture->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::createSnow() {
     ParticleSystem* p = create(600);
@@ -77,9 +75,6 @@ void ParticleSystem::setTotalParticles(int n) {
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
-    if (texture == m_texture) return;
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
 }
 
@@ -190,7 +185,7 @@ void ParticleSystem::draw(Renderer& renderer) {
             v.push_back(Vertex{m_worldTransform.apply(p.pos + corners[k]), cb, uv[k]});
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    renderer.drawTriangles(m_texture, v, idx);
+    renderer.drawTriangles(m_texture.get(), v, idx);
 }
 
 }  // namespace eng

@@ -77,7 +77,7 @@ public:
     void setEmissionRate(float v) { m_emissionRate = v; }
     float getEmissionRate() const { return m_emissionRate; }
     void setTexture(Texture* texture);
-    Texture* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture.get(); }
     // Seed of the emitter's own random numbers (the engine never draws from std::rand).
     void setRandomSeed(uint32_t seed) { m_rng = seed ? seed : 1u; }
 
@@ -116,7 +116,7 @@ private:
     float m_startSpin = 0, m_startSpinVar = 0, m_endSpin = 0, m_endSpinVar = 0;
     Color4F m_startColor, m_startColorVar{0, 0, 0, 0}, m_endColor, m_endColorVar{0, 0, 0, 0};
     float m_emissionRate = 10;
-    Texture* m_texture = nullptr;  // retained
+    RefPtr<Texture> m_texture;
     uint32_t m_rng = 0x2545F491u;
     std::vector<Particle> m_particles;
 };

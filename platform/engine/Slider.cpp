@@ -73,10 +73,9 @@ void Slider::setValue(float v) {
     m_value = v;
     layoutParts();
     if (m_callback) {
-        retain();
+        RefPtr<Slider> self(this);  // the callback may remove the slider
         Callback cb = m_callback;
         cb(this, m_value);
-        release();
     }
 }
 

@@ -75,10 +75,7 @@ Sprite::Sprite() {
     m_anchor = Vec2(0.5f, 0.5f);
 }
 
-Sprite::~Sprite() {
-    if (m_texture) m_texture->release();
-    if (m_frame) m_frame->release();
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::init() {
     return true;
@@ -113,9 +110,6 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    if (texture == m_texture) return;
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
 }
 
@@ -135,8 +129,6 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame->retain();
-    if (m_frame) m_frame->release();
     m_frame = frame;
     setTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
@@ -145,15 +137,13 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() {
-    if (m_frame && m_frame->getTexture() == m_texture && m_frame->getRect() == m_rect) return m_frame;
+    if (m_frame && m_frame->getTexture() == m_texture.get() && m_frame->getRect() == m_rect)
+        return m_frame.get();
     if (!m_texture) return nullptr;
     float s = Director::instance().getContentScaleFactor();
-    SpriteFrame* f = SpriteFrame::create(m_texture, m_rect, m_rectRotated, {},
-                                         Size(m_contentSize.width * s, m_contentSize.height * s));
-    f->retain();
-    if (m_frame) m_frame->release();
-    m_frame = f;
-    return f;
+    m_frame = SpriteFrame::create(m_texture.get(), m_rect, m_rectRotated, {},
+                                  Size(m_contentSize.width * s, m_contentSize.height * s));
+    return m_frame.get();
 }
 
 void Sprite::draw(Renderer& renderer) {
@@ -163,7 +153,7 @@ void Sprite::draw(Renderer& renderer) {
     if (m_flipY) origin.y = m_contentSize.height - (m_quadOffset.y + m_quadSize.height);
     uint8_t op = getDisplayedOpacity();
     if (op == 0) return;
-    renderer.drawTexturedQuad(m_texture, m_rect, m_rectRotated, m_worldTransform, origin, m_quadSize,
+    renderer.drawTexturedQuad(m_texture.get(), m_rect, m_rectRotated, m_worldTransform, origin, m_quadSize,
                               Color4B(getDisplayedColor(), op), m_flipX, m_flipY);
 }
 

@@ -34,7 +34,7 @@ public:
     bool initWithSpriteFrame(SpriteFrame* frame);
     bool initWithSpriteFrameName(const std::string& name);
 
-    Texture* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture.get(); }
     void setTexture(Texture* texture);
     // Shows `rect` of the texture; the content size becomes the rectangle's size in points.
     void setTextureRect(const Rect& rect, bool rotated = false);
@@ -44,7 +44,7 @@ public:
     void setSpriteFrame(SpriteFrame* frame);
     // The frame on show (made on demand for sprites built from a texture).
     SpriteFrame* getSpriteFrame();
-    bool isFrameDisplayed(SpriteFrame* frame) const { return frame && frame == m_frame; }
+    bool isFrameDisplayed(SpriteFrame* frame) const { return frame && frame == m_frame.get(); }
 
     void setFlipX(bool on) { m_flipX = on; }
     void setFlipY(bool on) { m_flipY = on; }
@@ -54,9 +54,9 @@ public:
     void draw(Renderer& renderer) override;
 
 protected:
-    Texture* m_texture = nullptr;    // retained
-    SpriteFrame* m_frame = nullptr;  // retained; the frame last set, if any
-    Rect m_rect;                     // texture pixels
+    RefPtr<Texture> m_texture;
+    RefPtr<SpriteFrame> m_frame;  // the frame last set, if any
+    Rect m_rect;                  // texture pixels
     bool m_rectRotated = false;
     Vec2 m_quadOffset;  // where the trimmed quad sits inside the content (points)
     Size m_quadSize;    // points

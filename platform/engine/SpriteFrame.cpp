@@ -12,7 +12,6 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotate
     if (!texture) return nullptr;
     auto* f = new SpriteFrame();
     f->m_texture = texture;
-    texture->retain();
     f->m_rect = rect;
     f->m_rotated = rotated;
     f->m_offset = offset;
@@ -21,9 +20,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotate
     return f;
 }
 
-SpriteFrame::~SpriteFrame() {
-    if (m_texture) m_texture->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 // ---------------------------------------------------------------------------------------
 
@@ -148,15 +145,12 @@ std::vector<std::string> SpriteFrameCache::addSpriteFramesWithFile(const std::st
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frame->retain();
-    auto it = m_frames.find(name);
-    if (it != m_frames.end()) it->second->release();
     m_frames[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
     auto it = m_frames.find(name);
-    return it == m_frames.end() ? nullptr : it->second;
+    return it == m_frames.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> SpriteFrameCache::frameNamesInFile(const std::string& plist) {
@@ -170,7 +164,6 @@ std::vector<std::string> SpriteFrameCache::frameNamesInFile(const std::string& p
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = m_frames.find(name);
     if (it == m_frames.end()) return;
-    it->second->release();
     m_frames.erase(it);
 }
 
@@ -182,10 +175,9 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeAllSpriteFrames() {
-    auto all = std::move(m_frames);
+    auto all = std::move(m_frames);  // released when this returns, with the cache already empty
     m_frames.clear();
     m_namesByFile.clear();
-    for (auto& kv : all) kv.second->release();
 }
 
 }  // namespace eng

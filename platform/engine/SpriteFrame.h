@@ -22,7 +22,7 @@ public:
                                const Vec2& offset = {}, const Size& originalSize = {});
     ~SpriteFrame() override;
 
-    Texture* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture.get(); }
     const Rect& getRect() const { return m_rect; }
     bool isRotated() const { return m_rotated; }
     const Vec2& getOffset() const { return m_offset; }
@@ -30,7 +30,7 @@ public:
 
 private:
     SpriteFrame() = default;
-    Texture* m_texture = nullptr;
+    RefPtr<Texture> m_texture;
     Rect m_rect;
     bool m_rotated = false;
     Vec2 m_offset;
@@ -57,7 +57,7 @@ public:
     size_t count() const { return m_frames.size(); }
 
 private:
-    std::map<std::string, SpriteFrame*> m_frames;
+    std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, std::vector<std::string>> m_namesByFile;
 };
 

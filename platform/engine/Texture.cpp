@@ -80,10 +80,9 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     std::string path = FileUtils::instance().fullPathForFilename(file);
     auto it = m_textures.find(path);
-    if (it != m_textures.end()) return it->second;
+    if (it != m_textures.end()) return it->second.get();
     Texture* t = Texture::createWithFile(path);
     if (!t) return nullptr;
-    t->retain();
     m_textures[path] = t;
     return t;
 }
@@ -91,21 +90,17 @@ Texture* TextureCache::addImage(const std::string& file) {
 Texture* TextureCache::textureForKey(const std::string& file) const {
     auto it = m_textures.find(FileUtils::instance().fullPathForFilename(file));
     if (it == m_textures.end()) it = m_textures.find(file);
-    return it == m_textures.end() ? nullptr : it->second;
+    return it == m_textures.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::addTexture(const std::string& key, Texture* texture) {
     if (!texture) return;
-    texture->retain();
-    auto it = m_textures.find(key);
-    if (it != m_textures.end()) it->second->release();
     m_textures[key] = texture;
 }
 
 void TextureCache::removeTexture(Texture* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
-        if (it->second == texture) {
-            it->second->release();
+        if (it->second.get() == texture) {
             m_textures.erase(it);
             return;
         }
@@ -116,14 +111,12 @@ void TextureCache::removeTextureForKey(const std::string& file) {
     auto it = m_textures.find(FileUtils::instance().fullPathForFilename(file));
     if (it == m_textures.end()) it = m_textures.find(file);
     if (it == m_textures.end()) return;
-    it->second->release();
     m_textures.erase(it);
 }
 
 void TextureCache::removeAllTextures() {
-    auto all = std::move(m_textures);
+    auto all = std::move(m_textures);  // released when this returns, with the cache already empty
     m_textures.clear();
-    for (auto& kv : all) kv.second->release();
 }
 
 Texture* TextureCache::whiteTexture() {

@@ -67,7 +67,7 @@ public:
     Texture* dotTexture();
 
 private:
-    std::map<std::string, Texture*> m_textures;
+    std::map<std::string, RefPtr<Texture>> m_textures;
     RefPtr<Texture> m_white;
     RefPtr<Texture> m_dot;
 };

@@ -68,7 +68,6 @@ void TouchDispatcher::removeAll() {
         }
     }
     m_handlers.clear();
-    for (Touch* t : m_touches) t->release();
     m_touches.clear();
 }
 
@@ -118,16 +117,14 @@ std::vector<TouchDispatcher::Handler*> TouchDispatcher::orderedHandlers() {
 
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     if (!m_enabled) return;
-    for (Touch* t : m_touches)
-        if (t->getId() == id) return;  // already down
-    Touch* touch = Touch::create(id, location);
-    touch->retain();
+    for (const auto& t : m_touches)
+        if (t->getId() == id) return;                   // already down
+    RefPtr<Touch> touch = Touch::create(id, location);  // held for this dispatch
     m_touches.push_back(touch);
-    touch->retain();  // held for this dispatch
     m_dispatching = true;
     for (Handler* h : orderedHandlers()) {
         if (!h->delegate) continue;
-        if (h->delegate->onTouchBegan(touch)) {
+        if (h->delegate->onTouchBegan(touch.get())) {
             if (h->delegate) h->claimed.push_back(id);
             if (h->swallows) break;
         }
@@ -135,31 +132,30 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     m_dispatching = false;
     for (Handler* h : m_removed) delete h;
     m_removed.clear();
-    touch->release();
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
-    auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](Touch* t) { return t->getId() == id; });
+    auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                           [&](const RefPtr<Touch>& t) { return t->getId() == id; });
     if (it == m_touches.end()) return;
-    Touch* touch = *it;
-    touch->retain();
+    RefPtr<Touch> touch = *it;  // held for this dispatch
     touch->setLocation(location);
     m_dispatching = true;
     for (Handler* h : orderedHandlers()) {
         if (!h->delegate) continue;
         if (std::find(h->claimed.begin(), h->claimed.end(), id) != h->claimed.end())
-            h->delegate->onTouchMoved(touch);
+            h->delegate->onTouchMoved(touch.get());
     }
     m_dispatching = false;
     for (Handler* h : m_removed) delete h;
     m_removed.clear();
-    touch->release();
 }
 
 void TouchDispatcher::finish(int id, const Vec2& location, bool cancelled) {
-    auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](Touch* t) { return t->getId() == id; });
+    auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                           [&](const RefPtr<Touch>& t) { return t->getId() == id; });
     if (it == m_touches.end()) return;
-    Touch* touch = *it;
+    RefPtr<Touch> touch = std::move(*it);  // the list's reference, dropped after the dispatch
     m_touches.erase(it);
     if (!cancelled) touch->setLocation(location);
     m_dispatching = true;
@@ -169,14 +165,13 @@ void TouchDispatcher::finish(int id, const Vec2& location, bool cancelled) {
         if (c == h->claimed.end()) continue;
         h->claimed.erase(c);
         if (cancelled)
-            h->delegate->onTouchCancelled(touch);
+            h->delegate->onTouchCancelled(touch.get());
         else
-            h->delegate->onTouchEnded(touch);
+            h->delegate->onTouchEnded(touch.get());
     }
     m_dispatching = false;
     for (Handler* h : m_removed) delete h;
     m_removed.clear();
-    touch->release();
 }
 
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
@@ -185,7 +180,7 @@ void TouchDispatcher::touchEnded(int id, const Vec2& location) {
 
 void TouchDispatcher::cancelAll() {
     std::vector<int> ids;
-    for (Touch* t : m_touches) ids.push_back(t->getId());
+    for (const auto& t : m_touches) ids.push_back(t->getId());
     for (int id : ids) finish(id, {}, true);
 }
 

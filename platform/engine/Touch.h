@@ -78,15 +78,12 @@ private:
         unsigned order;
         std::vector<int> claimed;  // touch ids
     };
-    struct Active {
-        Touch* touch;  // retained
-    };
     Handler* find(const TouchDelegate* d);
     std::vector<Handler*> orderedHandlers();
     void finish(int id, const Vec2& location, bool cancelled);
 
     std::vector<Handler*> m_handlers;
-    std::vector<Touch*> m_touches;
+    std::vector<RefPtr<Touch>> m_touches;
     unsigned m_nextOrder = 0;
     bool m_enabled = true;
     bool m_dispatching = false;

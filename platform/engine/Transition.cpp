@@ -374,10 +374,8 @@ bool TransitionScene::initWithKind(int kind, float duration, Scene* incoming) {
     m_kind = kind;
     m_duration = std::max(duration, 0.0f);
     m_in = incoming;
-    m_in->retain();
-    m_out = Director::instance().getRunningScene();
-    if (m_out == m_in) m_out = nullptr;
-    if (m_out) m_out->retain();
+    Scene* out = Director::instance().getRunningScene();
+    m_out = out == incoming ? nullptr : out;
     if (kind == static_cast<int>(TransitionKind::TurnOffTiles)) {
         // A fixed shuffle of the 16 x 12 tiles; the game's own random stream is not touched.
         m_tileOrder.resize(16 * 12);
@@ -393,10 +391,7 @@ bool TransitionScene::initWithKind(int kind, float duration, Scene* incoming) {
     return true;
 }
 
-TransitionScene::~TransitionScene() {
-    if (m_in) m_in->release();
-    if (m_out) m_out->release();
-}
+TransitionScene::~TransitionScene() = default;
 
 float TransitionScene::progress() const {
     if (m_duration <= 0.0f) return 1.0f;
@@ -417,7 +412,7 @@ void TransitionScene::onExit() {
         m_out->onExit();
         m_out->cleanup();
     }
-    if (d.getRunningScene() == m_in) {
+    if (d.getRunningScene() == m_in.get()) {
         m_in->onEnterTransitionDidFinish();
     } else {
         // Replaced before its end: the incoming scene leaves too.
@@ -451,7 +446,7 @@ void TransitionScene::visit(Renderer& renderer, const Affine& parentTransform, b
     float t = progress();
     if (!m_inTarget || !m_outTarget) {
         // No off-screen pictures: show one scene or the other.
-        Scene* s = (t < 0.5f && m_out) ? m_out : m_in;
+        Scene* s = (t < 0.5f && m_out) ? m_out.get() : m_in.get();
         s->visit(renderer, parentTransform);
         return;
     }

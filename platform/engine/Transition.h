@@ -2,6 +2,7 @@
 // and the incoming scene, and when its time is over it makes the incoming scene the running one.
 #pragma once
 
+#include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 
 #include <memory>
@@ -71,8 +72,8 @@ public:
     float getElapsed() const { return m_elapsed; }
     // 0..1 share of the duration that has passed.
     float progress() const;
-    Scene* getInScene() const { return m_in; }
-    Scene* getOutScene() const { return m_out; }
+    Scene* getInScene() const { return m_in.get(); }
+    Scene* getOutScene() const { return m_out.get(); }
     bool isFinished() const { return m_finished; }
 
     void onEnter() override;
@@ -89,8 +90,8 @@ private:
     float m_duration = 0.0f;
     float m_elapsed = 0.0f;
     bool m_finished = false;
-    Scene* m_in = nullptr;   // retained
-    Scene* m_out = nullptr;  // retained
+    RefPtr<Scene> m_in;
+    RefPtr<Scene> m_out;
     std::unique_ptr<RenderTarget> m_inTarget;
     std::unique_ptr<RenderTarget> m_outTarget;
     std::vector<int> m_tileOrder;  // TurnOffTiles
