@@ -42,9 +42,8 @@ CMobButton::CMobButton()
 
 CMobButton::~CMobButton() {
     if (m_pPulseAction) {
-        if (isBouncing()) stopAction(m_pPulseAction);
-        m_pPulseAction->release();
-        m_pPulseAction = nullptr;
+        if (isBouncing()) stopAction(m_pPulseAction.get());
+        m_pPulseAction.reset();
     }
     MobStrFree(m_pszFontFile);
     MobStrFree(m_pszText);
@@ -114,26 +113,21 @@ bool CMobButton::initWithNormalSheet(const char* pszSheet, const char* pszNormal
 
 void CMobButton::startPulse() {
     if (isBouncing()) return;
-    if (m_pPulseAction) {
-        // Stopped from outside (the button was cleaned up): start afresh.
-        m_pPulseAction->release();
-        m_pPulseAction = nullptr;
-    }
+    // Stopped from outside (the button was cleaned up): start afresh.
+    m_pPulseAction.reset();
     eng::Sequence* pBreath = eng::Sequence::create(
         {eng::ScaleTo::create(m_fBounceTime, m_fLowScaleX * m_fNormalScaleX, m_fLowScaleY * m_fNormalScaleY),
          eng::ScaleTo::create(m_fBounceTime, m_fHighScaleX * m_fNormalScaleX,
                               m_fHighScaleY * m_fNormalScaleY)});
     m_pPulseAction = eng::RepeatForever::create(pBreath);
     if (!m_pPulseAction) return;
-    m_pPulseAction->retain();
-    runAction(m_pPulseAction);
+    runAction(m_pPulseAction.get());
 }
 
 void CMobButton::stopPulse() {
     if (!m_pPulseAction) return;
-    if (isBouncing()) stopAction(m_pPulseAction);
-    m_pPulseAction->release();
-    m_pPulseAction = nullptr;
+    if (isBouncing()) stopAction(m_pPulseAction.get());
+    m_pPulseAction.reset();
     setScaleX(m_fNormalScaleX);
     setScaleY(m_fNormalScaleY);
 }

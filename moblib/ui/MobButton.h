@@ -125,5 +125,5 @@ private:
     eng::LabelBMFont* m_pNormalLabel = nullptr;  // children of the images
     eng::LabelBMFont* m_pSelectedLabel = nullptr;
     eng::LabelBMFont* m_pDisabledLabel = nullptr;
-    eng::Action* m_pPulseAction = nullptr;  // retained until the pulse is stopped
+    eng::RefPtr<eng::Action> m_pPulseAction;  // held until the pulse is stopped
 };

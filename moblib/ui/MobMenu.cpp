@@ -41,14 +41,13 @@ void CMobMenu::onTouchMoved(eng::Touch* pTouch) {
 
 void CMobMenu::onTouchEnded(eng::Touch* pTouch) {
     // The item's callback may free this menu (a popup closing itself).
-    retain();
+    eng::RefPtr<CMobMenu> self(this);
     if (m_pHeldTouch) {
         m_bHoldActive = false;
         eng::Menu::onTouchEnded(pTouch);
     }
     m_pHeldTouch.reset();
     m_state = State::Waiting;
-    release();
 }
 
 void CMobMenu::onTouchCancelled(eng::Touch*) {

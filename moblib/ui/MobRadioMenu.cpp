@@ -51,7 +51,7 @@ void CMobRadioMenu::restoreChoice() {
 
 void CMobRadioMenu::onTouchEnded(eng::Touch* pTouch) {
     // The item's callback may free this menu and the item (a popup closing itself).
-    retain();
+    eng::RefPtr<CMobRadioMenu> self(this);
     eng::MenuItem* pItem = itemForTouch(pTouch);
     if (pItem && pItem != m_pTrackedItem) {
         restoreChoice();
@@ -59,13 +59,11 @@ void CMobRadioMenu::onTouchEnded(eng::Touch* pTouch) {
         // Released over the tracked item or over no item: it becomes the choice
         // and keeps its selected look, the on look of the group.
         m_selectedItem = pChosen;
-        pChosen->retain();
+        eng::RefPtr<eng::MenuItem> held(pChosen);
         pChosen->activate();
-        pChosen->release();
     }
     m_pTrackedItem = nullptr;
     m_state = State::Waiting;
-    release();
 }
 
 void CMobRadioMenu::onTouchCancelled(eng::Touch*) {

@@ -44,8 +44,7 @@ void CMobTickerTape::CreateAction() {
                                        eng::MoveTo::create(kScrollSeconds, MobDesignPoint(m_nEndX, m_nY)),
                                        eng::DelayTime::create(kRestSeconds)});
     if (!m_pAction) return;
-    m_pAction->retain();
-    m_pLabel->runAction(m_pAction);
+    m_pLabel->runAction(m_pAction.get());
 }
 
 void CMobTickerTape::UpdateTickerTape() {
@@ -57,7 +56,6 @@ void CMobTickerTape::DestroyAction() {
     // A pass still under way is stopped so that a new one starts cleanly; the
     // target is asked through the action, which forgets it once the label has
     // been cleaned up.
-    if (eng::Node* pTarget = m_pAction->getTarget()) pTarget->stopAction(m_pAction);
-    m_pAction->release();
-    m_pAction = nullptr;
+    if (eng::Node* pTarget = m_pAction->getTarget()) pTarget->stopAction(m_pAction.get());
+    m_pAction.reset();
 }

@@ -25,7 +25,7 @@ public:
     void DestroyAction();
 
     const char* GetText() const { return m_pszText; }
-    eng::Action* GetAction() const { return m_pAction; }
+    eng::Action* GetAction() const { return m_pAction.get(); }
     CMobShadowLabelBMFont* GetLabel() const { return m_pLabel; }
 
 private:
@@ -36,6 +36,6 @@ private:
     int m_nHoldX = 512;
     int m_nEndX = -512;
     char* m_pszText = nullptr;
-    CMobShadowLabelBMFont* m_pLabel;   // not owned
-    eng::Action* m_pAction = nullptr;  // retained
+    CMobShadowLabelBMFont* m_pLabel;  // not owned
+    eng::RefPtr<eng::Action> m_pAction;
 };
