@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,9 +13,14 @@ namespace eng {
 
 namespace {
 
-bool parseNode(const pugi::xml_node& n, PlistValue& out) {
-    const char* name = n.name();
+// Sprite sheets nest a few levels; the reader recurses once a level, so a corrupt or hostile file
+// nested deeper than this is refused before it can run the stack out.
+constexpr int kMaxDepth = 64;
+
+bool parseNode(const pugi::xml_node& n, PlistValue& out, int depth) {
     out = PlistValue();
+    if (depth > kMaxDepth) return false;
+    const char* name = n.name();
     if (std::strcmp(name, "dict") == 0) {
         out.m_type = PlistValue::Type::Dict;
         for (pugi::xml_node k = n.first_child(); k; k = k.next_sibling()) {
@@ -23,7 +30,7 @@ bool parseNode(const pugi::xml_node& n, PlistValue& out) {
             while (v && v.type() != pugi::node_element) v = v.next_sibling();
             if (!v) return false;
             PlistValue child;
-            if (!parseNode(v, child)) return false;
+            if (!parseNode(v, child, depth + 1)) return false;
             out.m_dict[k.child_value()] = std::move(child);
             k = v;
         }
@@ -34,7 +41,7 @@ bool parseNode(const pugi::xml_node& n, PlistValue& out) {
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             PlistValue child;
-            if (!parseNode(c, child)) return false;
+            if (!parseNode(c, child, depth + 1)) return false;
             out.m_array.push_back(std::move(child));
         }
         return true;
@@ -69,7 +76,16 @@ bool parseDocument(const pugi::xml_document& doc, PlistValue& out) {
     pugi::xml_node first = root.first_child();
     while (first && first.type() != pugi::node_element) first = first.next_sibling();
     if (!first) return false;
-    return parseNode(first, out);
+    return parseNode(first, out, 1);
+}
+
+// A real as an integer, toward zero: NaN is 0 and reals beyond the range take its ends (the plain
+// conversion is undefined for them).
+long long integerOf(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(LLONG_MAX)) return LLONG_MAX;  // 2^63, one past the end
+    if (v <= static_cast<double>(LLONG_MIN)) return LLONG_MIN;
+    return static_cast<long long>(v);
 }
 
 }  // namespace
@@ -92,7 +108,7 @@ double PlistValue::asReal() const {
 
 long long PlistValue::asInteger() const {
     if (m_type == Type::Bool) return m_bool ? 1 : 0;
-    if (m_type == Type::Real) return static_cast<long long>(asReal());
+    if (m_type == Type::Real) return integerOf(asReal());
     return std::strtoll(m_text.c_str(), nullptr, 10);
 }
 

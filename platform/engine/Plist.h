@@ -31,10 +31,12 @@ public:
     bool has(const std::string& key) const { return m_dict.count(key) != 0; }
     std::string asString() const;
     double asReal() const;
+    // Reals are cut toward zero; NaN gives 0, and values beyond the range its ends.
     long long asInteger() const;
     bool asBool() const;
 
-    // Parses a plist file; false when it is missing or malformed (out is then None).
+    // Parses a plist file; false when it is missing or malformed, or holds a value more than 64
+    // levels deep (out is then None).
     static bool loadFile(const std::string& path, PlistValue& out);
     static bool loadString(const std::string& xml, PlistValue& out);
 
