@@ -2,6 +2,8 @@
 
 #include "platform/engine/FileUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 
@@ -13,9 +15,12 @@ namespace {
 struct Line {
     std::string tag;
     std::map<std::string, std::string> values;
+    // Numbers beyond int take its ends (converting them as atoi does is undefined).
     int integer(const char* key, int fallback = 0) const {
         auto it = values.find(key);
-        return it == values.end() ? fallback : std::atoi(it->second.c_str());
+        if (it == values.end()) return fallback;
+        return static_cast<int>(
+            std::clamp<long long>(std::strtoll(it->second.c_str(), nullptr, 10), INT_MIN, INT_MAX));
     }
     std::string text(const char* key) const {
         auto it = values.find(key);
@@ -83,7 +88,7 @@ bool BMFont::parse(const std::string& text, const std::string& baseDir, bool loa
         Line l = splitLine(raw);
         if (l.tag == "info") {
             m_face = l.text("face");
-            m_size = std::abs(l.integer("size"));
+            m_size = static_cast<int>(std::min<long long>(std::llabs(l.integer("size")), INT_MAX));
         } else if (l.tag == "common") {
             m_lineHeight = l.integer("lineHeight");
             m_base = l.integer("base");

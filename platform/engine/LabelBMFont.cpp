@@ -4,6 +4,7 @@
 #include "platform/engine/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace eng {
 
@@ -92,18 +93,21 @@ void LabelBMFont::layout() {
     m_glyphs.clear();
     if (!m_font) return;
     const float k = 1.0f / Director::instance().getContentScaleFactor();
-    const int lineHeight = m_font->getLineHeight();
-    int lines = 1;
+    // Positions are summed in 64 bits: a font's metrics may be anything an int holds, and a line
+    // of such advances (or a few such line heights) would overflow an int.
+    const int64_t lineHeight = m_font->getLineHeight();
+    int64_t lines = 1;
     for (char c : m_text)
         if (c == '\n') ++lines;
 
     struct Raw {
         const BMGlyph* g;
-        int x, top, line;
+        int64_t x, top, line;
     };
     std::vector<Raw> raw;
-    std::vector<int> widths(static_cast<size_t>(lines), 0);
-    int line = 0, pen = 0, prev = -1;
+    std::vector<int64_t> widths(static_cast<size_t>(lines), 0);
+    int64_t line = 0, pen = 0;
+    int prev = -1;
     for (size_t i = 0; i < m_text.size();) {
         int cp = nextCodePoint(m_text, i);
         if (cp == '\n') {
@@ -119,16 +123,16 @@ void LabelBMFont::layout() {
         }
         if (prev >= 0) pen += m_font->kerning(prev, cp);
         if (g->width > 0 && g->height > 0) raw.push_back({g, pen + g->xOffset, g->yOffset, line});
-        int right = std::max(pen + g->xAdvance, pen + g->xOffset + g->width);
+        int64_t right = std::max<int64_t>(pen + g->xAdvance, pen + g->xOffset + int64_t{g->width});
         widths[static_cast<size_t>(line)] = std::max(widths[static_cast<size_t>(line)], right);
         pen += g->xAdvance;
         prev = cp;
     }
-    int maxWidth = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
-    const int height = lines * lineHeight;
+    int64_t maxWidth = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    const int64_t height = lines * lineHeight;
     for (const Raw& r : raw) {
-        int shift = 0;
-        int slack = maxWidth - widths[static_cast<size_t>(r.line)];
+        int64_t shift = 0;
+        int64_t slack = maxWidth - widths[static_cast<size_t>(r.line)];
         if (m_alignment == TextAlignment::Center) shift = slack / 2;
         if (m_alignment == TextAlignment::Right) shift = slack;
         float x = static_cast<float>(r.x + shift);

@@ -1,8 +1,9 @@
 // The engine's parsers fed what a corrupt install or a modder could give them: property lists
-// nested without end and reals no integer can hold.
+// nested without end, reals no integer can hold, and bitmap fonts with metrics at the ends of int.
 #include "EngineTestSupport.h"
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 
 using namespace eng;
@@ -74,6 +75,49 @@ TEST_F(ParserTest, SpriteFrameRotatedByAHugeOrNaNReal) {
     EXPECT_FALSE(SpriteFrameCache::instance().spriteFrameByName("nan.png")->isRotated());
     EXPECT_TRUE(SpriteFrameCache::instance().spriteFrameByName("huge.png")->isRotated());
     EXPECT_FALSE(SpriteFrameCache::instance().spriteFrameByName("half.png")->isRotated());
+}
+
+// A font of one glyph, 'A', 4 x 4 pixels, with the given advance and line height.
+BMFont* fontWith(const std::string& xadvance, const std::string& lineHeight) {
+    return BMFont::createWithText("common lineHeight=" + lineHeight +
+                                      " base=4 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"p.png\"\n"
+                                      "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=" +
+                                      xadvance + " page=0\n",
+                                  "", false);
+}
+
+TEST_F(ParserTest, FontMetricsBeyondIntClampToItsEnds) {
+    BMFont* f = fontWith("99999999999", "99999999999");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->glyph('A')->xAdvance, INT_MAX);
+    EXPECT_EQ(f->getLineHeight(), INT_MAX);
+    f = fontWith("-99999999999", "10");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->glyph('A')->xAdvance, INT_MIN);
+}
+
+TEST_F(ParserTest, LabelLayoutOfHugeAdvancesAndLineHeightsDoesNotWrap) {
+    const double big = 2000000000.0;  // fits an int; two of them do not
+    LabelBMFont* l =
+        LabelBMFont::createWithFont("AAA\nA", fontWith("2000000000", "2000000000"), TextAlignment::Right);
+    ASSERT_NE(l, nullptr);
+    EXPECT_FLOAT_EQ(l->getContentSize().width, static_cast<float>(3 * big));
+    EXPECT_FLOAT_EQ(l->getContentSize().height, static_cast<float>(2 * big));
+    const auto& glyphs = l->glyphs();
+    ASSERT_EQ(glyphs.size(), 4u);
+    EXPECT_FLOAT_EQ(glyphs[2].origin.x, static_cast<float>(2 * big));
+    EXPECT_FLOAT_EQ(glyphs[3].origin.x, static_cast<float>(2 * big));  // right-aligned under the third
+    EXPECT_FLOAT_EQ(glyphs[0].origin.y, static_cast<float>(2 * big - 4));
+    EXPECT_FLOAT_EQ(glyphs[3].origin.y, static_cast<float>(big - 4));
+
+    // Advances at the ends of int, forwards and backwards.
+    l = LabelBMFont::createWithFont("AAAA", fontWith("2147483647", "10"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_FLOAT_EQ(l->getContentSize().width, static_cast<float>(4.0 * INT_MAX));
+    l = LabelBMFont::createWithFont("AAAA", fontWith("-2147483648", "10"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_FLOAT_EQ(l->getContentSize().width, 4.0f);  // only the first glyph reaches right of 0
+    EXPECT_FLOAT_EQ(l->glyphs()[3].origin.x, static_cast<float>(3.0 * INT_MIN));
 }
 
 }  // namespace
