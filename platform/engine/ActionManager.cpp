@@ -7,6 +7,10 @@
 
 namespace eng {
 
+ActionManager::~ActionManager() {
+    for (Entry* e : m_entries) delete e;
+}
+
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = m_index.find(target);
     return it == m_index.end() ? nullptr : it->second;

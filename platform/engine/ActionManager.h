@@ -14,6 +14,11 @@ class Node;
 
 class ActionManager {
 public:
+    ActionManager() = default;
+    // Frees what is left without stopping it (clear() stops the actions first).
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

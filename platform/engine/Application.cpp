@@ -45,6 +45,12 @@ std::string Application::currentLanguage() const {
 }
 
 int Application::run(const WindowOptions& options) {
+    int rc = runInWindow(options);
+    SDL_Quit();
+    return rc;
+}
+
+int Application::runInWindow(const WindowOptions& options) {
     Window window;
     if (!window.open(options.title, options.width, options.height, kFrameWidth, kFrameHeight,
                      options.softwareRenderer)) {

@@ -52,10 +52,12 @@ public:
     // fit; the mouse (mapped through the same scaling) is the touch and Escape the back key.
     // Returns the process exit code, or kNoWindow when no window could be opened (no reachable
     // display, no video device): then nothing has run and a caller may run headless instead.
+    // SDL is shut down when it returns.
     int run(const WindowOptions& options = {});
     static constexpr int kNoWindow = 2;
 
 private:
+    int runInWindow(const WindowOptions& options);
     std::unique_ptr<Director> m_director;
 };
 

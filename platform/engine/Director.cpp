@@ -45,7 +45,13 @@ Director::Director() {
 }
 
 Director::~Director() {
-    if (m_initialized) shutdown();
+    // Everything held goes while this is still the current director: nodes that leave ask it to
+    // forget their actions and callbacks.
+    if (m_initialized || m_running || m_next || m_notification) shutdown();
+    m_actions.clear();
+    m_scheduler.clear();
+    m_touches.removeAll();
+    m_backKeys.removeAll();
     std::vector<Director*>& live = liveDirectors();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

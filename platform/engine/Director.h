@@ -30,7 +30,8 @@ public:
     // default director that lives until the program exits.
     static Director& instance();
     Director();
-    // Shuts down when still initialized; the director made before it becomes current again.
+    // Shuts down when still initialized or holding scenes; the director made before it becomes
+    // current again.
     ~Director();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;

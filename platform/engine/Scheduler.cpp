@@ -4,6 +4,10 @@
 
 namespace eng {
 
+Scheduler::~Scheduler() {
+    clear();
+}
+
 Scheduler::Entry* Scheduler::find(const void* target) {
     auto it = m_index.find(target);
     return it == m_index.end() ? nullptr : it->second;

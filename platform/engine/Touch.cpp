@@ -19,6 +19,11 @@ bool Touch::init(int id, const Vec2& location) {
 
 // ---------------------------------------------------------------------------------------
 
+TouchDispatcher::~TouchDispatcher() {
+    for (Handler* h : m_handlers) delete h;
+    for (Handler* h : m_removed) delete h;
+}
+
 TouchDispatcher::Handler* TouchDispatcher::find(const TouchDelegate* d) {
     for (Handler* h : m_handlers)
         if (h->delegate == d) return h;

@@ -53,6 +53,10 @@ public:
 
 class TouchDispatcher {
 public:
+    TouchDispatcher() = default;
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
     void addDelegate(TouchDelegate* delegate, int priority, bool swallows);
     void removeDelegate(TouchDelegate* delegate);
     void setPriority(TouchDelegate* delegate, int priority);

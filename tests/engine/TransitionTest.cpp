@@ -246,6 +246,7 @@ TEST_F(TransitionTest, LatestRequestWinsOverTheTransitionsOwnHandOver) {
         keepIn = in;
         if (c.requesterFirst) addRequester(c.fireFrame);
         TransitionScene* t = TransitionScene::create(0, c.duration, in);
+        RefPtr<TransitionScene> keepT = t;  // looked at after it has been replaced
         director.replaceScene(t);
         frames(1, c.dt);  // the transition begins; its updates start with the next frame
         ASSERT_EQ(director.getRunningScene(), t);
