@@ -9,6 +9,13 @@
 using namespace eng;
 using namespace enginetest;
 
+// Trying SDL's real video drivers (the unreachable-display test does) makes libdbus allocate
+// process-wide state that is never freed: SDL leaves dbus_shutdown to programs and unloads the
+// library. The leak checker of sanitizer builds is told so; nothing of ours is excused.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 // Sets an environment variable (or removes it, for null) for one scope.
