@@ -9,13 +9,6 @@ float g_fLastTransitionDuration = 0.3f;
 
 namespace {
 
-// Kind -> the kind that plays it backwards.
-constexpr int kMirror[kNumTransitionKinds] = {
-    0,  2,  1,  4,  3,  5,  6,  7,  8,  9,   // 0-9
-    10, 11, 13, 12, 15, 14, 17, 16, 19, 18,  // 10-19
-    20, 21, 22, 24, 23, 26, 25, 28, 27, 29,  // 20-29
-};
-
 // Kinds that move or flip the outgoing scene; a restricted random draw turns them into a fade.
 constexpr bool IsRestricted(int kind) {
     switch (kind) {
@@ -37,7 +30,7 @@ constexpr bool IsRestricted(int kind) {
 }  // namespace
 
 int MobMirrorTransition(int kind) {
-    return kind >= 1 && kind < kNumTransitionKinds ? kMirror[kind] : 0;
+    return kind >= 1 && kind < kNumTransitionKinds ? eng::TransitionMirror(kind) : 0;
 }
 
 void DoTransition(eng::Scene* scene, int kind, float duration) {
@@ -59,7 +52,5 @@ void DoReverseTransition(eng::Scene* scene) {
 }
 
 void MobFadeToScene(eng::Scene* scene, float duration) {
-    if (!scene) return;
-    if (eng::TransitionScene* transition = eng::TransitionScene::create(0, duration, scene))
-        eng::Director::instance().replaceScene(transition);
+    eng::FadeToScene(scene, duration);
 }
