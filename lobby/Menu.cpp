@@ -120,7 +120,6 @@ CSceneMenu::CSceneMenu() = default;
 
 CSceneMenu::~CSceneMenu() {
     delete m_pTickerTape;
-    if (m_pSaleStarBurstAction) m_pSaleStarBurstAction->release();
     delete m_pGameNetwork;
 }
 
@@ -168,8 +167,7 @@ void CSceneMenu::onExit() {
     if (m_pClickSound) CMobSoundManager::SharedSoundManager()->Destroy(m_pClickSound);
     m_pClickSound = nullptr;
     UnloadSelfPromoFrames();
-    if (m_pSaleStarBurstAction) m_pSaleStarBurstAction->release();
-    m_pSaleStarBurstAction = nullptr;
+    m_pSaleStarBurstAction.reset();
     // Everything the layout and the popups made goes, so a new visit starts from a clean menu.
     removeAllChildren(true);
     m_pMainMenu = nullptr;
@@ -331,8 +329,7 @@ bool CSceneMenu::BuildLayout() {
 void CSceneMenu::LoadSaleStarBurst() {
     if (m_pSaleStarBurst) m_pSaleStarBurst->removeFromParent(true);
     m_pSaleStarBurst = nullptr;
-    if (m_pSaleStarBurstAction) m_pSaleStarBurstAction->release();
-    m_pSaleStarBurstAction = nullptr;
+    m_pSaleStarBurstAction.reset();
     static const char* const kBursts[] = {"store/ui_store_sale_burst.png", "store/ui_store_sale_burst_2x.png",
                                           "store/ui_store_sale_burst_3x.png"};
     if (g_eSaleType < 1 || g_eSaleType > 3) return;
@@ -344,8 +341,7 @@ void CSceneMenu::LoadSaleStarBurst() {
         eng::Sequence::create({eng::ScaleTo::create(0.4f, 0.4f * content), eng::DelayTime::create(0.2f),
                                eng::ScaleTo::create(0.4f, 0.5f * content)});
     m_pSaleStarBurstAction = eng::RepeatForever::create(pulse);
-    m_pSaleStarBurstAction->retain();
-    m_pSaleStarBurst->runAction(m_pSaleStarBurstAction);
+    m_pSaleStarBurst->runAction(m_pSaleStarBurstAction.get());
 }
 
 eng::Node* CSceneMenu::GetWedge(int nDay) const {

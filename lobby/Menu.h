@@ -370,7 +370,7 @@ private:
     CMobSprite* m_pTimedSaleBackground = nullptr;
     CMobShadowLabelBMFont* m_pTimedSaleLabel = nullptr;
     CMobSprite* m_pSaleStarBurst = nullptr;
-    eng::Action* m_pSaleStarBurstAction = nullptr;  // retained
+    eng::RefPtr<eng::Action> m_pSaleStarBurstAction;
     CMobSprite* m_pFreePlayStarBurst = nullptr;
     CMobSprite* m_pActivityIndicator = nullptr;
     CMobSprite* m_pStreakWheel = nullptr;

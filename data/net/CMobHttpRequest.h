@@ -43,7 +43,7 @@ public:
 
     // The target is retained until the request is destroyed or another is set.
     void setResponseCallback(eng::Ref* target, SEL_HttpResponse callback);
-    eng::Ref* getTarget() const { return m_pTarget; }
+    eng::Ref* getTarget() const { return m_pTarget.get(); }
     SEL_HttpResponse getSelector() const { return m_pSelector; }
 
     void setUserValue(int value) { m_nUserValue = value; }
@@ -60,7 +60,7 @@ public:
     const std::string& getFilePath() const { return m_szFilePath; }
 
     void setProgressCallback(eng::Ref* target, SEL_HttpProgress callback);
-    eng::Ref* getProgressTarget() const { return m_pProgressTarget; }
+    eng::Ref* getProgressTarget() const { return m_pProgressTarget.get(); }
     SEL_HttpProgress getProgressSelector() const { return m_pProgressSelector; }
 
     // The open output file of a file request (owned by the client while it runs).
@@ -72,13 +72,13 @@ private:
     std::string m_szUrl;
     std::vector<char> m_requestData;
     std::string m_szTag;
-    eng::Ref* m_pTarget = nullptr;
+    eng::RefPtr<eng::Ref> m_pTarget;  // kept alive until the response is delivered
     SEL_HttpResponse m_pSelector = nullptr;
     int m_nUserValue = -1;
     void* m_pUserData = nullptr;
     std::vector<std::string> m_headers;
     std::string m_szFilePath;
     std::FILE* m_pFile = nullptr;
-    eng::Ref* m_pProgressTarget = nullptr;
+    eng::RefPtr<eng::Ref> m_pProgressTarget;
     SEL_HttpProgress m_pProgressSelector = nullptr;
 };
