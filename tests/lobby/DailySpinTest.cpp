@@ -103,6 +103,10 @@ struct SpinCase {
     int step;
     int steps;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const SpinCase& c, std::ostream* os) {
+    *os << "wedge " << c.index << ", prize " << c.prize;
+}
 
 class DailySpinPrizeTest : public DailySpinTest, public ::testing::WithParamInterface<SpinCase> {};
 

@@ -107,6 +107,10 @@ struct PurchaseCase {
     unsigned long long credits;  // added to the balance
     int boosters;                // added to the boosters
 };
+// Test names show the case, not its bytes.
+void PrintTo(const PurchaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StorePurchaseTest : public StoreTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
@@ -175,6 +179,10 @@ struct SaleCase {
     int boosters;
     const char* burst;  // the main menu's burst
 };
+// Test names show the case, not its bytes.
+void PrintTo(const SaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreSaleTest : public StoreTest, public ::testing::WithParamInterface<SaleCase> {
 protected:
@@ -233,6 +241,10 @@ struct ResultCase {
     const char* text;
     bool credited;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const ResultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreResultTest : public StoreTest, public ::testing::WithParamInterface<ResultCase> {};
 
@@ -379,6 +391,10 @@ struct FailureCase {
     const char* text;
     float seconds;  // how long the store waits before it gives up
 };
+// Test names show the case, not its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreFailureTest : public StoreTest, public ::testing::WithParamInterface<FailureCase> {
 protected:

@@ -55,6 +55,10 @@ struct DigestCase {
     std::vector<std::pair<std::string, int>> bought;  // product name after the last '.', times
     const char* digest;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const DigestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PurchaseDigestTest : public ::testing::TestWithParam<DigestCase> {
 protected:
