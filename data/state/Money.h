@@ -53,6 +53,9 @@ struct sGameStats {
     unsigned long long nFreeSpinWinCount;
     unsigned long long nBonusRunsByLength[8];    // bonus runs that started the pick bonus, by length
     unsigned long long nScatterWinsByCount[16];  // scatter wins by symbols counted
+    unsigned long long nPlays;                   // spins evaluated when their reels stopped
+    unsigned long long nWinSum;                  // base-game spin wins (lines, scatters, pick bonus), and
+    unsigned long long nWinCount;                // how many base-game spins won something
 };
 extern sGameStats g_dwGameStats;
 
