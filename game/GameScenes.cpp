@@ -1,5 +1,8 @@
 #include "game/GameScenes.h"
 
 #include "app/flow/SceneFactory.h"
+#include "game/TorvaneTokensGame.h"
 
-void RegisterMachineScenes() {}
+void RegisterMachineScenes() {
+    SetSceneBuilder(SCENE_GAME, &CSceneTorvaneTokensGame::scene);
+}

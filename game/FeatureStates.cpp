@@ -1,0 +1,265 @@
+// The states and buttons of the machine's features (the free-spin intro and summary, the scatter
+// presentation, the random features of losing spins, boosters, the level-up popup and wheel,
+// double-up) as they run while those features show nothing of their own: each leads where the game
+// goes on when its feature does not apply. The features replace these handlers one by one.
+#include "app/GameApplication.h"
+#include "data/state/ProgressionAchievements.h"
+#include "game/GameGlobals.h"
+#include "game/GameScene.h"
+#include "moblib/sprites/MobSprite.h"
+#include "moblib/ui/MobButton.h"
+#include "moblib/ui/MobShadowLabelBMFont.h"
+#include "slot/MathModel.h"
+
+#include <cstdio>
+
+// ---- Free spins: the intro, the scatter presentation and the summary ------------------------------
+
+void CSceneGame::OnStateFreePlayIdleEnter(float) {
+    DisableButtons();
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", g_nRespinsToAward);
+    if (m_pFreeSpinsLeft) m_pFreeSpinsLeft->setString(text);
+    ShowFreeSpinHeader(true);
+    m_fStateTime = 0.0f;
+    if (g_pCurrentMathModel) g_pCurrentMathModel->SelectDeck(DECK_FREE_SPINS);
+    m_eState = STATE_FREE_PLAY_IDLE;
+}
+
+void CSceneGame::OnStateFreePlayIdle(float) {
+    EnableButtons();
+    m_nFreeSpinsTriggered = 0;
+    m_eState = STATE_IDLE;
+}
+
+void CSceneGame::OnStateScatterEnter(float) {
+    m_eState = STATE_SCATTER;
+}
+
+void CSceneGame::OnStateScatter(float) {
+    ClearAnimations();
+    m_eState =
+        MobLib::g_sScatterWinInfo.nSymbol == m_nBonusSymbol ? STATE_BONUS_ENTER : STATE_COUNT_WIN_ENTER;
+}
+
+void CSceneGame::OnStateFreeSpinSummaryEnter(float) {
+    DisableButtons();
+    if (m_pStopButton) {
+        m_pStopButton->setEnabled(false);
+        m_pStopButton->setVisible(false);
+    }
+    MobSavePlayerState();
+    if (g_nRespinsWon == 0) ShowFreeSpinHeader(false);
+    PostAchievement(ACHIEVEMENT_FREE_SPINS);
+    if (g_pCurrentMathModel) g_pCurrentMathModel->SelectDeck(DECK_NONE);
+    m_bLastFreeSpin = false;
+    FreeSpinSummaryExitButtonCallback(nullptr);
+}
+
+void CSceneGame::OnStateFreeSpinSummary(float) {}
+
+void CSceneGame::FreeSpinSummaryExitButtonCallback(eng::Ref*) {
+    m_bLastFreeSpin = false;
+    g_nSummaryFreespinCount = 0;
+    g_nSummaryFreespinTotal = 0;
+    m_eReturnState = STATE_ADD_EXPERIENCE;
+    m_eState = STATE_SHOW_INTERSTITIAL_ENTER;
+}
+
+// ---- Random features of losing spins: none is drawn, so none runs ---------------------------------
+
+void CSceneGame::OnStateSymbolSwapInEnter(float) {
+    m_eFeature = -1;
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateSymbolSwapIn(float) {
+    m_eFeature = -1;
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateSymbolSwapOutEnter(float) {
+    m_eFeature = -1;
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateSymbolSwapOut(float) {
+    m_eFeature = -1;
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateFeatureExperienceEnter(float) {
+    m_eState = STATE_SYMBOL_SWAP_OUT_ENTER;
+}
+void CSceneGame::OnStateFeatureExperience(float) {
+    m_eState = STATE_SYMBOL_SWAP_OUT_ENTER;
+}
+void CSceneGame::OnStateFeatureBonusPieceEnter(float) {
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateFeatureBonusPiece(float) {
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateFeatureFrenzySpinsEnter(float) {
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateFeatureFrenzySpins(float) {
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+void CSceneGame::OnStateFeatureBigWinEnter(float) {
+    m_eState = STATE_SYMBOL_SWAP_OUT_ENTER;
+}
+void CSceneGame::OnStateFeatureBigWin(float) {
+    m_eState = STATE_SYMBOL_SWAP_OUT_ENTER;
+}
+
+// ---- Boosters: no choice popup and no summary -------------------------------------------------------
+
+void CSceneGame::WandButtonCallback(eng::Ref*) {
+    PlayCommonSound(1);
+    if (m_eState != STATE_CHOOSE_WAND_ENTER && m_eState != STATE_CHOOSE_WAND)
+        m_eState = STATE_CHOOSE_WAND_ENTER;
+}
+
+void CSceneGame::OnStateChooseWandEnter(float) {
+    DisableButtons();
+    m_eState = STATE_CHOOSE_WAND;
+}
+
+// Without the popup nothing is chosen: as if it had been closed.
+void CSceneGame::OnStateChooseWand(float) {
+    m_eState = STATE_IDLE_ENTER;
+}
+
+void CSceneGame::OnStateShowWandChoiceEnter(float) {
+    m_eState = STATE_SHOW_WAND_CHOICE;
+}
+
+void CSceneGame::OnStateShowWandChoice(float) {
+    UpdateWandMessages();
+    if (g_eActiveBoosterType == 1 && m_pExpBar) m_pExpBar->setColor(eng::Color3B(0, 255, 0));
+    m_eState = STATE_IDLE_ENTER;
+}
+
+void CSceneGame::WandSelectionButtonCallback(eng::Ref*) {}
+void CSceneGame::WandUseButtonCallback(eng::Ref*) {}
+
+void CSceneGame::WandExitButtonCallback(eng::Ref*) {
+    PlayCommonSound(1);
+    m_eState = STATE_IDLE_ENTER;
+}
+
+void CSceneGame::OnStateWandSummaryEnter(float) {
+    DisableButtons();
+    m_bBoosterEnded = false;
+    WandSummaryExitButtonCallback(nullptr);
+}
+
+void CSceneGame::OnStateWandSummary(float) {}
+
+void CSceneGame::WandSummaryExitButtonCallback(eng::Ref*) {
+    m_bBoosterEnded = false;
+    g_nSummaryWandWinTotal = 0;
+    g_nSummaryWandExpTotal = 0;
+    m_eReturnState = STATE_ADD_EXPERIENCE;
+    m_eState = STATE_SHOW_INTERSTITIAL_ENTER;
+}
+
+void CSceneGame::WandSummaryBuyWandsButtonCallback(eng::Ref* pSender) {
+    g_nSummaryWandWinTotal = 0;
+    g_nSummaryWandExpTotal = 0;
+    BuyWandsButtonCallback(pSender);
+}
+
+// ---- Level-up: saved and celebrated, no popup and no wheel ------------------------------------------
+
+void CSceneGame::OnStateLevelUpPopupEnter(float) {
+    DisableButtons();
+    if (m_pStopButton) m_pStopButton->setEnabled(false);
+    MobSavePlayerState();
+    PostAchievement(ACHIEVEMENT_LEVEL_UP);
+    m_eState = STATE_BONUS_ROUND_ENTER;
+}
+
+void CSceneGame::OnStateLevelUpPopup(float) {
+    m_eState = STATE_BONUS_ROUND_ENTER;
+}
+
+void CSceneGame::BonusRoundButtonCallback(eng::Ref*) {
+    if (m_eState == STATE_LEVEL_UP_POPUP) m_eState = STATE_BONUS_ROUND_ENTER;
+}
+
+void CSceneGame::OnStateBonusRoundEnter(float) {
+    m_eState = STATE_BONUS_ROUND_EXIT;
+}
+void CSceneGame::OnStateBonusRound(float) {}
+void CSceneGame::OnStateBonusRoundAnimWaitEnter(float) {
+    m_eState = STATE_BONUS_ROUND_ANIM_WAIT;
+}
+void CSceneGame::OnStateBonusRoundAnimWait(float) {
+    m_eState = STATE_BONUS_ROUND_COLLECT_ENTER;
+}
+void CSceneGame::OnStateBonusRoundCollectEnter(float) {
+    m_eState = STATE_BONUS_ROUND_COLLECT;
+}
+void CSceneGame::OnStateBonusRoundCollect(float) {
+    m_eState = STATE_BONUS_ROUND_OUTRO_ENTER;
+}
+void CSceneGame::OnStateBonusRoundOutroEnter(float) {
+    m_eState = STATE_BONUS_ROUND_OUTRO;
+}
+void CSceneGame::OnStateBonusRoundOutro(float) {
+    m_eState = STATE_BONUS_ROUND_EXIT;
+}
+
+void CSceneGame::OnStateBonusRoundExit(float) {
+    UpdateCreditsAvailable();
+    if (g_bAutoBumpLines || g_bAutoBumpDenom) {
+        MaxBetButtonCallback(nullptr);
+        g_bAutoBumpLines = false;
+        g_bAutoBumpDenom = false;
+    }
+    m_eReturnState = STATE_ADD_EXPERIENCE;
+    m_eState = STATE_SHOW_INTERSTITIAL_ENTER;
+}
+
+// ---- Double-up: the win is collected as it stands -------------------------------------------------
+
+void CSceneGame::DoubleUpButtonCallback(eng::Ref*) {
+    if (m_eState == STATE_CYCLE_WINS) {
+        ClearAnimations();
+        ClearPaylines();
+    }
+    m_eState = STATE_DOUBLE_UP_ENTER;
+}
+
+void CSceneGame::DoubleUpGameButtonCallback(eng::Ref*) {}
+
+void CSceneGame::OnStateDoubleUpEnter(float) {
+    DisableButtons();
+    if (m_pDoubleUpButton) {
+        m_pDoubleUpButton->setEnabled(false);
+        m_pDoubleUpButton->setVisible(false);
+    }
+    m_eState = STATE_DOUBLE_UP_EXIT;
+}
+
+void CSceneGame::OnStateDoubleUpWait(float) {}
+void CSceneGame::OnStateDoubleUpShowCardEnter(float) {
+    m_eState = STATE_DOUBLE_UP_SHOW_CARD;
+}
+void CSceneGame::OnStateDoubleUpShowCard(float) {
+    m_eState = STATE_DOUBLE_UP_WIN;
+}
+void CSceneGame::OnStateDoubleUpWin(float) {
+    m_eState = STATE_DOUBLE_UP_EXIT;
+}
+void CSceneGame::OnStateDoubleUpLose(float) {
+    m_eState = STATE_DOUBLE_UP_EXIT;
+}
+
+void CSceneGame::OnStateDoubleUpExit(float) {
+    if (m_pDoubleUpButton) {
+        m_pDoubleUpButton->setEnabled(false);
+        m_pDoubleUpButton->setVisible(false);
+    }
+    UpdateCreditsAvailable();
+    UpdateCreditsWon();
+    m_eState = STATE_IDLE_ENTER;
+}

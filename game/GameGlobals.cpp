@@ -1,0 +1,15 @@
+#include "game/GameGlobals.h"
+
+int32_t g_nSymbolLines[LS_NUM_PAYLINES][MOB_MAX_REELS] = {};
+
+int g_nSummaryFreespinCount = 0;
+unsigned long long g_nSummaryFreespinTotal = 0;
+unsigned long long g_nSummaryWandWinTotal = 0;
+unsigned long long g_nSummaryWandExpTotal = 0;
+
+bool g_bAutoBumpLines = false;
+bool g_bAutoBumpDenom = false;
+
+bool g_bFromBonusRound = false;
+bool g_bWinBoxesUnderSymbols = false;
+bool g_bInterstitialAdDone = false;

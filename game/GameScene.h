@@ -1,0 +1,541 @@
+// The playing screen of a slot machine: the reels, the dashboard with the balance, bet and win,
+// the buttons, and every step between two spins, as one state machine.
+//
+// CSceneGame is generic over the machine; a machine subclass (CSceneTorvaneTokensGame) supplies the
+// art, the sounds, the reels and the scene numbers in its creation step, then runs the base
+// creation step, CSceneGame::init. Every state's handler is a virtual member, so a machine or a
+// feature may replace any state. The members are public and grouped by concern: the features of the
+// machine (free spins, boosters, the level-up wheel, double-up, the random features) each add their
+// own group.
+//
+// Files: GameScene.cpp (construction, creation, entering and leaving, the frame, the state table),
+// GameAssets.cpp (symbols and sounds), GameDashboard.cpp (the dashboard and its labels),
+// GameControls.cpp (buttons, taps, sub-menu), GameStates.cpp (idle, status check, save point,
+// paytable, error box), SpinCycle.cpp (one spin from the bet to the next idle), WinPresentation.cpp
+// (highlights, pay sequence, win loop, count-up effects), FeatureStates.cpp (the feature states'
+// way through when the feature does not run).
+#pragma once
+
+#include <cstdint>
+
+#include "app/flow/SceneLayer.h"
+#include "data/state/Globals.h"
+#include "platform/engine/Ref.h"
+#include "slot/LSMachineData.h"
+#include "slot/MathModel.h"
+#include "slot/WinEvaluation.h"
+
+class CMobButton;
+class CMobMenu;
+class CMobPaylineSprite;
+class CMobShadowLabelBMFont;
+class CMobSound;
+class CMobSprite;
+class CMobSpriteSheet;
+namespace eng {
+class Action;
+class MenuItem;
+class Node;
+class ParticleSystem;
+class Scene;
+class Touch;
+}  // namespace eng
+
+// Most entries of a spin-sound list.
+constexpr int kMaxSpinSounds = 25;
+// The five-of-a-kind stars, the win boxes and the explosions: one per reel at most.
+constexpr int kMaxSceneReels = 7;
+constexpr int kNumFlyingCoins = 4;
+// Pulses of the balance coin, the experience label and the win display.
+enum eScenePulse : int {
+    PULSE_DASH_COIN = 0,
+    PULSE_EXP_LABEL = 1,
+    PULSE_WIN_AMOUNT = 2,
+    NUM_SCENE_PULSES = 3,
+};
+
+class CSceneGame : public CSceneLayer {
+public:
+    enum eGameState : int {
+        STATE_NONE = 0,
+        STATE_GAME_ENTER = 1,
+        STATE_GAME_EXIT = 2,
+        STATE_GAME_EXIT_WAIT = 3,
+        STATE_IDLE_ENTER = 4,
+        STATE_CHECK_STATUS_ENTER = 5,
+        STATE_CHECK_STATUS = 6,
+        STATE_CHECK_STATUS_EXIT = 7,
+        STATE_IDLE = 8,
+        STATE_FREE_PLAY_IDLE_ENTER = 9,
+        STATE_FREE_PLAY_IDLE = 10,
+        STATE_PLACE_BET_ENTER = 11,
+        STATE_PLAY_ENTER = 12,
+        STATE_PLAY = 13,
+        STATE_PAY_ENTER = 14,
+        STATE_PAY = 15,
+        STATE_COUNT_WIN_ENTER = 16,
+        STATE_COUNT_WIN = 17,
+        STATE_CYCLE_WINS_ENTER = 18,
+        STATE_CYCLE_WINS = 19,
+        STATE_BONUS_ENTER = 20,
+        STATE_BONUS = 21,
+        STATE_SCATTER_ENTER = 22,
+        STATE_SCATTER = 23,
+        STATE_NO_WIN_ENTER = 24,
+        STATE_SYMBOL_SWAP_IN_ENTER = 25,
+        STATE_SYMBOL_SWAP_IN = 26,
+        STATE_SYMBOL_SWAP_OUT_ENTER = 27,
+        STATE_SYMBOL_SWAP_OUT = 28,
+        STATE_FEATURE_EXPERIENCE_ENTER = 29,
+        STATE_FEATURE_EXPERIENCE = 30,
+        STATE_FEATURE_BONUS_PIECE_ENTER = 31,
+        STATE_FEATURE_BONUS_PIECE = 32,
+        STATE_FEATURE_FRENZY_SPINS_ENTER = 33,
+        STATE_FEATURE_FRENZY_SPINS = 34,
+        STATE_FEATURE_BIG_WIN_ENTER = 35,
+        STATE_FEATURE_BIG_WIN = 36,
+        STATE_ADD_EXPERIENCE_ENTER = 37,
+        STATE_ADD_EXPERIENCE = 38,
+        STATE_CHOOSE_WAND_ENTER = 39,
+        STATE_CHOOSE_WAND = 40,
+        STATE_SHOW_WAND_CHOICE_ENTER = 41,
+        STATE_SHOW_WAND_CHOICE = 42,
+        STATE_LEVEL_UP_POPUP_ENTER = 43,
+        STATE_LEVEL_UP_POPUP = 44,
+        STATE_BONUS_ROUND_ENTER = 45,
+        STATE_BONUS_ROUND = 46,
+        STATE_BONUS_ROUND_ANIM_WAIT_ENTER = 47,
+        STATE_BONUS_ROUND_ANIM_WAIT = 48,
+        STATE_BONUS_ROUND_COLLECT_ENTER = 49,
+        STATE_BONUS_ROUND_COLLECT = 50,
+        STATE_BONUS_ROUND_OUTRO_ENTER = 51,
+        STATE_BONUS_ROUND_OUTRO = 52,
+        STATE_BONUS_ROUND_EXIT = 53,
+        STATE_DOUBLE_UP_ENTER = 54,
+        STATE_DOUBLE_UP_WAIT = 55,
+        STATE_DOUBLE_UP_SHOW_CARD_ENTER = 56,
+        STATE_DOUBLE_UP_SHOW_CARD = 57,
+        STATE_DOUBLE_UP_WIN = 58,
+        STATE_DOUBLE_UP_LOSE = 59,
+        STATE_DOUBLE_UP_EXIT = 60,
+        STATE_FREE_SPIN_SUMMARY_ENTER = 61,
+        STATE_FREE_SPIN_SUMMARY = 62,
+        STATE_WAND_SUMMARY_ENTER = 63,
+        STATE_WAND_SUMMARY = 64,
+        STATE_SHOW_REWARD_ENTER = 65,
+        STATE_SHOW_REWARD = 66,
+        STATE_SHOW_INTERSTITIAL_ENTER = 67,
+        STATE_SHOW_INTERSTITIAL = 68,
+        STATE_PAYTABLE_ENTER = 69,
+        STATE_PAYTABLE_DELAY = 70,
+        STATE_PAYTABLE_WAIT = 71,
+        STATE_ERROR_MESSAGE_ENTER = 72,
+        STATE_ERROR_MESSAGE = 73,
+        STATE_EXIT_GAME_WAIT = 74,
+        NUM_GAME_STATES = 74,
+    };
+
+    CSceneGame();
+    ~CSceneGame() override;
+
+    // The base creation step: the dashboard and the current values. A machine's creation step
+    // builds the reels first and then calls this.
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    bool onTouchBegan(eng::Touch* pTouch) override;
+    void onTouchEnded(eng::Touch* pTouch) override;
+    void onBackKey() override;
+
+    const char* GetSceneClassName() const override { return "CSceneGame"; }
+    int GetSceneState() const override { return m_eState; }
+    const char* GetSceneStateName() const override;
+    // The name of any state number ("" outside the table).
+    static const char* GetGameStateName(int nState);
+
+    // ---- Button callbacks ---------------------------------------------------------------------
+    virtual void BetButtonCallback(eng::Ref* pSender);
+    virtual void BuyButtonCallback(eng::Ref* pSender);
+    virtual void WandButtonCallback(eng::Ref* pSender);
+    virtual void LinesButtonCallback(eng::Ref* pSender);
+    virtual void MaxBetButtonCallback(eng::Ref* pSender);
+    virtual void MenuButtonCallback(eng::Ref* pSender);
+    virtual void SpinButtonCallback(eng::Ref* pSender);
+    virtual void StopButtonCallback(eng::Ref* pSender);
+    virtual void CheatButtonCallback(eng::Ref* pSender);
+    virtual void LobbyButtonCallback(eng::Ref* pSender);
+    virtual void PayTableButtonCallback(eng::Ref* pSender);
+    virtual void SoundOnButtonCallback(eng::Ref* pSender);
+    virtual void SoundOffButtonCallback(eng::Ref* pSender);
+    virtual void AutoSpinButtonCallback(eng::Ref* pSender);
+    virtual void WandSelectionButtonCallback(eng::Ref* pSender);
+    virtual void WandExitButtonCallback(eng::Ref* pSender);
+    virtual void WandUseButtonCallback(eng::Ref* pSender);
+    virtual void BuyWandsButtonCallback(eng::Ref* pSender);
+    virtual void MenuHoldButtonCallback(eng::Ref* pSender);
+    virtual void InterstitialAbortCallback(eng::Ref* pSender);
+    virtual void BonusRoundButtonCallback(eng::Ref* pSender);
+    virtual void DoubleUpButtonCallback(eng::Ref* pSender);
+    virtual void DoubleUpGameButtonCallback(eng::Ref* pSender);
+    virtual void FreeSpinSummaryExitButtonCallback(eng::Ref* pSender);
+    virtual void WandSummaryExitButtonCallback(eng::Ref* pSender);
+    virtual void WandSummaryBuyWandsButtonCallback(eng::Ref* pSender);
+
+    // ---- State handlers, one per state, in state order -------------------------------------------
+    virtual void OnStateGameEnter(float dt);
+    virtual void OnStateGameExit(float dt);
+    virtual void OnStateGameExitWait(float dt);
+    virtual void OnStateCheckStatusEnter(float dt);
+    virtual void OnStateCheckStatus(float dt);
+    virtual void OnStateCheckStatusExit(float dt);
+    virtual void OnStateIdleEnter(float dt);
+    virtual void OnStateIdle(float dt);
+    virtual void OnStateFreePlayIdleEnter(float dt);
+    virtual void OnStateFreePlayIdle(float dt);
+    virtual void OnStatePlaceBetEnter(float dt);
+    virtual void OnStatePlayEnter(float dt);
+    virtual void OnStatePlay(float dt);
+    virtual void OnStatePayEnter(float dt);
+    virtual void OnStatePay(float dt);
+    virtual void OnStateCountWinEnter(float dt);
+    virtual void OnStateCountWin(float dt);
+    virtual void OnStateCycleWinsEnter(float dt);
+    virtual void OnStateCycleWins(float dt);
+    virtual void OnStateBonusEnter(float dt);
+    virtual void OnStateBonus(float dt);
+    virtual void OnStateScatterEnter(float dt);
+    virtual void OnStateScatter(float dt);
+    virtual void OnStateNoWinEnter(float dt);
+    virtual void OnStateSymbolSwapInEnter(float dt);
+    virtual void OnStateSymbolSwapIn(float dt);
+    virtual void OnStateSymbolSwapOutEnter(float dt);
+    virtual void OnStateSymbolSwapOut(float dt);
+    virtual void OnStateFeatureExperienceEnter(float dt);
+    virtual void OnStateFeatureExperience(float dt);
+    virtual void OnStateFeatureBonusPieceEnter(float dt);
+    virtual void OnStateFeatureBonusPiece(float dt);
+    virtual void OnStateFeatureFrenzySpinsEnter(float dt);
+    virtual void OnStateFeatureFrenzySpins(float dt);
+    virtual void OnStateFeatureBigWinEnter(float dt);
+    virtual void OnStateFeatureBigWin(float dt);
+    virtual void OnStateAddExperienceEnter(float dt);
+    virtual void OnStateAddExperience(float dt);
+    virtual void OnStateChooseWandEnter(float dt);
+    virtual void OnStateChooseWand(float dt);
+    virtual void OnStateShowWandChoiceEnter(float dt);
+    virtual void OnStateShowWandChoice(float dt);
+    virtual void OnStateLevelUpPopupEnter(float dt);
+    virtual void OnStateLevelUpPopup(float dt);
+    virtual void OnStateBonusRoundEnter(float dt);
+    virtual void OnStateBonusRound(float dt);
+    virtual void OnStateBonusRoundAnimWaitEnter(float dt);
+    virtual void OnStateBonusRoundAnimWait(float dt);
+    virtual void OnStateBonusRoundCollectEnter(float dt);
+    virtual void OnStateBonusRoundCollect(float dt);
+    virtual void OnStateBonusRoundOutroEnter(float dt);
+    virtual void OnStateBonusRoundOutro(float dt);
+    virtual void OnStateBonusRoundExit(float dt);
+    virtual void OnStateDoubleUpEnter(float dt);
+    virtual void OnStateDoubleUpWait(float dt);
+    virtual void OnStateDoubleUpShowCardEnter(float dt);
+    virtual void OnStateDoubleUpShowCard(float dt);
+    virtual void OnStateDoubleUpWin(float dt);
+    virtual void OnStateDoubleUpLose(float dt);
+    virtual void OnStateDoubleUpExit(float dt);
+    virtual void OnStateFreeSpinSummaryEnter(float dt);
+    virtual void OnStateFreeSpinSummary(float dt);
+    virtual void OnStateWandSummaryEnter(float dt);
+    virtual void OnStateWandSummary(float dt);
+    virtual void OnStateShowRewardEnter(float dt);
+    virtual void OnStateShowReward(float dt);
+    virtual void OnStateShowInterstitialEnter(float dt);
+    virtual void OnStateShowInterstitial(float dt);
+    virtual void OnStatePaytableEnter(float dt);
+    virtual void OnStatePaytableDelay(float dt);
+    virtual void OnStatePaytableWait(float dt);
+    virtual void OnStateErrorMessageEnter(float dt);
+    virtual void OnStateErrorMessage(float dt);
+    virtual void OnStateExitGameWait(float dt);
+
+    // ---- Win presentation ------------------------------------------------------------------------
+    virtual void ClearAnimations();
+    virtual void ClearPaylines();
+    virtual void ClearWinCoins();
+    // Prepares the count-up of g_nGameWin: the step, the award tier and its sound, the windfall.
+    virtual void CountWinInit(bool bJackpot);
+    // Highlights one line-win record (nothing outside 0 .. paylines - 1).
+    void SetLineAnimationFrames(int nRecord, bool bAllBoxesStyle1);
+    // Highlights the positions of the scatter record's symbol.
+    void SetScatterAnimationFrames();
+    // Starts the win boxes of the shown record and the position timers.
+    void StartAnimations();
+    // Advances the highlighted symbols' win animations at 15 frames a second.
+    void ProcessAnimations();
+    // True when nothing is highlighted, or the shown record has run long enough.
+    bool AreAnimationsComplete() const;
+    void CreateWindfall();
+    void DestroyWindfall();
+    void CreateRainingCoins();
+    void DestroyRainingCoins();
+    void CreateCoinExplosion() {}
+    void DestroyCoinExplosion() { DestroyWindfall(); }
+    void PulseDashCoin();
+    void PulseWinAmountLabel();
+    // The status line of a line-win record: "%i x %s ON LINE %i WON ..." (nothing for some bonuses).
+    void ShowLineWinMessage(int nRecord);
+    void StartFiveOfAKind();
+    void StopFiveOfAKind();
+    bool IsFiveOfAKindRunning() const { return m_pFiveOfAKindAnim != nullptr; }
+    // The end of the pay sequence: hide the effect, the tag and the line, clear the animations.
+    void EndPaySequence();
+    // Launches and moves the flying coins (launch: state 17 only; the moves: every frame).
+    void LaunchWinCoins(float dt);
+    void MoveWinCoins(float dt);
+
+    // ---- Spin cycle ------------------------------------------------------------------------------
+    // Fills the evaluation buffers for the reels' stops; true when the spin won credits, a bonus run
+    // or a free-spin scatter. In counting mode the wins are counted and logged.
+    bool EvaluateWin(bool bFreeSpin, bool bCounting);
+    void GetSymbolLines();
+    // Plays the next sound of the spin or free-spin list, in rotation.
+    void PlayNextSpinSound(bool bFreeSpin);
+    void StopSpinSounds();
+    // A machine left while a win waits uncounted: the rest goes into the balance at once.
+    void SettlePendingWin();
+    // The end of the pay sequence: on to the scatter, the pick bonus or the count-up.
+    void OnPaySequenceEnded();
+    // m_nCountStep: the win divided by the ticks its ratio to the total bet takes, at least 1.
+    void SetCountStep();
+
+    // ---- Controls and dashboard ------------------------------------------------------------------
+    void EnableButtons();
+    void DisableButtons();
+    void ShowSubMenuPopup();
+    void HideSubMenuPopup();
+    // Shows the tags and lines of paylines 1 .. g_nNumLines, hides the rest.
+    void ShowPlayedPaylines();
+    // g_nCreditsPerLine and g_nCreditsBet from the bet index and the lines.
+    void RecomputeBet();
+    // Each compares the global with the value shown and rewrites the label only when it changed.
+    void UpdateCreditsAvailable();
+    void UpdateCreditsPerLine();
+    void UpdateCreditsBet();
+    void UpdateCreditsWon();
+    void UpdateNumLines();
+    void UpdateLevel();
+    void UpdateExperience();
+    void PulseExpLabel();
+    // The status line's text and colour (null: white).
+    void UpdateStatusMessage(const char* pszText, const eng::Color3B* pColor = nullptr);
+    // Copies the reels' stops into g_nSaveReels so that the rebuilt machine shows them again.
+    void KeepReelStops();
+    // The lobby button and the back key: to the main menu through the black change.
+    void GoToLobby();
+    void PlayCommonSound(int nIndex);
+    void StopSymbolSound();
+
+    // ---- Assets ----------------------------------------------------------------------------------
+    // Keeps heap copies of the null-ended lists' paths: the machine's sound folder, or with a flag
+    // set the application's sound folder plus "/reels". At most kMaxSpinSounds each.
+    void SetSpinSoundFiles(const char* const* ppSpinFiles, const char* const* ppRespinFiles,
+                           bool bSpinFromApp = false, bool bRespinFromApp = false);
+    // Loads the symbols' animations, names and sounds (the feature symbols too when features run).
+    bool LoadSymbols(sSymbolInfo* pSymbols, const char* const* ppSoundFiles);
+    void CreateSceneSounds();
+    void DestroySceneSounds();
+
+    // ---- Multiplier tab and free-spin header -----------------------------------------------------
+    void ShowFreeSpinHeader(bool bShow);
+    void StartMultiplierTab(bool bShow);
+    void UpdateAllPays();
+    void FinishMultiplierSlide();
+
+    // ---- Boosters --------------------------------------------------------------------------------
+    void UpdateWandMessages();
+
+    // ---- Experience, help bubbles and the sale clock --------------------------------------------
+    void ShowHelpPopup(int nPopup);
+    void HideHelpPopup();
+    void UpdateTimedSale();
+    void LoadSaleStarBurst();
+
+    // ---- Progressive strip -----------------------------------------------------------------------
+    void ShowProgressiveTab();
+    void HideProgressiveTab();
+    void UpdateProgressiveTab(float dt);
+    void UpdateProgressiveText();
+
+    // ==== Members ==================================================================================
+
+    // ---- Game flow -------------------------------------------------------------------------------
+    int m_eReturnState = 0;
+    int m_eState = STATE_NONE;
+    int m_eBonusScene = SCENE_NONE;
+    int m_eHelpScene = SCENE_NONE;
+    bool m_bSubMenuOpen = false;
+    bool m_bKeepStatusMessage = false;
+    bool m_bFromBonus = false;
+    int m_eFeature = -1;
+    int m_nNumReels = 0;
+    int m_nNumPaylines = 0;
+    int m_nNumSymbols = 0;
+    int m_nBonusSymbol = 0;
+    int m_nScatterSymbol = 0;
+    sSymbolInfo* m_pSymbolInfo = nullptr;
+    CMobSound* m_pSymbolSounds[LS_NUM_SYMBOL_SLOTS] = {};
+    float m_fFrameTime = 0.0f;
+    int m_nSymbolSound = -1;
+    int m_nAwardTier = -1;
+    int m_nFreeSpinsTriggered = 0;
+    bool m_bSkip = false;
+    bool m_bBonusSeen = false;
+    bool m_bBlink = false;
+    bool m_bFreeSpin = false;
+    unsigned long long m_nCountStep = 0;
+    bool m_bJackpotCount = false;  // the running count-up is a progressive jackpot's
+    float m_fPayTime = 0.0f;
+    float m_fStateTime = 0.0f;
+    float m_fAnimTime = 0.0f;
+    float m_fPresentTime = 0.0f;
+    int m_nSpinSoundCount = 0;
+    int m_nRespinSoundCount = 0;
+    int m_nNextSpinSound = 0;
+    int m_nNextRespinSound = 0;
+    int m_nSpinSoundPlaying = -1;
+    int m_nRespinSoundPlaying = -1;
+    char* m_szSpinSoundFiles[kMaxSpinSounds] = {};
+    char* m_szRespinSoundFiles[kMaxSpinSounds] = {};
+    CMobSound* m_pSpinSounds[kMaxSpinSounds] = {};
+    CMobSound* m_pRespinSounds[kMaxSpinSounds] = {};
+    bool m_bLastFreeSpin = false;
+    bool m_bBoosterEnded = false;
+    // The values the labels show; a label is rewritten only when its value differs.
+    unsigned long long m_nShownCreditsAvailable = ~0ULL;
+    unsigned long long m_nShownCreditsPerLine = ~0ULL;
+    unsigned long long m_nShownCreditsBet = ~0ULL;
+    unsigned long long m_nShownCreditsWon = ~0ULL;
+    int m_nShownLevel = 0;
+    int m_nShownNumLines = -1;
+    unsigned long long m_nShownExperience = 0;
+    // The line of the spin's bonus run, -1 none.
+    int m_nBonusLine = -1;
+
+    // ---- Win presentation ------------------------------------------------------------------------
+    float m_fCoinAngle[kNumFlyingCoins] = {};
+    float m_fCoinFade[kNumFlyingCoins] = {};
+    float m_fCoinDelay[kNumFlyingCoins] = {};
+    CMobSprite* m_pCoins[kNumFlyingCoins] = {};
+    eng::RefPtr<eng::Action> m_pCoinActions[kNumFlyingCoins];
+    CMobSpriteSheet* m_pWinBoxes[kMaxSceneReels] = {};
+    int m_nShownTag = -1;
+    int m_nShownWin = -1;
+    int m_nWinFrameCount = 0;
+    CMobSpriteSheet* m_pFiveOfAKindAnim = nullptr;  // the stars while the effect runs
+    float m_fWinAnimTime = 3.0f;
+    float m_fPositionTime[kMaxSceneReels * 6] = {};
+    eng::Node* m_pWindfall = nullptr;
+    eng::ParticleSystem* m_pWindfallSystem = nullptr;
+    eng::Node* m_pRain = nullptr;
+    eng::ParticleSystem* m_pRainSystem = nullptr;
+    eng::RefPtr<eng::Action> m_pPulses[NUM_SCENE_PULSES];
+    // The count-up's award sounds ("ui_award_loop_1a.ogg" ... "ui_award_loop_large.ogg") and the
+    // random features' stabs ("ui_stab_1.ogg" ... "ui_stab_5.ogg"), while the scene is shown.
+    static constexpr int kNumAwardSounds = 8;
+    static constexpr int kNumSymbolSwapSounds = 5;
+    static CMobSound* s_pGameAwardSoundList[kNumAwardSounds];
+    static CMobSound* s_pSymbolSwapSounds[kNumSymbolSwapSounds];
+    static const char* const s_szGameAwardSoundFiles[kNumAwardSounds];
+    static const char* const s_szSymbolSwapSoundFiles[kNumSymbolSwapSounds];
+
+    // ---- Dashboard (children of the layer) -------------------------------------------------------
+    CMobSprite* m_pExpBarBacking = nullptr;
+    CMobSprite* m_pExpBar = nullptr;
+    CMobPaylineSprite* m_pPaylines = nullptr;
+    CMobSprite* m_pPaylineTags[LS_NUM_PAYLINES] = {};
+    CMobMenu* m_pButtonMenu = nullptr;  // bet, lines, spin (reports long presses)
+    CMobMenu* m_pDashMenu = nullptr;    // buy, booster, max, menu, stop, double-up
+    CMobButton* m_pBetButton = nullptr;
+    CMobButton* m_pLinesButton = nullptr;
+    CMobButton* m_pSpinButton = nullptr;
+    CMobButton* m_pBuyButton = nullptr;
+    CMobButton* m_pBoosterButton = nullptr;
+    CMobButton* m_pMaxButton = nullptr;
+    CMobButton* m_pMenuButton = nullptr;
+    CMobButton* m_pStopButton = nullptr;
+    CMobButton* m_pDoubleUpButton = nullptr;
+    CMobShadowLabelBMFont* m_pCreditsLabel = nullptr;
+    CMobShadowLabelBMFont* m_pLevelLabel = nullptr;
+    CMobShadowLabelBMFont* m_pExpLabel = nullptr;
+    CMobShadowLabelBMFont* m_pLinesLabel = nullptr;
+    CMobShadowLabelBMFont* m_pCreditsPerLineLabel = nullptr;
+    CMobShadowLabelBMFont* m_pCreditsBetLabel = nullptr;
+    CMobShadowLabelBMFont* m_pWinLabel = nullptr;
+    CMobShadowLabelBMFont* m_pStatusLabel = nullptr;
+    CMobShadowLabelBMFont* m_pWandDescLabel = nullptr;
+    CMobShadowLabelBMFont* m_pWandPlaysLabel = nullptr;
+    CMobSprite* m_pFiveOfAKindDimmer = nullptr;
+    CMobSpriteSheet* m_pFiveOfAKindStars = nullptr;
+    CMobShadowLabelBMFont* m_pFiveOfAKindText = nullptr;
+    CMobSprite* m_pDashTop = nullptr;
+    CMobSprite* m_pDashCoin = nullptr;
+    CMobSprite* m_pDashBottom = nullptr;
+    CMobSprite* m_pWinImage = nullptr;
+    CMobSpriteSheet* m_pSymbolExplosions[kMaxSceneReels] = {};
+    // The sub-menu, while it is open.
+    eng::Node* m_pSubMenu = nullptr;
+    CMobMenu* m_pSubMenuMenu = nullptr;
+    CMobButton* m_pSoundOnButton = nullptr;
+    CMobButton* m_pSoundOffButton = nullptr;
+    // The error box, while it shows.
+    eng::Node* m_pErrorBox = nullptr;
+    float m_fStatusWaitTime = 0.0f;  // the status check's wait
+
+    // ---- Multiplier tab and free-spin header -----------------------------------------------------
+    CMobSprite* m_pMultiplierTab = nullptr;
+    eng::RefPtr<eng::Action> m_pMultiplierMove;
+    CMobShadowLabelBMFont* m_pAllPaysLabel = nullptr;
+    bool m_bMultiplierTabShown = false;
+    int m_nShownMultiplier = 0;
+    CMobSprite* m_pFreeSpinsImage = nullptr;
+    CMobSprite* m_pFreeSpinBox = nullptr;
+    CMobShadowLabelBMFont* m_pFreeSpinsLeft = nullptr;
+
+    // ---- Boosters --------------------------------------------------------------------------------
+    int m_eSummaryBoosterType = -1;
+
+    // ---- Experience, help bubbles and the sale clock --------------------------------------------
+    eng::RefPtr<eng::Action> m_pExpBarAction;
+    CMobSprite* m_pHelpBubble = nullptr;
+    bool m_bHelpBubbleShown = false;
+    float m_fHelpBubbleTime = 0.0f;
+    CMobSprite* m_pSaleBurst = nullptr;
+    eng::RefPtr<eng::Action> m_pSaleBurstAction;
+    CMobSprite* m_pSaleTimeBackground = nullptr;
+    CMobShadowLabelBMFont* m_pSaleTimeLabel = nullptr;
+
+    // ---- Random features and progressive strip ---------------------------------------------------
+    bool m_bFeatureLevelUp = false;
+    eng::Node* m_pProgressiveStrip = nullptr;
+    eng::RefPtr<eng::Action> m_pProgressiveMove;
+    bool m_bProgressiveShown = false;
+    float m_fProgressiveTime = 0.0f;
+    CMobShadowLabelBMFont* m_pProgressiveCount = nullptr;
+    CMobShadowLabelBMFont* m_pProgressiveAmount = nullptr;
+    CMobSprite* m_pProgressiveGold = nullptr;
+
+protected:
+    // Builds every node of the dashboard; false when one cannot be made.
+    bool CreateDashboard();
+    bool CreateButtons();
+    bool CreateLabels();
+    bool CreateWinNodes();
+    bool CreateFeatureNodes();
+    // The symbol animations this scene loaded into the symbol table (forgotten by the destructor).
+    CMobSpriteSheet* m_pLoadedSymbols[LS_NUM_SYMBOL_SLOTS] = {};
+
+private:
+    using StateTable = SceneStateTable<CSceneGame, NUM_GAME_STATES>;
+    static const StateTable s_States;
+    void FreeSpinSoundFiles();
+};

@@ -1,0 +1,561 @@
+// One spin: the bet, the reels and their stops, the evaluation, the order of the line wins, the
+// count-up into the balance, the experience and what follows the spin.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "app/flow/SceneFactory.h"
+#include "app/flow/Transitions.h"
+#include "data/net/CMobServerTime.h"
+#include "data/state/Money.h"
+#include "data/state/ProgressionAchievements.h"
+#include "data/state/ProgressionCredits.h"
+#include "data/state/ProgressionDays.h"
+#include "data/state/ProgressionLevels.h"
+#include "game/GameGlobals.h"
+#include "game/GameScene.h"
+#include "moblib/MobLibGlobals.h"
+#include "moblib/reels/MobReels.h"
+#include "moblib/services/MobAnalytics.h"
+#include "moblib/services/MobDevice.h"
+#include "moblib/services/MobLog.h"
+#include "moblib/sound/MobSound.h"
+#include "moblib/ui/MobButton.h"
+#include "slot/LSMachineData.h"
+#include "slot/Random.h"
+
+namespace {
+
+constexpr unsigned long long kDaySeconds = 86399;
+constexpr float kSpinDuration = 1.1f;
+constexpr float kFreeSpinDuration = 0.6f;
+constexpr float kBonusFadeSeconds = 0.1f;
+constexpr int kMaxExperienceLevel = 9000;
+// Ticks of the count-up by the win's ratio to the total bet.
+constexpr float kTicksBelow4 = 4.0f;
+constexpr float kTicks4To8 = 4.8666667f;
+constexpr float kTicks8To16 = 6.5333333f;
+constexpr float kTicks16To32 = 10.866666f;
+constexpr float kTicksFrom32 = 80.0f;
+
+// The one evaluator of the machine's paytable and paylines, built once.
+const CMobWinEvaluator& Evaluator(sMobPaytableData* pPaytable, int nNumReels, int nNumPaylines) {
+    static CMobWinEvaluator evaluator;
+    if (evaluator.GetPaytable() != pPaytable || evaluator.GetNumReels() != nNumReels ||
+        evaluator.GetNumPaylines() != nNumPaylines)
+        evaluator.Init(pPaytable, nNumReels, LS_NUM_ROWS, g_nLineSymbolIntersection, nNumPaylines);
+    return evaluator;
+}
+
+bool LogChannelOn(int channel) {
+    return MobLib::g_bLogOutputOn && (MobLib::g_nLogLevel & (0x20 << channel)) != 0;
+}
+
+const char* SymbolName(int s) {
+    return s >= 1 && s <= LS_NUM_SYMBOL_SLOTS ? g_pSymbolNames[s - 1] : "Null";
+}
+
+void LogEvent(const char* pszEvent) {
+    if (g_pAnalytics) g_pAnalytics->logEvent("%s", pszEvent);
+}
+
+}  // namespace
+
+// ---- 11: the bet ---------------------------------------------------------------------------------
+
+void CSceneGame::OnStatePlaceBetEnter(float) {
+    if (m_pDoubleUpButton) {
+        m_pDoubleUpButton->setVisible(false);
+        m_pDoubleUpButton->setEnabled(false);
+    }
+    // A free-spins booster plays its spins without a bet.
+    if (g_nActiveWandSpinsLeft > 0 && g_eActiveBoosterType == 2) {
+        m_eState = STATE_PLAY_ENTER;
+        return;
+    }
+    if (g_nCreditsAvailable < g_nCreditsBet) {
+        const unsigned long long lowerBet = static_cast<unsigned long long>(g_nNumLines) * g_nDenomsList[1];
+        UpdateStatusMessage(g_nCreditsAvailable > lowerBet
+                                ? "NOT ENOUGH CREDITS TO SPIN, DECREASE THE BET AMOUNT"
+                                : "NOT ENOUGH CREDITS TO SPIN, BUY SOME IN OUR STORE");
+        m_bKeepStatusMessage = true;
+        g_nAutoSpinCount = 0;
+        SetIdleTimerState(true);
+        m_eState = STATE_IDLE_ENTER;
+        return;
+    }
+    MoneyDebitBet(g_nCreditsBet);
+    UpdateCreditsAvailable();
+    const int index = std::clamp(g_nDenomIndex, 0, kNumDenoms - 1);
+    g_nBigWins[index] += g_nCreditsBet;
+    UpdateProgressiveText();
+    LogEvent("Spin_Paid");
+    // The rolling day of spins.
+    const unsigned long long now = GetTimeInSeconds();
+    if (now > g_dwDailySpinTime && now - g_dwDailySpinTime > kDaySeconds) {
+        g_dwDailySpinTime = now;
+        g_nDailySpinCount = 1;
+    } else {
+        ++g_nDailySpinCount;
+    }
+    if (g_nAutoSpinCount > 0) --g_nAutoSpinCount;
+    m_bKeepStatusMessage = false;
+    m_eState = STATE_PLAY_ENTER;
+}
+
+// ---- 12: the reels start -------------------------------------------------------------------------
+
+void CSceneGame::OnStatePlayEnter(float) {
+    CMobReels* pReels = MobLib::g_pReels;
+    HideProgressiveTab();
+    DisableButtons();
+    std::memset(MobLib::g_sLineWinInfo, 0, sizeof MobLib::g_sLineWinInfo);
+    std::memset(&MobLib::g_sScatterWinInfo, 0, sizeof MobLib::g_sScatterWinInfo);
+    std::memset(MobLib::g_nSymbolGrid, 0, sizeof MobLib::g_nSymbolGrid);
+
+    // Free spins run faster, and reels 1, 3 and 5 turn the other way for this start.
+    const bool bRun = g_nRespinsWon != 0;
+    if (pReels) {
+        pReels->SetSpinDuration(bRun ? kFreeSpinDuration : kSpinDuration);
+        if (bRun)
+            for (int r = 0; r < m_nNumReels; r += 2) pReels->SetReelSpeed(r, -pReels->GetReelSpeed(r));
+    }
+    // Stops chosen by a script, or drawn over each strip.
+    const bool bManual = g_bManualReelMode;
+    g_bManualReelMode = false;
+    for (int r = 0; pReels && r < m_nNumReels; ++r) {
+        const int stop =
+            bManual
+                ? pReels->GetManualStop(r)
+                : static_cast<int>(MobRandom(static_cast<unsigned long>(pReels->GetReelLastPosition(r)) + 1));
+        pReels->StartReel(r, stop, false);
+    }
+    // A spin that would win nothing may be dealt from a special deck instead.
+    if (!EvaluateWin(m_bFreeSpin, false) && !bManual && pReels && g_pCurrentMathModel) {
+        if (bRun) {
+            if (g_nSummaryFreespinTotal == 0 && g_nRespinsWon - g_nRespinsToAward == 3)
+                if (const CMobDeckEntry* pEntry = g_pCurrentMathModel->GetDeckRandomReelStops())
+                    for (int r = 0; r < 4 && r < m_nNumReels; ++r)
+                        pReels->StartReel(r, pEntry->nReelStops[r], false);
+        } else if (g_bGiveFirst5OfAKind && g_sScoreCardStats.nSpins > 3 && GetLevel() <= 2) {
+            g_pCurrentMathModel->SelectDeck(DECK_FIRST_FIVE_OF_A_KIND);
+            if (const CMobDeckEntry* pEntry = g_pCurrentMathModel->GetDeckRandomReelStops())
+                for (int r = 0; r < m_nNumReels; ++r) pReels->StartReel(r, pEntry->nReelStops[r], false);
+            g_pCurrentMathModel->SelectDeck(DECK_NONE);
+            g_bGiveFirst5OfAKind = false;
+        }
+    }
+    if (bRun && pReels)
+        for (int r = 0; r < m_nNumReels; r += 2) pReels->SetReelSpeed(r, -pReels->GetReelSpeed(r));
+    PlayNextSpinSound(bRun);
+
+    g_nLastCreditsWon = 0;
+    UpdateCreditsWon();
+    if (g_nActiveWandSpinsLeft > 0) {
+        if (!m_bFreeSpin) --g_nActiveWandSpinsLeft;
+        UpdateWandMessages();
+        if (g_nActiveWandSpinsLeft <= 0) m_bBoosterEnded = true;
+    }
+    if (g_nNumLines == 50 && g_nDenomIndex == 12) PostAchievement(ACHIEVEMENT_MAX_BET);
+    if (++g_sScoreCardStats.nSpins == 500) PostAchievement(ACHIEVEMENT_500_SPINS);
+    m_eState = STATE_PLAY;
+}
+
+// ---- 13: the reels stop --------------------------------------------------------------------------
+
+void CSceneGame::OnStatePlay(float) {
+    CMobReels* pReels = MobLib::g_pReels;
+    if (pReels && !pReels->AreAllReelStopped()) return;
+    if (pReels) pReels->InstantStopAllReels();
+    if (m_pStopButton) m_pStopButton->setEnabled(false);
+    StopSpinSounds();
+
+    if (!EvaluateWin(m_bFreeSpin, true)) {
+        m_eState = STATE_COUNT_WIN_ENTER;
+        return;
+    }
+    // Free-spin scatters award free spins, never more than the machine's maximum pending.
+    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+    if (scatter.nBonus != 0 && scatter.nSymbol == m_nScatterSymbol) {
+        const bool bNewRun = g_nRespinsToAward == 0;
+        int n = std::abs(scatter.nBonus);
+        g_nRespinsWon = n;
+        const int maximum = g_pCurrentMathModel ? g_pCurrentMathModel->GetMaxFreespins() : n;
+        if (g_nRespinsToAward + n > maximum) {
+            n = maximum - g_nRespinsToAward;
+            g_nRespinsWon = n;
+        }
+        g_nRespinsToAward += n;
+        g_sScoreCardStats.nFreeSpinsWon += static_cast<unsigned long long>(n);
+        m_nFreeSpinsTriggered = bNewRun ? n : 0;
+    }
+    m_eState = STATE_PAY_ENTER;
+}
+
+// ---- Evaluation ----------------------------------------------------------------------------------
+
+void CSceneGame::GetSymbolLines() {
+    for (int l = 0; l < m_nNumPaylines && l < LS_NUM_PAYLINES; ++l)
+        for (int r = 0; r < m_nNumReels && r < MOB_MAX_REELS; ++r)
+            g_nSymbolLines[l][r] = MobLib::g_nSymbolGrid[r][g_nLineSymbolIntersection[l][r]];
+}
+
+bool CSceneGame::EvaluateWin(bool bFreeSpin, bool bCounting) {
+    CMobReels* pReels = MobLib::g_pReels;
+    const SMobReelData* pSet = g_pCurrentMathModel ? g_pCurrentMathModel->GetActiveReelData() : nullptr;
+    sMobPaytableData* pPaytable = g_pCurrentMathModel ? g_pCurrentMathModel->GetPaytableData() : nullptr;
+    if (bCounting) {
+        ++g_dwGameStats.nPlays;
+        MobDebugLogChannel(0, "PlayCount = %d\n", static_cast<int>(g_dwGameStats.nPlays));
+        MobDebugLogChannel(0, "Credits Available = %llu\n", g_nCreditsAvailable);
+        MobDebugLogChannel(0, "PlayBet = %llu\n", g_nCreditsBet);
+    }
+    std::memset(MobLib::g_sLineWinInfo, 0, sizeof MobLib::g_sLineWinInfo);
+    std::memset(&MobLib::g_sScatterWinInfo, 0, sizeof MobLib::g_sScatterWinInfo);
+    if (!pReels || !pSet || !pPaytable) return false;
+
+    // The symbols in view at the reels' stops.
+    const int nReels = std::min(m_nNumReels, MOB_MAX_REELS);
+    int32_t stops[MOB_MAX_REELS] = {};
+    for (int r = 0; r < nReels; ++r) stops[r] = pReels->GetReelStop(r);
+    MobFillSymbolGrid(MobLib::g_nReelTable, pSet->nReelLength, nReels, LS_NUM_ROWS, stops,
+                      MobLib::g_nSymbolGrid);
+    const bool bLog = bCounting && LogChannelOn(0);
+    if (bLog) {
+        std::string text;
+        for (int r = 0; r < nReels; ++r) text += std::to_string(stops[r]) + " ";
+        MobDebugLogChannel(0, "Reelstops: %s\n", text.c_str());
+    }
+    GetSymbolLines();
+
+    // The slot layer's evaluation: every played line, the best bonus run, the scatters.
+    const CMobWinEvaluator& evaluator = Evaluator(pPaytable, nReels, m_nNumPaylines);
+    sMobEvalParams params;
+    params.nNumLines = std::clamp(g_nNumLines, 0, m_nNumPaylines);
+    params.nCreditsPerLine = g_nCreditsPerLine;
+    params.bFreeSpin = bFreeSpin;
+    params.bCounting = bCounting;
+    const sMobSpinResult result =
+        evaluator.Evaluate(MobLib::g_nSymbolGrid, params, MobLib::g_sLineWinInfo, &MobLib::g_sScatterWinInfo);
+
+    if (bLog) {
+        for (int l = 0; l < params.nNumLines; ++l) {
+            const sMobLineWinInfo& win = MobLib::g_sLineWinInfo[l];
+            if (win.nCount == 0) continue;
+            sMobLineResult line;
+            evaluator.LookupLine(g_nSymbolLines[l], &line);
+            MobDebugLogChannel(0, "Win: Line %i | Credits %llu | Bonus %i | PaytableLine %i\n", l + 1,
+                               static_cast<unsigned long long>(win.nCredits), win.nBonus, line.nRecord);
+            std::string names;
+            for (int r = 0; r < nReels; ++r) names += std::string(SymbolName(g_nSymbolLines[l][r])) + " ";
+            MobDebugLogChannel(0, "%s\n", names.c_str());
+        }
+        const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+        if (result.nScatterRecord >= 0) {
+            MobDebugLogChannel(0, "Win: Scatter %i | Credits %llu | Bonus %i | PaytableLine %i\n",
+                               scatter.nCount, static_cast<unsigned long long>(scatter.nCredits),
+                               scatter.nBonus, result.nScatterRecord);
+            std::string names = "Scatter Symbols: ";
+            for (int i = 0; i < scatter.nCount; ++i) names += std::string(SymbolName(scatter.nSymbol)) + " ";
+            MobDebugLogChannel(0, "%s\n", names.c_str());
+        }
+    }
+    return result.bWon;
+}
+
+// ---- 14: order and total -------------------------------------------------------------------------
+
+void CSceneGame::OnStatePayEnter(float) {
+    m_nShownWin = -1;
+    m_nShownTag = -1;
+    m_nBonusLine = -1;
+    m_bSkip = false;
+    m_bBonusSeen = false;
+    m_nWinFrameCount = 0;
+
+    const int n = std::clamp(g_nNumLines, 0, MOB_MAX_LINE_WINS);
+    sMobLineWinInfo* rec = MobLib::g_sLineWinInfo;
+    if (n > 1) {
+        // Two bubble passes, each starting again from the top after every swap: the bonus line and
+        // the smaller wins sink, then of equal wins the one with fewer symbols.
+        for (int i = 0; i < n - 1;) {
+            if (rec[i].nBonus != 0 || rec[i].nCredits < rec[i + 1].nCredits) {
+                std::swap(rec[i], rec[i + 1]);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        for (int i = 0; i < n - 1;) {
+            if (rec[i].nCredits == rec[i + 1].nCredits && rec[i].nCount < rec[i + 1].nCount) {
+                std::swap(rec[i], rec[i + 1]);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (rec[i].nBonus == 0) continue;
+        g_nBonusWinCount = rec[i].nCount;
+        m_nBonusLine = rec[i].nLine;
+        break;
+    }
+    // The spin's total, multiplied by the free-spin and booster multipliers.
+    unsigned long long lines = 0;
+    for (int i = 0; i < n; ++i) lines += rec[i].nCredits;
+    const unsigned long long scatter = MobLib::g_sScatterWinInfo.nCredits;
+    const unsigned long long win = lines + scatter;
+    const unsigned long long multiplier = static_cast<unsigned long long>(std::max(g_nRespinMultiplier, 0)) *
+                                          static_cast<unsigned long long>(std::max(g_nWinMultiplier, 0));
+    MoneyAddPendingWin(m_bFreeSpin ? MONEY_FREE_SPINS : MONEY_LINE_WIN, multiplier * lines);
+    MoneyAddPendingWin(m_bFreeSpin ? MONEY_FREE_SPINS : MONEY_SCATTER_WIN, multiplier * scatter);
+    g_sScoreCardStats.nBiggestWin = std::max(g_sScoreCardStats.nBiggestWin, win);
+    g_sScoreCardStats.nTotalWon += win;
+
+    ClearAnimations();
+    if (m_pStopButton) m_pStopButton->setEnabled(true);
+    m_fPresentTime = 0.0f;
+    m_eState = STATE_PAY;
+}
+
+// ---- 15 ends: scatter, pick bonus or count-up ---------------------------------------------------
+
+void CSceneGame::OnPaySequenceEnded() {
+    EndPaySequence();
+    m_bSkip = false;
+    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+    if (scatter.nCount != 0 && (scatter.nBonus < 0 || scatter.nCredits != 0)) {
+        m_eState = STATE_SCATTER_ENTER;
+    } else if (m_bBonusSeen) {
+        if (g_nGameWin != 0) {
+            char amount[kCreditsStringSize], text[96];
+            std::snprintf(text, sizeof text, "You won %s in total + a BONUS",
+                          FormatCreditsString(g_nGameWin, amount, false, true));
+            UpdateStatusMessage(text);
+            g_nLastCreditsWon = g_nGameWin;
+        } else {
+            UpdateStatusMessage("You won a BONUS");
+        }
+        m_eState = STATE_BONUS_ENTER;
+    } else {
+        m_eState = STATE_COUNT_WIN_ENTER;
+    }
+}
+
+// ---- 20: the pick bonus --------------------------------------------------------------------------
+
+void CSceneGame::OnStateBonusEnter(float) {
+    m_eState = STATE_BONUS;
+    KeepReelStops();
+    g_bFromBonus = true;
+    g_eNextScene = static_cast<eGameScene>(m_eBonusScene);
+    ++g_sScoreCardStats.nBonusRounds;
+    if (eng::Scene* pBonus = SceneClassFactory(static_cast<eGameScene>(m_eBonusScene))) {
+        MobFadeToScene(pBonus, kBonusFadeSeconds);
+        return;
+    }
+    // No bonus scene: the machine stays, so the spin's line wins are counted now rather than
+    // dropped at the next idle.
+    g_bFromBonus = false;
+    g_bRestoreReels = false;
+    SettlePendingWin();
+    m_eState = STATE_ERROR_MESSAGE_ENTER;
+}
+
+// ---- 16, 17: the count-up ------------------------------------------------------------------------
+
+void CSceneGame::OnStateCountWinEnter(float) {
+    StopSymbolSound();
+    if (m_bFreeSpin) g_nSummaryFreespinTotal += g_nGameWin;
+    if (g_eActiveBoosterType == 0 || g_eActiveBoosterType == 2) g_nSummaryWandWinTotal += g_nGameWin;
+    if (g_nRespinsToAward == 0) g_nRespinsWon = 0;
+    m_nAwardTier = -1;
+    if (!m_bFreeSpin) g_nSummaryFreespinCount = 0;
+
+    // The machine's diagnostic meters.
+    sGameStats& stats = g_dwGameStats;
+    if (m_bFreeSpin) {
+        stats.nFreeSpinWinSum += g_nGameWin;
+        if (g_nGameWin != 0) ++stats.nFreeSpinWinCount;
+    } else {
+        stats.nWinSum += g_nGameWin;
+        if (g_nGameWin != 0) ++stats.nWinCount;
+    }
+    if (g_nBonusTotal != 0) {
+        stats.nBonusAwardSum += g_nBonusTotal;
+        ++stats.nBonusAwardCount;
+        ++stats.nBonusRunsByLength[std::clamp(g_nBonusWinCount, 0, 7)];
+    }
+    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+    if (scatter.nCount != 0 && (scatter.nCredits != 0 || scatter.nBonus != 0))
+        ++stats.nScatterWinsByCount[std::clamp(scatter.nCount, 0, 15)];
+    g_nBonusTotal = 0;
+
+    ClearPaylines();
+    if (g_nGameWin == 0) {
+        m_eState = STATE_NO_WIN_ENTER;
+        return;
+    }
+    CountWinInit(false);
+    if (m_pStopButton) m_pStopButton->setEnabled(true);
+    m_fPayTime = 0.0f;
+    m_fPresentTime = 0.0f;
+    m_eState = STATE_COUNT_WIN;
+}
+
+void CSceneGame::SetCountStep() {
+    const float ratio =
+        m_bJackpotCount ? 64.0f : static_cast<float>(g_nGameWin) / static_cast<float>(g_nCreditsBet);
+    float ticks = kTicksFrom32;
+    if (!m_bJackpotCount) {
+        if (ratio < 4.0f)
+            ticks = kTicksBelow4;
+        else if (ratio <= 8.0f)
+            ticks = kTicks4To8;
+        else if (ratio < 16.0f)
+            ticks = kTicks8To16;
+        else if (ratio < 32.0f)
+            ticks = kTicks16To32;
+    }
+    m_nCountStep =
+        static_cast<unsigned long long>(static_cast<double>(g_nGameWin) / static_cast<double>(ticks));
+    if (m_nCountStep < 1) m_nCountStep = 1;
+}
+
+void CSceneGame::OnStateCountWin(float dt) {
+    LaunchWinCoins(dt);
+    bool bDone = false;
+    if (m_bSkip) {
+        ClearWinCoins();
+        if (m_nAwardTier >= 0 && m_nAwardTier < kNumAwardSounds && s_pGameAwardSoundList[m_nAwardTier])
+            s_pGameAwardSoundList[m_nAwardTier]->Stop();
+        DestroyCoinExplosion();
+        g_nLastCreditsWon += MoneyCountPendingWin(g_nGameWin);
+        UpdateCreditsAvailable();
+        UpdateCreditsWon();
+        if (m_pStopButton) m_pStopButton->setEnabled(false);
+        bDone = true;
+    } else {
+        if (m_fPayTime < 0.15f) return;
+        m_fPayTime = 0.0f;
+        if (m_nCountStep < g_nGameWin) {
+            const unsigned long long moved = MoneyCountPendingWin(m_nCountStep);
+            g_nLastCreditsWon += moved;
+            UpdateCreditsAvailable();
+            UpdateCreditsWon();
+            // A balance that cannot take more without wrapping ends the count-up.
+            if (moved != 0) return;
+        } else {
+            g_nLastCreditsWon += MoneyCountPendingWin(g_nGameWin);
+            UpdateCreditsAvailable();
+            UpdateCreditsWon();
+        }
+        DestroyWindfall();
+        bDone = true;
+    }
+    if (!bDone) return;
+    m_bJackpotCount = false;
+    if (m_eFeature == 3) {
+        UpdateProgressiveText();
+        m_eState = STATE_SYMBOL_SWAP_OUT_ENTER;
+    } else {
+        m_eState = STATE_ADD_EXPERIENCE_ENTER;
+    }
+}
+
+// ---- 24: no win ----------------------------------------------------------------------------------
+
+void CSceneGame::OnStateNoWinEnter(float) {
+    // No random feature is drawn here: the spin goes on to its experience.
+    m_eFeature = -1;
+    m_eState = STATE_ADD_EXPERIENCE_ENTER;
+}
+
+// ---- 37, 38: experience and what follows ----------------------------------------------------------
+
+void CSceneGame::OnStateAddExperienceEnter(float) {
+    const unsigned long long day = GetCurrentDay();
+    if (day != g_dwCurrentDay) {
+        g_dwCurrentDay = day;
+        ++g_dwNewUserDayCount;
+        ++g_dwLastPurchaseDayCount;
+    }
+    const int level = GetLevel();
+    if (!m_bFreeSpin && g_eActiveBoosterType != 2) {
+        const unsigned long long xp = g_nCreditsBet *
+                                      static_cast<unsigned long long>(std::max(g_nExperienceMultiplier, 0)) *
+                                      static_cast<unsigned long long>(std::max(g_nSpecialXPMult, 0));
+        g_nExperience += xp;
+        if (g_eActiveBoosterType == 1) g_nSummaryWandExpTotal += xp;
+    }
+    m_eSummaryBoosterType = g_eActiveBoosterType;
+    const bool bLevelUp = GetLevel() != level || m_bFeatureLevelUp;
+    m_bFeatureLevelUp = false;
+    if (g_nExperience >= 100 * GetExperienceForLevel(kMaxExperienceLevel + 1)) {
+        g_nExperience = 100 * GetExperienceForLevel(kMaxExperienceLevel);
+        g_bReachedMaxLevel = true;
+    }
+    // A booster whose last spin has been played ends.
+    if (g_nActiveWandSpinsLeft <= 0 && g_eActiveBoosterType != -1) {
+        g_eActiveBoosterType = -1;
+        g_nExperienceMultiplier = 1;
+        g_nWinMultiplier = 1;
+        UpdateAllPays();
+        UpdateWandMessages();
+        if (m_pExpBar) m_pExpBar->setColor(eng::Color3B(255, 0, 0));
+    }
+    UpdateLevel();
+    UpdateExperience();
+    if (m_bFreeSpin && g_nRespinsToAward == 0) {
+        g_nRespinMultiplier = 1;
+        UpdateAllPays();
+    }
+    m_bFreeSpin = false;
+
+    bool bOthers = true;
+    for (int a = 0; a < ACHIEVEMENT_ALL_UNLOCKED; ++a)
+        bOthers &= CheckAchievement(static_cast<eAchievements>(a));
+    if (!CheckAchievement(ACHIEVEMENT_ALL_UNLOCKED) && bOthers) PostAchievement(ACHIEVEMENT_ALL_UNLOCKED);
+    for (int i = 0; i < MOB_MAX_LINE_WINS && MobLib::g_sLineWinInfo[i].nCount != 0; ++i) {
+        if (MobLib::g_sLineWinInfo[i].nCount == 4) PostAchievement(ACHIEVEMENT_FOUR_OF_A_KIND);
+        if (MobLib::g_sLineWinInfo[i].nCount == 5) PostAchievement(ACHIEVEMENT_FIVE_OF_A_KIND);
+    }
+
+    if (bLevelUp) {
+        const int now = GetLevel();
+        g_nLevelMaxLines = std::min(GetMaxPayLinesForLevel(now), m_nNumPaylines);
+        g_nLevelMaxDenomIndex = GetMaxBetIndexForLevel(now);
+        m_bSkip = false;
+        m_eState = STATE_LEVEL_UP_POPUP_ENTER;
+        return;
+    }
+    // Every so many spins of the day the player's state is saved.
+    if (g_nRespinsToAward == 0 && g_nInterstitialSpinCount != 0 &&
+        g_nDailySpinCount % g_nInterstitialSpinCount == 0) {
+        m_eReturnState = STATE_ADD_EXPERIENCE;
+        m_eState = STATE_SHOW_INTERSTITIAL_ENTER;
+        return;
+    }
+    m_eState = STATE_ADD_EXPERIENCE;
+}
+
+void CSceneGame::OnStateAddExperience(float) {
+    if (m_bLastFreeSpin && g_nSummaryFreespinTotal != 0) {
+        m_eState = STATE_FREE_SPIN_SUMMARY_ENTER;
+        return;
+    }
+    // A run that won nothing ends without a summary; the next run starts afresh.
+    if (m_bLastFreeSpin && g_nRespinsToAward == 0) m_bLastFreeSpin = false;
+    if (m_bBoosterEnded) {
+        m_eState = STATE_WAND_SUMMARY_ENTER;
+    } else if (g_nLastCreditsWon == 0 || g_nRespinsToAward > 0 || g_nAutoSpinCount > 0) {
+        ClearPaylines();
+        m_eState = STATE_IDLE_ENTER;
+    } else {
+        m_eState = STATE_CYCLE_WINS_ENTER;
+    }
+}
