@@ -9,7 +9,9 @@
 #include "app/flow/SceneLayer.h"
 #include "data/state/Globals.h"
 #include "data/state/GlobalsAccess.h"
+#include "data/state/Money.h"
 #include "data/state/ProgressionLevels.h"
+#include "moblib/reels/MobReels.h"
 #include "platform/driver/Driver.h"
 #include "platform/engine/Director.h"
 
@@ -145,6 +147,10 @@ bool CScriptRunner::RunCommand(const std::vector<std::string>& w, int number) {
         if (!need(0, "state")) return false;
         m_out << StateJson(eng::Director::instance().getTotalFrames()) << "\n";
         m_out.flush();
+    } else if (cmd == "meters") {
+        if (!need(0, "meters")) return false;
+        m_out << MetersJson() << "\n";
+        m_out.flush();
     } else {
         return Fail(number, "unknown command '" + cmd + "'");
     }
@@ -208,8 +214,48 @@ std::string CScriptRunner::StateJson(unsigned frame) {
 }
 
 bool CScriptRunner::Stops(const std::vector<std::string>& w, int number) {
-    (void)w;
-    return Fail(number, "'stops' needs the machine's reels");
+    CMobReels* reels = MobLib::g_pReels;
+    if (!reels) return Fail(number, "'stops' needs the machine's reels on screen");
+    const int count = reels->GetNumReels();
+    if (static_cast<int>(w.size()) != count + 1)
+        return Fail(number, "usage: stops S1 .. S" + std::to_string(count) + " (one stop per reel)");
+    int stops[MOB_MAX_REELS] = {};
+    for (int r = 0; r < count; ++r) {
+        long long stop = 0;
+        const int last = reels->GetReelLastPosition(r);
+        if (!ParseInt(w[r + 1], &stop) || stop < 0 || stop > last)
+            return Fail(number, "the stop '" + w[r + 1] + "' of reel " + std::to_string(r + 1) +
+                                    " is outside its strip (0-" + std::to_string(last) + ")");
+        stops[r] = static_cast<int>(stop);
+    }
+    for (int r = 0; r < count; ++r) reels->SetManualStop(r, stops[r]);
+    g_bManualReelMode = true;
+    return true;
+}
+
+std::string CScriptRunner::MetersJson() {
+    const sGameStats& m = g_dwGameStats;
+    std::string json = "{\"start\":" + std::to_string(m.nStartBalance) + ",\"in\":{";
+    for (int s = 0; s < MONEY_NUM_SOURCES; ++s) {
+        if (s) json += ",";
+        json += "\"" + std::string(MoneySourceName(static_cast<eMoneySource>(s))) +
+                "\":" + std::to_string(m.nIn[s]);
+    }
+    json += "},\"out\":{";
+    for (int s = 0; s < MONEY_NUM_SINKS; ++s) {
+        if (s) json += ",";
+        json +=
+            "\"" + std::string(MoneySinkName(static_cast<eMoneySink>(s))) + "\":" + std::to_string(m.nOut[s]);
+    }
+    unsigned long long pending = 0;
+    for (unsigned long long p : m.nPending) pending += p;
+    json += "},\"paid_spins\":" + std::to_string(m.nPaidSpins) +
+            ",\"free_spins\":" + std::to_string(m.nFreeSpins) + ",\"plays\":" + std::to_string(m.nPlays) +
+            ",\"pending\":" + std::to_string(pending) + ",\"dropped\":" + std::to_string(m.nDropped) +
+            ",\"refused\":" + std::to_string(m.nRefused) + ",\"untracked\":" + std::to_string(m.nUntracked) +
+            ",\"balance\":" + std::to_string(g_nCreditsAvailable) +
+            ",\"balanced\":" + (MoneyIsBalanced() ? "true" : "false") + "}";
+    return json;
 }
 
 bool CScriptRunner::Set(const std::vector<std::string>& w, int number) {

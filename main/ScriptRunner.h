@@ -7,11 +7,13 @@
 //   back                  the back key
 //   background, foreground
 //   shot PATH             a screenshot of the latest frame (PNG)
-//   stops S1 S2 S3 S4 S5  the next spin stops there
+//   stops S1 S2 S3 S4 S5  the next spin stops there (one stop per reel, each on its strip); the
+//                         special decks do not replace them, and the spin after plays at random
 //   set NAME VALUE        a global of the player state, by name (integer or flag)
 //   until CLASS [STATE] [SECONDS]   run frames until the running screen is of that class (and in
 //                         that state); at most SECONDS of game time (60 by default)
 //   state                 one JSON line of the game's state on the output
+//   meters                one JSON line of the machine's money meters (g_dwGameStats) on the output
 //
 // '#' starts a comment. A command that cannot be done prints "script:LINE: what went wrong" on the
 // error stream and stops the script with status 1.
@@ -36,6 +38,9 @@ public:
 
     // The JSON line of the `state` command.
     static std::string StateJson(unsigned frame);
+    // The JSON line of the `meters` command: start balance, credits in by source, out by sink,
+    // spins, the pending win, the balance and whether it equals start + in - out.
+    static std::string MetersJson();
 
 private:
     bool Fail(int number, const std::string& what);
