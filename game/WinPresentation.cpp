@@ -59,10 +59,10 @@ eng::ParticleSystem* MakeCoinParticles(eng::ParticleSystem* pSystem) {
     pSystem->setEmissionRate(static_cast<float>(pSystem->getTotalParticles()) / pSystem->getLife());
     pSystem->setTexture(
         eng::TextureCache::instance().addImage(MobPath(g_szAppImageResDir, "windfall_coin.png").c_str()));
-    // Each coin is drawn eight times the preset's size, at the content scale.
-    const float scale = 8.0f * MobLib::g_fContentScaleX;
-    pSystem->setStartSize(pSystem->getStartSize() * scale);
-    pSystem->setStartSizeVar(pSystem->getStartSizeVar() * scale);
+    // The whole emitter eight times the content scale: bigger coins, falling faster, from a line
+    // wider than the window.
+    pSystem->setScaleX(8.0f * MobLib::g_fContentScaleX);
+    pSystem->setScaleY(8.0f * MobLib::g_fContentScaleY);
     return pSystem;
 }
 
