@@ -56,6 +56,14 @@ inline std::string LabelText(const CMobShadowLabelBMFont* label) {
 
 class MachineTest : public scenetest::GameTest {
 protected:
+    // Every test starts as a new player, also after another test in the same process (the start-up
+    // keeps a balance, experience or boosters above those of a new player).
+    void BeforeLaunch() final {
+        ResetGlobalData(false);
+        BeforeMachine();
+    }
+    virtual void BeforeMachine() {}
+
     // A state the scene was seen in after a frame, with the balance then.
     struct Visit {
         int state;
