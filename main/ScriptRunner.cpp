@@ -1,5 +1,6 @@
 #include "main/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -158,26 +159,35 @@ bool CScriptRunner::RunCommand(const std::vector<std::string>& w, int number) {
 }
 
 bool CScriptRunner::Until(const std::vector<std::string>& w, int number) {
-    if (w.size() < 2 || w.size() > 4) return Fail(number, "usage: until CLASS [STATE] [SECONDS]");
+    const char* usage = "usage: until CLASS [STATE[,STATE...]] [SECONDS]";
+    if (w.size() < 2 || w.size() > 4) return Fail(number, usage);
     const std::string& wanted = w[1];
-    long long state = -1;
+    std::vector<int> states;  // any of them; none: any state
     float limit = kDefaultUntilSeconds;
     std::size_t next = 2;
     if (next < w.size() && w[next].find('.') == std::string::npos) {
-        if (!ParseInt(w[next], &state) || state < 0)
-            return Fail(number, "'" + w[next] + "' is not a state number");
+        std::size_t from = 0;
+        while (from <= w[next].size()) {
+            const std::size_t comma = std::min(w[next].find(',', from), w[next].size());
+            long long state = -1;
+            if (!ParseInt(w[next].substr(from, comma - from), &state) || state < 0)
+                return Fail(number, "'" + w[next] + "' is not a state number or a list of them");
+            states.push_back(static_cast<int>(state));
+            from = comma + 1;
+        }
         ++next;
     }
     if (next < w.size()) {
         if (!ParseFloat(w[next], &limit) || limit < 0) return Fail(number, "'" + w[next] + "' is not a time");
         ++next;
     }
-    if (next != w.size()) return Fail(number, "usage: until CLASS [STATE] [SECONDS]");
+    if (next != w.size()) return Fail(number, usage);
 
     auto reached = [&] {
         CSceneLayer* screen = CSceneLayer::Running();
         return screen && wanted == screen->GetSceneClassName() &&
-               (state < 0 || screen->GetSceneState() == state);
+               (states.empty() ||
+                std::find(states.begin(), states.end(), screen->GetSceneState()) != states.end());
     };
     const float dt = m_driver.settings().frameTime;
     float elapsed = 0.0f;
@@ -191,7 +201,7 @@ bool CScriptRunner::Until(const std::vector<std::string>& w, int number) {
             else
                 std::snprintf(where, sizeof where, "a scene change");
             return Fail(number, "after " + std::to_string(limit) + " s the game shows " + where + ", not " +
-                                    wanted + (state >= 0 ? " in state " + std::to_string(state) : ""));
+                                    wanted + (states.empty() ? "" : " in state " + w[2]));
         }
         m_driver.step(dt);
         elapsed += dt;

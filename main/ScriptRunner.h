@@ -11,7 +11,8 @@
 //                         special decks do not replace them, and the spin after plays at random
 //   set NAME VALUE        a global of the player state, by name (integer or flag)
 //   until CLASS [STATE] [SECONDS]   run frames until the running screen is of that class (and in
-//                         that state); at most SECONDS of game time (60 by default)
+//                         that state, or in any of a list "8,19"); at most SECONDS of game time (60
+//                         by default)
 //   state                 one JSON line of the game's state on the output
 //   meters                one JSON line of the machine's money meters (g_dwGameStats) on the output
 //
