@@ -1,0 +1,259 @@
+// Leaving the machine and coming back: the paytable keeps the reels' stops, the store is opened
+// through the black change, the back key leaves in any state and never loses a win still being
+// counted, and a kill during play loses at most the spins since the last save point.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/flow/ChangeBlack.h"
+#include "app/flow/SceneFactory.h"
+#include "data/state/Settings.h"
+#include "moblib/reels/MobReels.h"
+#include "moblib/sound/MobSound.h"
+#include "moblib/ui/MobMessageBox.h"
+#include "platform/engine/Director.h"
+#include "tests/scenes/MachineTestSupport.h"
+
+namespace {
+
+using namespace machinetest;
+namespace fs = std::filesystem;
+
+// A stand-in help screen: it goes back to a new machine when asked, as the real one does.
+class CTestHelp : public CSceneLayer {
+public:
+    static eng::Scene* scene() { return MobBuildScene<CTestHelp>(); }
+    const char* GetSceneClassName() const override { return "CTestHelp"; }
+    void Return() { eng::Director::instance().replaceScene(SceneClassFactory(SCENE_GAME)); }
+};
+
+class CTestLobby : public CSceneLayer {
+public:
+    static eng::Scene* scene() { return MobBuildScene<CTestLobby>(); }
+    const char* GetSceneClassName() const override { return "CTestLobby"; }
+};
+
+class MachineLeaveTest : public MachineTest {
+protected:
+    void BeforeMachine() override { SetSceneBuilder(SCENE_HELP, &CTestHelp::scene); }
+    void TearDown() override {
+        MachineTest::TearDown();
+        for (eGameScene s : {SCENE_HELP, SCENE_MENU}) SetSceneBuilder(s, nullptr);
+    }
+    // The lobby is registered only once the machine shows: the logo would open it instead.
+    void UseTestLobby() { SetSceneBuilder(SCENE_MENU, &CTestLobby::scene); }
+};
+
+TEST_F(MachineLeaveTest, PaytableAndBackKeepTheReelStops) {
+    ASSERT_TRUE(OpenMachine());
+    ChooseStops(kThreeLeprechauns);
+    Press(kSpin);
+    PlayUntil(G::STATE_CYCLE_WINS);
+    Press(kLines);  // out of the win loop
+    PlayUntil(G::STATE_IDLE);
+
+    Tap(kMenu);
+    Press(kPaytable);
+    EXPECT_EQ(State(), G::STATE_PAYTABLE_ENTER);
+    EXPECT_TRUE(g_bRestoreReels);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(g_nSaveReels[r], kThreeLeprechauns.s[r]);
+    Step(2);
+    EXPECT_EQ(State(), G::STATE_PAYTABLE_DELAY);
+    EXPECT_FALSE(Machine()->m_pSpinButton->isEnabled());
+    Wait(0.4f);
+    EXPECT_EQ(State(), G::STATE_PAYTABLE_DELAY) << "the help screen opens after 0.5 s";
+    ASSERT_TRUE(RunUntil("CTestHelp", -1, 1.0f));
+
+    Screen<CTestHelp>()->Return();
+    ASSERT_TRUE(OpenMachine());
+    EXPECT_FALSE(g_bRestoreReels);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(MobLib::g_pReels->GetReelStop(r), kThreeLeprechauns.s[r]);
+    EXPECT_EQ(MobLib::g_nSymbolGrid[0][1], 2) << "the same symbols in view";
+    EXPECT_EQ(MobLib::g_nSymbolGrid[2][1], 1);
+}
+
+TEST_F(MachineLeaveTest, PaytableWithoutAHelpScreenShowsTheErrorBox) {
+    SetSceneBuilder(SCENE_HELP, nullptr);
+    ASSERT_TRUE(OpenMachine());
+    Tap(kMenu);
+    Press(kPaytable);
+    const std::vector<int> states = StatesOf(PlayUntil(G::STATE_ERROR_MESSAGE, 2.0f));
+    EXPECT_EQ(states, (std::vector<int>{69, 70, 72, 73}));
+    ASSERT_NE(Machine()->m_pErrorBox, nullptr);
+    EXPECT_EQ(std::string(CMobMessageBox::s_pszTitleFontText), "ERROR");
+    EXPECT_EQ(std::string(CMobMessageBox::s_pszMessageFontText).rfind("Unable to load file\n", 0), 0u);
+    Tap(kErrorOkay);
+    PlayUntil(G::STATE_IDLE, 1.0f);
+    EXPECT_EQ(State(), G::STATE_IDLE);
+    EXPECT_EQ(Machine()->m_pErrorBox, nullptr);
+}
+
+TEST_F(MachineLeaveTest, BuyOpensTheStoreThroughTheBlackChange) {
+    ASSERT_TRUE(OpenMachine());
+    g_nAutoSpinCount = 3;
+    Press({329, 32});
+    EXPECT_EQ(State(), G::STATE_EXIT_GAME_WAIT);
+    EXPECT_TRUE(g_bGameOpenStore);
+    EXPECT_TRUE(g_bRestoreReels);
+    EXPECT_EQ(g_nAutoSpinCount, 0);
+    EXPECT_EQ(g_eNextScene, SCENE_STORE);
+    EXPECT_TRUE(RunUntil("CSceneChangeBlack", -1, 0.2f));
+    g_bGameOpenStore = false;
+}
+
+TEST_F(MachineLeaveTest, BackKeyDuringTheCountUpCountsTheRestFirst) {
+    ASSERT_TRUE(OpenMachine());
+    UseTestLobby();
+    const unsigned long long start = g_nCreditsAvailable;
+    ChooseStops(kFiveLeprechauns);  // 200000 in 80 ticks
+    Press(kSpin);
+    PlayUntil(G::STATE_COUNT_WIN);
+    Wait(1.0f);
+    ASSERT_EQ(State(), G::STATE_COUNT_WIN);
+    ASSERT_GT(g_nGameWin, 0u);
+    ASSERT_LT(g_nCreditsAvailable, start - 3000 + 200000);
+    ASSERT_TRUE(g_pSoundList[9]->IsPlaying()) << "the windfall's coin loop";
+    g_pSoundList[2]->Stop();
+
+    Back();
+    EXPECT_EQ(g_nGameWin, 0u);
+    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 200000) << "the whole win, as a skip would count it";
+    EXPECT_EQ(g_nLastCreditsWon, 200000u);
+    EXPECT_FALSE(g_pSoundList[9]->IsPlaying());
+    EXPECT_TRUE(g_pSoundList[2]->IsPlaying()) << "the lobby sound";
+    EXPECT_TRUE(RunUntil("CTestLobby", -1, 1.0f));
+    ExpectBalanced();
+}
+
+TEST_F(MachineLeaveTest, BackKeyLeavesForTheLobbyInEveryKindOfState) {
+    ASSERT_TRUE(OpenMachine());
+    UseTestLobby();
+    for (int state : {G::STATE_IDLE, G::STATE_PLAY, G::STATE_PAY, G::STATE_CYCLE_WINS}) {
+        if (state != G::STATE_IDLE) {
+            ChooseStops(kThreeLeprechauns);
+            Press(kSpin);
+            PlayUntil(state);
+        }
+        ASSERT_EQ(State(), state);
+        Back();
+        EXPECT_TRUE(RunUntil("CTestLobby", -1, 1.0f)) << state;
+        EXPECT_EQ(g_nGameWin, 0u) << state;
+        // And into the machine again.
+        eng::Director::instance().replaceScene(SceneClassFactory(SCENE_GAME));
+        ASSERT_TRUE(OpenMachine());
+    }
+    ExpectBalanced();
+}
+
+// ---- A kill during play --------------------------------------------------------------------------
+
+// Runs the game on a script in a child process, reads its output line by line and kills it with
+// SIGKILL once `done` answers true for a line. Returns the lines read.
+template <class Done>
+std::vector<std::string> RunAndKill(const std::string& script, const fs::path& dataDir, Done done) {
+    std::vector<std::string> lines;
+    int out[2];
+    if (pipe(out) != 0) return lines;
+    const std::string binary = std::string(TORVANE_BINARY_DIR) + "/bin/torvane-tokens";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "3", "--data-dir", dataDir.c_str(),
+              "--script", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* in = fdopen(out[0], "r");
+    char line[2048];
+    while (in && std::fgets(line, sizeof line, in)) {
+        lines.emplace_back(line);
+        if (done(lines.back())) {
+            kill(pid, SIGKILL);
+            break;
+        }
+    }
+    if (in) std::fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return lines;
+}
+
+// A number field of a JSON line ("spins":12 -> 12).
+long long Field(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const std::size_t at = json.find(key);
+    return at == std::string::npos ? -1 : std::stoll(json.substr(at + key.size()));
+}
+
+class MachineKillTest : public MachineTest {
+protected:
+    void BeforeMachine() override {
+        // The child: 5.00 a spin, every spin at losing stops, the state after each spin.
+        m_childDir = fs::path(m_doc.string() + "-child");
+        fs::create_directories(m_childDir);
+        const std::string script = (m_childDir / "play.txt").string();
+        std::ofstream file(script);
+        file << "until CSceneTorvaneTokensGame 8 30\ntap 206 734\ntap 398 734\nstate\n";
+        for (int i = 0; i < 90; ++i)
+            file << "stops 0 0 0 0 0\ntap 950 712\nuntil CSceneTorvaneTokensGame 13 10\ntap 512 300\n"
+                    "until CSceneTorvaneTokensGame 8 30\nstate\n";
+        file.close();
+        m_lines =
+            RunAndKill(script, m_childDir, [](const std::string& l) { return Field(l, "spins") >= 63; });
+
+        // What the files hold, read as the game reads them.
+        CSettings settings;
+        m_fileRead = settings.LoadBinaryFromPath((m_childDir / "ud.dat").c_str());
+        m_fileCredits = g_nCreditsAvailable;
+        m_fileSpins = g_sScoreCardStats.nSpins;
+        ResetGlobalData(false);
+        // The fresh start reads them.
+        for (const char* name : {"ud.dat", "backup_ud.dat"})
+            fs::copy_file(m_childDir / name, DocDir() / name, fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        MachineTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(m_childDir, ec);
+    }
+
+    fs::path m_childDir;
+    std::vector<std::string> m_lines;
+    bool m_fileRead = false;
+    unsigned long long m_fileCredits = 0;
+    unsigned long long m_fileSpins = 0;
+};
+
+TEST_F(MachineKillTest, KillLosesAtMostTheSpinsSinceTheLastSavePoint) {
+    ASSERT_GE(m_lines.size(), 2u);
+    const long long killedAt = Field(m_lines.back(), "spins");
+    ASSERT_EQ(killedAt, 63) << m_lines.back();
+    ASSERT_TRUE(m_fileRead);
+    // The save point every 50 spins of the day: the 50th spin is in the file, none after it.
+    EXPECT_EQ(m_fileSpins, 50u);
+    EXPECT_LE(killedAt - static_cast<long long>(m_fileSpins), 50);
+    // Every bet in the file belongs to a counted spin: 5.00 for each of them and nothing else.
+    EXPECT_EQ(m_fileCredits + 500 * m_fileSpins, 100000u);
+    bool seen = false;
+    for (const std::string& l : m_lines)
+        seen |= Field(l, "spins") == static_cast<long long>(m_fileSpins) &&
+                Field(l, "credits") == static_cast<long long>(m_fileCredits);
+    EXPECT_TRUE(seen) << "the file holds a state the child played through";
+
+    // The fresh start reads the files: the spins counted, the bet, the lines.
+    ASSERT_TRUE(OpenMachine());
+    EXPECT_EQ(g_sScoreCardStats.nSpins, m_fileSpins);
+    EXPECT_EQ(g_nNumLines, 5);
+    EXPECT_EQ(g_nDenomIndex, 0);
+    EXPECT_EQ(g_nDailySpinCount, 50);
+}
+
+}  // namespace
