@@ -41,8 +41,10 @@ bool Driver::start(eng::Application* app, const Settings& settings) {
     if (settings.seedSet) std::srand(settings.seed);
     eng::Director& director = eng::Director::instance();
     if (director.isInitialized()) director.shutdown();
-    if (!director.initHeadless(settings.width, settings.height,
-                               static_cast<float>(settings.width) / kDesignWidth))
+    const float scale = static_cast<float>(settings.width) / kDesignWidth;
+    if (!settings.draw)
+        director.initWithoutRenderer(settings.width, settings.height, scale);
+    else if (!director.initHeadless(settings.width, settings.height, scale))
         return false;
     director.setForcedFrameTime(settings.frameTime);
     m_app = app;

@@ -22,6 +22,8 @@ struct Settings {
     int height = 768;
     // Frame time used by step() when it is given no time of its own.
     float frameTime = 1.0f / 60.0f;
+    // False: frames update the game but draw nothing (no screenshots, no pixels), for timing logic.
+    bool draw = true;
 };
 
 // Design size of the coordinates taken by tap/press/move/release.
