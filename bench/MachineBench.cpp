@@ -1,0 +1,167 @@
+// The machine scene played headless through the driver, as the game runs it: one 1024 x 768 frame
+// (update and draw, one core, the software target) with the reels spinning and with the win loop
+// showing a line, and whole spins from the bet to idle with every presentation cut short, without
+// drawing, in frames and spins per second.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameApplication.h"
+#include "app/flow/SceneLayer.h"
+#include "data/state/Globals.h"
+#include "data/state/Money.h"
+#include "game/GameScenes.h"
+#include "game/TorvaneTokensGame.h"
+#include "moblib/MobLibGlobals.h"
+#include "moblib/reels/MobReels.h"
+#include "moblib/services/MobFile.h"
+#include "platform/driver/Driver.h"
+#include "platform/engine/Director.h"
+#include "platform/host/Bridge.h"
+#include "platform/host/FakeHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using G = CSceneGame;
+
+// The game started in a private document folder and played up to the idle machine.
+class Game {
+public:
+    explicit Game(bool draw) {
+        std::string pattern = (fs::temp_directory_path() / "torvane-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) m_doc = pattern;
+        CMobFile::SetDocPath(nullptr);
+        host::Bridge::SetHost(&m_host);
+        RegisterMachineScenes();
+        m_app = std::make_unique<CGameApplication>();
+        drv::Settings settings;
+        settings.docDir = m_doc.string() + "/";
+        settings.seed = 5;
+        settings.seedSet = true;
+        settings.draw = draw;
+        m_driver = std::make_unique<drv::Driver>();
+        m_ok = !m_doc.empty() && m_driver->start(m_app.get(), settings) && RunUntil(G::STATE_IDLE, 30.0f);
+    }
+    ~Game() {
+        m_driver.reset();  // the engine ends before the application object goes
+        m_app.reset();
+        host::Bridge::SetHost(nullptr);
+        CMobFile::SetDocPath(nullptr);
+        std::error_code ec;
+        fs::remove_all(m_doc, ec);
+    }
+    bool ok() const { return m_ok; }
+    CSceneGame* Machine() const { return dynamic_cast<CSceneGame*>(CSceneLayer::Running()); }
+    int State() const { return Machine() ? Machine()->m_eState : -1; }
+    bool RunUntil(int state, float seconds) {
+        for (float t = 0.0f; t <= seconds; t += 1.0f / 60.0f) {
+            if (State() == state) return true;
+            m_driver->step();
+        }
+        return State() == state;
+    }
+    drv::Driver& driver() { return *m_driver; }
+
+private:
+    fs::path m_doc;
+    host::FakeHost m_host;
+    std::unique_ptr<CGameApplication> m_app;
+    std::unique_ptr<drv::Driver> m_driver;
+    bool m_ok = false;
+};
+
+void SpinToStops(Game& game, const int (&stops)[5]) {
+    for (int r = 0; r < 5; ++r) MobLib::g_pReels->SetManualStop(r, stops[r]);
+    g_bManualReelMode = true;
+    game.driver().tap(950, 712);
+}
+
+void BM_MachineFrameReelsSpinning(benchmark::State& state) {
+    Game game(true);
+    if (!game.ok()) {
+        state.SkipWithError("the machine did not open");
+        return;
+    }
+    game.driver().tap(950, 712);
+    if (!game.RunUntil(G::STATE_PLAY, 1.0f)) {
+        state.SkipWithError("no spin");
+        return;
+    }
+    // The same stops again, with a spin that never ends.
+    CMobReels* reels = MobLib::g_pReels;
+    reels->SetSpinDuration(1.0e9f);
+    for (int r = 0; r < 5; ++r) reels->StartReel(r, reels->GetReelStop(r), true);
+    game.driver().step(0.0f, 30);
+    for (auto _ : state) {
+        game.driver().step();
+        benchmark::ClobberMemory();
+    }
+    state.counters["state"] = game.State();
+    state.counters["spinning"] = reels->AreAllReelStopped() ? 0 : 1;
+}
+BENCHMARK(BM_MachineFrameReelsSpinning)->Unit(benchmark::kMillisecond);
+
+void BM_MachineFrameWinLoop(benchmark::State& state) {
+    Game game(true);
+    if (!game.ok()) {
+        state.SkipWithError("the machine did not open");
+        return;
+    }
+    SpinToStops(game, {0, 26, 12, 11, 1});  // three leprechauns on line 1
+    if (!game.RunUntil(G::STATE_CYCLE_WINS, 20.0f)) {
+        state.SkipWithError("no win loop");
+        return;
+    }
+    for (auto _ : state) {
+        game.driver().step();
+        benchmark::ClobberMemory();
+    }
+    state.counters["state"] = game.State();
+}
+BENCHMARK(BM_MachineFrameWinLoop)->Unit(benchmark::kMillisecond);
+
+// One spin from PlaceBetEnter back to idle (or the win loop), the reels stopped early and the pay
+// sequence and count-up cut short as soon as the stop button allows; random stops, fixed seed.
+void BM_MachineSpinCycleNoDraw(benchmark::State& state) {
+    Game game(false);
+    if (!game.ok()) {
+        state.SkipWithError("the machine did not open");
+        return;
+    }
+    game.driver().tap(206, 734);  // 5 lines
+    game.driver().step();
+    game.driver().tap(398, 734);  // 1.00 a line
+    game.driver().step();
+    long long frames = 0;
+    long long spins = 0;
+    for (auto _ : state) {
+        CSceneGame* m = game.Machine();
+        game.driver().tap(950, 712);  // spin
+        int waited = 0;
+        do {
+            game.driver().step();
+            ++frames;
+            ++waited;
+            const int s = game.State();
+            if (s == G::STATE_PLAY ||
+                ((s == G::STATE_PAY || s == G::STATE_COUNT_WIN || s == G::STATE_SCATTER) &&
+                 m->m_fPresentTime > 0.2f))
+                game.driver().tap(512, 300);  // stop, skip
+            if (s == G::STATE_ERROR_MESSAGE) game.driver().tap(512, 600);
+        } while (game.State() != G::STATE_IDLE && game.State() != G::STATE_CYCLE_WINS && waited < 100000);
+        ++spins;
+        state.PauseTiming();
+        if (g_nCreditsAvailable < 100 * g_nCreditsBet) MoneyCredit(MONEY_SUPPORT, 1000 * g_nCreditsBet);
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_spin"] =
+        spins ? static_cast<double>(frames) / static_cast<double>(spins) : 0.0;
+    state.SetItemsProcessed(spins);
+}
+BENCHMARK(BM_MachineSpinCycleNoDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
