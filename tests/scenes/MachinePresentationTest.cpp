@@ -135,7 +135,8 @@ TEST_F(MachineTest, WinLoopBlinksTheLineEveryHalfSecondAndRestartsAfterThreeSeco
     std::vector<int> restarts;  // frames at which record 0 was started again
     bool visible = m->m_pPaylines->isLineVisible(0);
     int shown = m->m_nShownWin;
-    for (int frame = 1; frame <= 8 * 60; ++frame) {
+    const int perSecond = static_cast<int>(1.0f / m_frameTime + 0.5f);
+    for (int frame = 1; frame <= 8 * perSecond; ++frame) {
         Step();
         if (m->m_pPaylines->isLineVisible(0) != visible) {
             visible = !visible;
@@ -150,12 +151,13 @@ TEST_F(MachineTest, WinLoopBlinksTheLineEveryHalfSecondAndRestartsAfterThreeSeco
     ASSERT_GE(toggles.size(), 10u);
     ASSERT_GE(restarts.size(), 2u);
     for (size_t i = 1; i < restarts.size(); ++i)
-        EXPECT_NEAR(restarts[i] - restarts[i - 1], 3 * 60, 2) << "the line shows 3 s, then starts again";
+        EXPECT_NEAR(restarts[i] - restarts[i - 1], 3 * perSecond, 2)
+            << "the line shows 3 s, then starts again";
     for (size_t i = 1; i < toggles.size(); ++i) {
         const bool acrossRestart = std::any_of(restarts.begin(), restarts.end(),
                                                [&](int r) { return r > toggles[i - 1] && r <= toggles[i]; });
         if (!acrossRestart) {
-            EXPECT_NEAR(toggles[i] - toggles[i - 1], 30, 1) << "blinks every 0.5 s";
+            EXPECT_NEAR(toggles[i] - toggles[i - 1], perSecond / 2, 1) << "blinks every 0.5 s";
         }
     }
     EXPECT_EQ(Status(), "3 x LEPRECHAUN ON LINE 1 WON 100.00");

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "moblib/reels/MobReels.h"
 #include "tests/scenes/MachineTestSupport.h"
 
 namespace {
@@ -88,37 +89,43 @@ TEST(MachineScriptTest, HundredSpinsAtAFixedSeedKeepTheMetersBalanced) {
     EXPECT_GT(in, 0u) << "a hundred spins win something";
 }
 
-TEST(MachineScriptTest, StopsNeedOneStopPerReelOnItsStrip) {
-    struct Case {
-        const char* line;
-        const char* error;
-    } cases[] = {
-        {"stops 1 2 3", "script:2: usage: stops S1 .. S5"},
-        {"stops 0 0 0 0 0 0", "script:2: usage: stops S1 .. S5"},
-        {"stops 0 0 0 0 45", "script:2: the stop '45' of reel 5 is outside its strip (0-44)"},
-        {"stops 23 0 0 0 0", "script:2: the stop '23' of reel 1 is outside its strip (0-22)"},
-        {"stops 0 -1 0 0 0", "script:2: the stop '-1' of reel 2 is outside its strip (0-42)"},
-        {"stops 0 x 0 0 0", "script:2: the stop 'x' of reel 2 is outside its strip (0-42)"},
-    };
-    for (const Case& c : cases) {
-        const ScriptRun run =
-            RunScript(std::string("until CSceneTorvaneTokensGame 8 30\n") + c.line + "\nstate\n", 1);
-        EXPECT_EQ(run.status, 1) << c.line;
-        EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << c.line << ": " << run.err;
-        EXPECT_TRUE(run.out.empty()) << "the script stops at the bad line";
-    }
-    // The last stop of each strip is good.
-    const ScriptRun run = RunScript("until CSceneTorvaneTokensGame 8 30\nstops 22 42 44 22 44\nstate\n", 1);
-    EXPECT_EQ(run.status, 0) << run.err;
+TEST(MachineScriptTest, BadStopsEndTheScriptWithStatusOne) {
+    const ScriptRun run = RunScript("until CSceneTorvaneTokensGame 8 30\nstops 0 0 0 0 45\nstate\n", 1);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "script:2: the stop '45' of reel 5 is outside its strip (0-44)\n");
+    EXPECT_TRUE(run.out.empty()) << "the script stops at the bad line";
 }
 
 class MachineStopsTest : public MachineTest {};
 
-TEST_F(MachineStopsTest, StopsBeforeTheMachineShowsAreAnError) {
+TEST_F(MachineStopsTest, StopsNeedOneStopPerReelOnItsStripAndTheMachine) {
     ASSERT_TRUE(RunUntil("CSceneBasePreload", -1, 1.0f));
     EXPECT_FALSE(Script("stops 0 0 0 0 0"));
     EXPECT_EQ(m_scriptErr, "script:1: 'stops' needs the machine's reels on screen\n");
-    EXPECT_FALSE(g_bManualReelMode);
+
+    ASSERT_TRUE(OpenMachine());
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"stops 1 2 3", "script:1: usage: stops S1 .. S5 (one stop per reel)\n"},
+        {"stops 0 0 0 0 0 0", "script:1: usage: stops S1 .. S5 (one stop per reel)\n"},
+        {"stops 0 0 0 0 45", "script:1: the stop '45' of reel 5 is outside its strip (0-44)\n"},
+        {"stops 23 0 0 0 0", "script:1: the stop '23' of reel 1 is outside its strip (0-22)\n"},
+        {"stops 0 -1 0 0 0", "script:1: the stop '-1' of reel 2 is outside its strip (0-42)\n"},
+        {"stops 0 x 0 0 0", "script:1: the stop 'x' of reel 2 is outside its strip (0-42)\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Script(c.line)) << c.line;
+        EXPECT_EQ(m_scriptErr, c.error);
+        EXPECT_FALSE(g_bManualReelMode) << c.line;
+    }
+    // The last stop of each strip is good, and the next spin stops there.
+    ASSERT_TRUE(Script("stops 22 42 44 22 44")) << m_scriptErr;
+    Press(kSpin);
+    PlayUntil(G::STATE_PAY_ENTER);
+    const int expected[5] = {22, 42, 44, 22, 44};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(MobLib::g_pReels->GetReelStop(r), expected[r]);
 }
 
 }  // namespace

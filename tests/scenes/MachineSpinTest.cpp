@@ -122,13 +122,7 @@ TEST_F(MachineTest, SpinsAtChosenStopsStopThereAndShowThem) {
     EXPECT_EQ(g_nGameWin, 120u * 200u);
 }
 
-// Frames of the machine's cap, 1/30 s: the same play in half the frames.
-class MachineLongPlayTest : public MachineTest {
-protected:
-    MachineLongPlayTest() { m_frameTime = 1.0f / 30.0f; }
-};
-
-TEST_F(MachineLongPlayTest, ManySpinsKeepTheMetersBalanced) {
+TEST_F(MachineTest, ManySpinsKeepTheMetersBalanced) {
     // An impatient player: a tap on the reels every quarter second spins, stops and cuts short.
     ASSERT_TRUE(OpenMachine());
     Tap(kLines);  // 15 lines wrap to 5

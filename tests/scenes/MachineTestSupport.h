@@ -56,6 +56,9 @@ inline std::string LabelText(const CMobShadowLabelBMFont* label) {
 
 class MachineTest : public scenetest::GameTest {
 protected:
+    // Frames of the machine's own cap: the scene sees 1/30 s frames whatever the display's rate.
+    MachineTest() { m_frameTime = 1.0f / 30.0f; }
+
     // Every test starts as a new player, also after another test in the same process (the start-up
     // keeps a balance, experience or boosters above those of a new player).
     void BeforeLaunch() final {
