@@ -50,6 +50,8 @@ bool Driver::start(eng::Application* app, const Settings& settings) {
     m_app = app;
     m_started = true;
     if (!app->launchFinished()) return false;
+    // The start-up seeds the game's random numbers from the clock; a fixed seed holds from the first frame.
+    if (settings.seedSet) std::srand(settings.seed);
     return true;
 }
 
