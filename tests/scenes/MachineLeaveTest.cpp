@@ -13,11 +13,17 @@
 
 #include "app/flow/ChangeBlack.h"
 #include "app/flow/SceneFactory.h"
+#include "data/net/CMobServerTime.h"
+#include "data/server/CAppceleratorWrapper.h"
+#include "data/server/ServerSettings.h"
+#include "data/state/ProgressionAchievements.h"
 #include "data/state/Settings.h"
 #include "moblib/reels/MobReels.h"
 #include "moblib/sound/MobSound.h"
 #include "moblib/ui/MobMessageBox.h"
 #include "platform/engine/Director.h"
+#include "platform/host/HostClasses.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/scenes/MachineTestSupport.h"
 
 namespace {
@@ -151,6 +157,58 @@ TEST_F(MachineLeaveTest, BackKeyLeavesForTheLobbyInEveryKindOfState) {
     ExpectBalanced();
 }
 
+// A stand-in pick bonus: it awards its prize (in credits per line) and goes back to a new machine.
+class CTestBonus : public CSceneLayer {
+public:
+    static eng::Scene* scene() { return MobBuildScene<CTestBonus>(); }
+    const char* GetSceneClassName() const override { return "CTestBonus"; }
+    void Return(unsigned long long prize) {
+        g_nBonusTotal = prize;
+        eng::Director::instance().replaceScene(SceneClassFactory(SCENE_GAME));
+    }
+};
+
+class MachineBonusTest : public MachineTest {
+protected:
+    void BeforeMachine() override { SetSceneBuilder(SCENE_BONUS, &CTestBonus::scene); }
+    void TearDown() override {
+        MachineTest::TearDown();
+        SetSceneBuilder(SCENE_BONUS, nullptr);
+    }
+};
+
+TEST_F(MachineBonusTest, PickBonusPrizeIsCountedWithTheSpinOnReturn) {
+    ASSERT_TRUE(OpenMachine());
+    const unsigned long long start = g_nCreditsAvailable;
+    ChooseStops(kThreeBonus);
+    Press(kSpin);
+    PlayUntil(G::STATE_BONUS);
+    EXPECT_TRUE(g_bFromBonus);
+    EXPECT_EQ(g_eNextScene, SCENE_BONUS);
+    ASSERT_TRUE(RunUntil("CTestBonus", -1, 1.0f));
+    EXPECT_EQ(g_sScoreCardStats.nBonusRounds, 1u);
+
+    g_nRespinsToAward = 5;  // free spins still to come show in the header before the count-up
+    Screen<CTestBonus>()->Return(100);
+    ASSERT_TRUE(RunUntil("CSceneTorvaneTokensGame", -1, 1.0f));
+    EXPECT_EQ(State(), G::STATE_COUNT_WIN_ENTER);
+    EXPECT_TRUE(Machine()->m_bFromBonus);
+    EXPECT_FALSE(g_bFromBonus);
+    EXPECT_EQ(g_nGameWin, 100u * 200u) << "the prize times the credits per line";
+    EXPECT_TRUE(Machine()->m_pFreeSpinsImage->isVisible());
+    EXPECT_EQ(LabelText(Machine()->m_pFreeSpinsLeft), "5");
+    EXPECT_TRUE(g_bAchievementUnlocked[ACHIEVEMENT_BONUS_ROUND]);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(MobLib::g_pReels->GetReelStop(r), kThreeBonus.s[r]);
+    g_nRespinsToAward = 0;
+
+    PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
+    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 20000);
+    EXPECT_EQ(g_dwGameStats.nIn[MONEY_PICK_BONUS], 20000u);
+    EXPECT_EQ(g_dwGameStats.nBonusAwardCount, 1u);
+    EXPECT_EQ(g_nBonusTotal, 0u);
+    ExpectBalanced();
+}
+
 // ---- A kill during play --------------------------------------------------------------------------
 
 // Runs the game on a script in a child process, reads its output line by line and kills it with
@@ -254,6 +312,64 @@ TEST_F(MachineKillTest, KillLosesAtMostTheSpinsSinceTheLastSavePoint) {
     EXPECT_EQ(g_nNumLines, 5);
     EXPECT_EQ(g_nDenomIndex, 0);
     EXPECT_EQ(g_nDailySpinCount, 50);
+}
+
+// ---- The status check after a resume, against the local file service ---------------------------
+
+class MachineStatusCheckTest : public MachineTest {
+protected:
+    void BeforeMachine() override {
+        nettest::WriteFile(m_root.path() / "and_status.txt", "version,1\nonline\n");
+        m_server = std::make_unique<nettest::ServerProcess>(m_root.path());
+        ASSERT_TRUE(m_server->ok());
+        const std::string base = m_server->base();
+        MobSettings::Set(ServerSettingKeys::kFileService, base.c_str());
+        MobSettings::Set(ServerSettingKeys::kAppKey, nettest::kKey);
+        MobSettings::Set(ServerSettingKeys::kTimeService, (base + "/time/now.asp").c_str());
+        MobSettings::Set(ServerSettingKeys::kTimeGuid, nettest::kGuid);
+        m_host.Answer(host::kHelperClass, "CheckReachability", host::kSigInt, int32_t{1});
+    }
+    void TearDown() override {
+        MachineTest::TearDown();
+        m_server.reset();
+        g_eSaleType = 0;
+    }
+    // Frames with a little real time for the transfer thread.
+    bool PlayUntilWithNetwork(int state, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && State() != state; ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return State() == state;
+    }
+
+    nettest::TempDir m_root;
+    std::unique_ptr<nettest::ServerProcess> m_server;
+};
+
+TEST_F(MachineStatusCheckTest, ResumeFetchesTheStatusFileAndShowsItsSale) {
+    ASSERT_TRUE(OpenMachine());
+    ASSERT_TRUE(PlayUntilWithNetwork(G::STATE_IDLE));
+    ASSERT_TRUE(RunUntilTrue([] { return !g_pAppcelerator || !g_pAppcelerator->m_bBusy; }, 5.0f));
+    EXPECT_EQ(g_eSaleType, 0);
+    EXPECT_EQ(Machine()->m_pSaleBurst, nullptr);
+
+    // The server announces a triple sale; the player comes back four hours after the last check.
+    nettest::WriteFile(m_root.path() / "and_status.txt", "version,1\nonline\nsale,3\n");
+    m_driver->enterBackground();
+    m_driver->enterForeground();
+    if (GetTimeInSeconds() < 14400) CMobServerTime::getInstance()->setTime(1700000000, 0, 0.0f);
+    g_dwCheckForUpdateTime = GetTimeInSeconds() - 14400;
+    Step();
+    ASSERT_EQ(State(), G::STATE_CHECK_STATUS_ENTER);
+    Step();
+    EXPECT_EQ(State(), G::STATE_CHECK_STATUS) << "reachable: the status file is asked for";
+    EXPECT_FALSE(Machine()->m_pSpinButton->isEnabled());
+    ASSERT_TRUE(PlayUntilWithNetwork(G::STATE_IDLE));
+    EXPECT_LT(Machine()->m_fStatusWaitTime, 20.0f) << "the transfer ended the wait";
+    EXPECT_EQ(g_eSaleType, 3);
+    EXPECT_NE(Machine()->m_pSaleBurst, nullptr) << "the 3x sale badge";
+    EXPECT_TRUE(Machine()->m_pSpinButton->isEnabled());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(MachineScriptTest, HundredSpinsAtAFixedSeedKeepTheMetersBalanced) {
                   "tap 512 600   # closes the error box a pick bonus leaves without its scene\n"
                   "frames 2\n";
     script += "meters\nstate\n";
-    const ScriptRun run = RunScript(script, 11);
+    const ScriptRun run = RunScript(script, 6);  // 70 paid spins and three runs of free spins
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_GE(run.out.size(), 2u);
 

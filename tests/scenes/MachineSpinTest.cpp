@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <set>
 
+#include "data/net/CMobServerTime.h"
 #include "data/state/Money.h"
+#include "data/state/ProgressionAchievements.h"
+#include "data/state/ProgressionLevels.h"
+#include "data/state/Settings.h"
 #include "moblib/reels/MobReels.h"
 #include "tests/scenes/MachineTestSupport.h"
 
@@ -142,6 +146,44 @@ TEST_F(MachineTest, ManySpinsKeepTheMetersBalanced) {
     EXPECT_EQ(g_nCreditsAvailable, start + MoneyTotalIn() - g_dwGameStats.nOut[MONEY_BET]);
     EXPECT_GT(MoneyTotalIn(), 0u);
     ExpectBalanced();
+}
+
+TEST_F(MachineTest, SpinThatReachesTheNextLevelRaisesTheLimitsAndSaves) {
+    ASSERT_TRUE(OpenMachine());
+    g_nExperience = 100 * GetExperienceForLevel(2) - 1;  // one hundredth of a point short of level 2
+    ChooseStops(kLosing);
+    Press(kSpin);
+    const std::vector<int> states = StatesOf(PlayUntil(G::STATE_IDLE));
+    EXPECT_EQ(states, (std::vector<int>{11, 12, 13, 16, 24, 37, 43, 45, 53, 67, 38, 4, 8}));
+    EXPECT_EQ(GetLevel(), 2);
+    EXPECT_EQ(LabelText(Machine()->m_pLevelLabel), "Level 2");
+    EXPECT_EQ(g_nLevelMaxLines, 20);
+    EXPECT_EQ(g_nLevelMaxDenomIndex, GetMaxBetIndexForLevel(2));
+    EXPECT_TRUE(g_bAchievementUnlocked[ACHIEVEMENT_LEVEL_UP]);
+    // The save points wrote the new experience.
+    const unsigned long long experience = g_nExperience;
+    CSettings settings;
+    ASSERT_TRUE(settings.LoadBinaryFromPath(DocPath("ud.dat").c_str()));
+    EXPECT_EQ(g_nExperience, experience);
+}
+
+TEST_F(MachineTest, ResumeAfterFourHoursChecksTheStatusFileFirst) {
+    ASSERT_TRUE(OpenMachine());
+    CMobServerTime::getInstance()->setTime(1700000000, 0, 0.0f);  // the game clock as the server set it
+    g_dwCheckForUpdateTime = 1700000000 - 14400;
+    m_driver->enterBackground();
+    m_driver->enterForeground();
+    ASSERT_TRUE(g_bAppEnteredForeground);
+    const std::vector<int> states = StatesOf(PlayFrames(10));
+    // No network here: straight from the check to its end.
+    EXPECT_EQ(states, (std::vector<int>{8, 5, 7, 4, 8}));
+    EXPECT_FALSE(g_bAppEnteredForeground);
+    EXPECT_GE(g_dwCheckForUpdateTime, 1700000000u);
+    // Within four hours of that, a resume goes straight on.
+    m_driver->enterBackground();
+    m_driver->enterForeground();
+    Step(3);
+    EXPECT_EQ(State(), G::STATE_IDLE);
 }
 
 }  // namespace

@@ -109,6 +109,15 @@ protected:
         }
         return visits;
     }
+    // `frames` frames, recording each state the machine shows (and the first).
+    std::vector<Visit> PlayFrames(int frames) {
+        std::vector<Visit> visits{{State(), g_nCreditsAvailable}};
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            if (visits.back().state != State()) visits.push_back({State(), g_nCreditsAvailable});
+        }
+        return visits;
+    }
     static std::vector<int> StatesOf(const std::vector<Visit>& visits) {
         std::vector<int> states;
         for (const Visit& v : visits) states.push_back(v.state);
