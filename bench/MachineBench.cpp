@@ -125,7 +125,8 @@ void BM_MachineFrameWinLoop(benchmark::State& state) {
 BENCHMARK(BM_MachineFrameWinLoop)->Unit(benchmark::kMillisecond);
 
 // One spin from PlaceBetEnter back to idle (or the win loop), the reels stopped early and the pay
-// sequence and count-up cut short as soon as the stop button allows; random stops, fixed seed.
+// sequence and count-up cut short as soon as the stop button allows; random stops, fixed seed. The
+// save point every 50 spins of the day writes the state file, as in play.
 void BM_MachineSpinCycleNoDraw(benchmark::State& state) {
     Game game(false);
     if (!game.ok()) {
@@ -154,9 +155,8 @@ void BM_MachineSpinCycleNoDraw(benchmark::State& state) {
             if (s == G::STATE_ERROR_MESSAGE) game.driver().tap(512, 600);
         } while (game.State() != G::STATE_IDLE && game.State() != G::STATE_CYCLE_WINS && waited < 100000);
         ++spins;
-        state.PauseTiming();
-        if (g_nCreditsAvailable < 100 * g_nCreditsBet) MoneyCredit(MONEY_SUPPORT, 1000 * g_nCreditsBet);
-        state.ResumeTiming();
+        // The player buys more now and then (the same meters, no money made up).
+        if (g_nCreditsAvailable < 100 * g_nCreditsBet) MoneyCredit(MONEY_PURCHASE, 1000 * g_nCreditsBet);
     }
     state.counters["frames_per_spin"] =
         spins ? static_cast<double>(frames) / static_cast<double>(spins) : 0.0;
