@@ -6,6 +6,7 @@
 #include "app/flow/SceneHelpers.h"
 #include "data/state/Money.h"
 #include "data/state/ProgressionLevels.h"
+#include "data/store/StoreCatalog.h"
 #include "game/GameGlobals.h"
 #include "game/GameScene.h"
 #include "moblib/MobLibGlobals.h"
@@ -172,7 +173,7 @@ void CSceneGame::BuyButtonCallback(eng::Ref*) {
 
 void CSceneGame::BuyWandsButtonCallback(eng::Ref* pSender) {
     if (m_eState == STATE_GAME_EXIT_WAIT) return;
-    g_eStoreSectionStart = 2;
+    g_eStoreSectionStart = STORE_SECTION_BOOSTERS;
     BuyButtonCallback(pSender);
 }
 
