@@ -15,7 +15,7 @@ using namespace machinetest;
 
 class MachineControlsTest : public MachineTest {
 protected:
-    void BeforeMachine() override { m_host.Answer(host::kHelperClass, "LogEvent", host::kSigVoidString); }
+    void BeforeLaunch() override { m_host.Answer(host::kHelperClass, "LogEvent", host::kSigVoidString); }
     size_t Logged(const std::string& event) const {
         size_t n = 0;
         for (const host::RecordedCall& call : m_host.CallsTo("LogEvent"))

@@ -47,7 +47,10 @@ public:
 
 class MachineLeaveTest : public MachineTest {
 protected:
-    void BeforeMachine() override { SetSceneBuilder(SCENE_HELP, &CTestHelp::scene); }
+    void SetUp() override {
+        MachineTest::SetUp();
+        SetSceneBuilder(SCENE_HELP, &CTestHelp::scene);  // after the program's own
+    }
     void TearDown() override {
         MachineTest::TearDown();
         for (eGameScene s : {SCENE_HELP, SCENE_MENU}) SetSceneBuilder(s, nullptr);
@@ -170,7 +173,10 @@ public:
 
 class MachineBonusTest : public MachineTest {
 protected:
-    void BeforeMachine() override { SetSceneBuilder(SCENE_BONUS, &CTestBonus::scene); }
+    void SetUp() override {
+        MachineTest::SetUp();
+        SetSceneBuilder(SCENE_BONUS, &CTestBonus::scene);
+    }
     void TearDown() override {
         MachineTest::TearDown();
         SetSceneBuilder(SCENE_BONUS, nullptr);
@@ -216,16 +222,27 @@ TEST_F(MachineBonusTest, PickBonusPrizeIsCountedWithTheSpinOnReturn) {
 template <class Done>
 std::vector<std::string> RunAndKill(const std::string& script, const fs::path& dataDir, Done done) {
     std::vector<std::string> lines;
+    LocalService service;
     int out[2];
-    if (pipe(out) != 0) return lines;
-    const std::string binary = std::string(TORVANE_BINARY_DIR) + "/bin/torvane-tokens";
+    if (!service.ok() || pipe(out) != 0) return lines;
+    std::vector<std::string> args = {std::string(TORVANE_BINARY_DIR) + "/bin/torvane-tokens",
+                                     "--headless",
+                                     "--seed",
+                                     "3",
+                                     "--data-dir",
+                                     dataDir.string(),
+                                     "--script",
+                                     script};
+    for (const std::string& option : service.SetOptions()) args.push_back(option);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "3", "--data-dir", dataDir.c_str(),
-              "--script", script.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -253,13 +270,13 @@ long long Field(const std::string& json, const std::string& name) {
 
 class MachineKillTest : public MachineTest {
 protected:
-    void BeforeMachine() override {
+    void BeforeLaunch() override {
         // The child: 5.00 a spin, every spin at losing stops, the state after each spin.
-        m_childDir = fs::path(m_doc.string() + "-child");
+        m_childDir = fs::path(m_doc.path().string() + "-child");
         fs::create_directories(m_childDir);
         const std::string script = (m_childDir / "play.txt").string();
         std::ofstream file(script);
-        file << "until CSceneTorvaneTokensGame 8 30\ntap 206 734\ntap 398 734\nstate\n";
+        file << kScriptIntoMachine << "tap 206 734\ntap 398 734\nstate\n";
         for (int i = 0; i < 90; ++i)
             file << "stops 0 0 0 0 0\ntap 950 712\nuntil CSceneTorvaneTokensGame 13 10\ntap 512 300\n"
                     "until CSceneTorvaneTokensGame 8 30\nstate\n";
@@ -272,7 +289,7 @@ protected:
         m_fileRead = settings.LoadBinaryFromPath((m_childDir / "ud.dat").c_str());
         m_fileCredits = g_nCreditsAvailable;
         m_fileSpins = g_sScoreCardStats.nSpins;
-        ResetGlobalData(false);
+        RestoreBuiltInGlobals();
         // The fresh start reads them.
         for (const char* name : {"ud.dat", "backup_ud.dat"})
             fs::copy_file(m_childDir / name, DocDir() / name, fs::copy_options::overwrite_existing);
@@ -318,7 +335,7 @@ TEST_F(MachineKillTest, KillLosesAtMostTheSpinsSinceTheLastSavePoint) {
 
 class MachineStatusCheckTest : public MachineTest {
 protected:
-    void BeforeMachine() override {
+    void BeforeLaunch() override {
         nettest::WriteFile(m_root.path() / "and_status.txt", "version,1\nonline\n");
         m_server = std::make_unique<nettest::ServerProcess>(m_root.path());
         ASSERT_TRUE(m_server->ok());

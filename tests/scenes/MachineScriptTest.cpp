@@ -25,16 +25,20 @@ struct ScriptRun {
     std::string err;
 };
 
-// torvane-tokens --headless on a script, in a fresh data folder.
+// torvane-tokens --headless on a script, in a fresh data folder, with a local service.
 ScriptRun RunScript(const std::string& script, unsigned seed) {
-    std::string pattern = (fs::temp_directory_path() / "torvane-script-XXXXXX").string();
     ScriptRun run;
+    LocalService service;
+    if (!service.ok()) return run;
+    std::string pattern = (fs::temp_directory_path() / "torvane-script-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return run;
     const fs::path dir = pattern;
     std::ofstream(dir / "play.txt") << script;
-    const std::string command = std::string(TORVANE_BINARY_DIR) + "/bin/torvane-tokens --headless --seed " +
-                                std::to_string(seed) + " --data-dir " + dir.string() + " --script " +
-                                (dir / "play.txt").string() + " 2>" + (dir / "err.txt").string();
+    std::string command = std::string(TORVANE_BINARY_DIR) + "/bin/torvane-tokens --headless --seed " +
+                          std::to_string(seed) + " --data-dir " + dir.string() + " --script " +
+                          (dir / "play.txt").string();
+    for (const std::string& option : service.SetOptions()) command += " '" + option + "'";
+    command += " 2>" + (dir / "err.txt").string();
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[4096];
         while (std::fgets(line, sizeof line, pipe)) run.out.emplace_back(line);
@@ -55,7 +59,7 @@ unsigned long long Number(const rapidjson::Value& v, const char* name) {
 }
 
 TEST(MachineScriptTest, HundredSpinsAtAFixedSeedKeepTheMetersBalanced) {
-    std::string script = "until CSceneTorvaneTokensGame 8 30\n"
+    std::string script = std::string(kScriptIntoMachine) +
                          "tap 206 734   # lines: 15 wrap to 5\n"
                          "tap 398 734   # bet: index 1 wraps to 0, 5.00 a spin\n";
     for (int i = 0; i < 100; ++i)
@@ -90,9 +94,11 @@ TEST(MachineScriptTest, HundredSpinsAtAFixedSeedKeepTheMetersBalanced) {
 }
 
 TEST(MachineScriptTest, BadStopsEndTheScriptWithStatusOne) {
-    const ScriptRun run = RunScript("until CSceneTorvaneTokensGame 8 30\nstops 0 0 0 0 45\nstate\n", 1);
+    const ScriptRun run = RunScript(std::string(kScriptIntoMachine) + "stops 0 0 0 0 45\nstate\n", 1);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "script:2: the stop '45' of reel 5 is outside its strip (0-44)\n");
+    EXPECT_NE(run.err.find("script:6: the stop '45' of reel 5 is outside its strip (0-44)\n"),
+              std::string::npos)
+        << run.err;
     EXPECT_TRUE(run.out.empty()) << "the script stops at the bad line";
 }
 

@@ -17,16 +17,14 @@ namespace {
 
 using namespace machinetest;
 
-TEST_F(MachineTest, StartUpLeadsThroughPreloadAndLogoIntoTheIdleMachine) {
-    std::set<std::string> seen;
-    ASSERT_TRUE(RunUntilTrue(
-        [&] {
-            if (CSceneLayer* s = CSceneLayer::Running()) seen.insert(s->GetSceneClassName());
-            return IsShowing("CSceneTorvaneTokensGame", G::STATE_IDLE);
-        },
-        30.0f));
-    for (const char* cls : {"CSceneBasePreload", "CSceneLogo", "CSceneChangeBlack"})
-        EXPECT_TRUE(seen.count(cls)) << cls;
+TEST_F(MachineTest, StartUpLeadsThroughPreloadLogoAndLobbyIntoTheIdleMachine) {
+    std::vector<std::string> seen;
+    ASSERT_TRUE(OpenMachine(60.0f, [&] {
+        if (CSceneLayer* s = CSceneLayer::Running())
+            if (seen.empty() || seen.back() != s->GetSceneClassName()) seen.push_back(s->GetSceneClassName());
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"CSceneBasePreload", "CSceneLogo", "CSceneMenu",
+                                              "CSceneTorvaneTokensGame"}));
 
     // A new player's dashboard.
     CSceneTorvaneTokensGame* m = Machine();
@@ -171,6 +169,7 @@ TEST_F(MachineTest, ResumeAfterFourHoursChecksTheStatusFileFirst) {
     ASSERT_TRUE(OpenMachine());
     CMobServerTime::getInstance()->setTime(1700000000, 0, 0.0f);  // the game clock as the server set it
     g_dwCheckForUpdateTime = 1700000000 - 14400;
+    m_host.Answer(host::kHelperClass, "CheckReachability", host::kSigInt, int32_t{0});  // now offline
     m_driver->enterBackground();
     m_driver->enterForeground();
     ASSERT_TRUE(g_bAppEnteredForeground);

@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/server/ServerSettings.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
 #include "game/GameScene.h"
 #include "game/TorvaneTokensGame.h"
+#include "lobby/Menu.h"
 #include "main/ScriptRunner.h"
+#include "moblib/services/MobSettings.h"
 #include "moblib/ui/MobButton.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
 #include "platform/engine/LabelBMFont.h"
+#include "platform/host/HostClasses.h"
+#include "tests/net/NetTestSupport.h"
 #include "tests/support/SceneTestSupport.h"
 
 namespace machinetest {
@@ -54,18 +60,43 @@ inline std::string LabelText(const CMobShadowLabelBMFont* label) {
     return label && label->getLabel() ? label->getLabel()->getString() : "";
 }
 
+// The lobby's places on the way into the machine.
+constexpr DesignPoint kLobbyMachine{512, 364};
+constexpr DesignPoint kLobbyPopupClose{851, 148};  // the x of the lobby's popup windows
+
 class MachineTest : public scenetest::GameTest {
 protected:
-    // Frames of the machine's own cap: the scene sees 1/30 s frames whatever the display's rate.
-    MachineTest() { m_frameTime = 1.0f / 30.0f; }
-
-    // Every test starts as a new player, also after another test in the same process (the start-up
-    // keeps a balance, experience or boosters above those of a new player).
-    void BeforeLaunch() final {
-        ResetGlobalData(false);
-        BeforeMachine();
+    // Frames of the machine's own cap: the scene sees 1/30 s frames whatever the display's rate. The
+    // network is there (the lobby insists) but its file service answers nothing.
+    MachineTest() {
+        m_frameTime = 1.0f / 30.0f;
+        m_host.Answer(host::kHelperClass, "CheckReachability", host::kSigInt, int32_t{1});
+        const std::string nowhere = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort());
+        MobSettings::Set(ServerSettingKeys::kFileService, nowhere.c_str());
+        MobSettings::Set(ServerSettingKeys::kTimeService, (nowhere + "/time/now.asp").c_str());
     }
-    virtual void BeforeMachine() {}
+
+    // The start of the game as a new player plays it: preload, logo, the lobby (its one-time offer
+    // closed), the machine button, until the machine idles.
+    bool OpenMachine(float seconds = 60.0f, const std::function<void()>& eachFrame = {}) {
+        int tapped = -1;
+        return RunUntilTrue(
+            [&] {
+                if (eachFrame) eachFrame();
+                if (IsShowing("CSceneTorvaneTokensGame", G::STATE_IDLE)) return true;
+                CSceneMenu* menu = Screen<CSceneMenu>();
+                const int state = menu ? menu->GetSceneState() : -1;
+                if (state != tapped && state == CSceneMenu::STATE_SHOW_FIRST_TIME_SALE) {
+                    m_driver->tap(kLobbyPopupClose.x, kLobbyPopupClose.y);
+                    tapped = state;
+                } else if (state != tapped && state == CSceneMenu::STATE_IDLE) {
+                    m_driver->tap(kLobbyMachine.x, kLobbyMachine.y);
+                    tapped = state;
+                }
+                return false;
+            },
+            seconds);
+    }
 
     // A state the scene was seen in after a frame, with the balance then.
     struct Visit {
@@ -140,5 +171,39 @@ protected:
 
     std::string m_scriptOut, m_scriptErr;
 };
+
+// A torvane-server over plain status and update files for a child game process, and the --set
+// options that point the child's file service, time service and reachability probe at it.
+class LocalService {
+public:
+    LocalService() {
+        nettest::WriteFile(m_root.path() / "and_status.txt", "version,1\nonline\n");
+        nettest::WriteFile(m_root.path() / "and_update.txt",
+                           "version,1\nsoftware,forced,0\nsoftware,optional,0\n");
+        m_server = std::make_unique<nettest::ServerProcess>(m_root.path());
+    }
+    bool ok() const { return m_server && m_server->ok(); }
+    std::vector<std::string> SetOptions() const {
+        const std::string base = m_server->base();
+        return {"--set", std::string(ServerSettingKeys::kFileService) + "=" + base,
+                "--set", std::string(ServerSettingKeys::kTimeService) + "=" + base + "/time/now.asp",
+                "--set", std::string(ServerSettingKeys::kAppKey) + "=" + nettest::kKey,
+                "--set", std::string(ServerSettingKeys::kTimeGuid) + "=" + nettest::kGuid,
+                "--set", std::string(MobSettingKeys::kProbeHost) + "=127.0.0.1",
+                "--set", std::string(MobSettingKeys::kProbePort) + "=" + std::to_string(m_server->port())};
+    }
+
+private:
+    nettest::TempDir m_root;
+    std::unique_ptr<nettest::ServerProcess> m_server;
+};
+
+// The first lines of a script that plays a new player into the idle machine: the lobby's one-time
+// offer closed (the tap falls on nothing when there is none), then the machine button.
+inline const char* kScriptIntoMachine = "until CSceneMenu 2,45 60\n"
+                                        "tap 851 148\n"
+                                        "until CSceneMenu 2 30\n"
+                                        "tap 512 364\n"
+                                        "until CSceneTorvaneTokensGame 8 30\n";
 
 }  // namespace machinetest
