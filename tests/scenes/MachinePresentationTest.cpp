@@ -283,4 +283,27 @@ TEST_F(MachineTest, ScatterOnlySpinPassesThePaySequenceAndStartsTenFreeSpins) {
     ExpectBalanced();
 }
 
+TEST_F(MachineTest, RetriggerDuringFreeSpinsIsCappedAtFiftyNinePending) {
+    ASSERT_TRUE(OpenMachine());
+    const unsigned long long start = g_nCreditsAvailable;
+    // A run under way: 56 to come, so 55 once the next one starts.
+    g_nRespinsWon = 10;
+    g_nRespinsToAward = 56;
+    ChooseStops(kThreeScatters);
+    PlayUntil(G::STATE_PAY_ENTER);
+    EXPECT_TRUE(Machine()->m_bFreeSpin);
+    EXPECT_EQ(g_nRespinsToAward, 59) << "7 more, of which 4 fit under the cap";
+    EXPECT_EQ(g_nRespinsWon, 4);
+    EXPECT_EQ(g_sScoreCardStats.nFreeSpinsWon, 4u);
+    EXPECT_EQ(Machine()->m_nFreeSpinsTriggered, 0) << "a retrigger shows no second intro";
+    PlayUntil(G::STATE_COUNT_WIN);
+    EXPECT_EQ(g_nGameWin, 3u * 2u * 3000u) << "the scatter pay times the free-spin multiplier";
+    Machine()->m_bSkip = true;
+    PlayUntil(G::STATE_ADD_EXPERIENCE);
+    EXPECT_EQ(g_nCreditsAvailable, start + 18000) << "no bet on a free spin";
+    EXPECT_EQ(g_dwGameStats.nIn[MONEY_FREE_SPINS], 18000u);
+    EXPECT_EQ(g_dwGameStats.nPaidSpins, 0u);
+    ExpectBalanced();
+}
+
 }  // namespace

@@ -185,4 +185,15 @@ TEST_F(MachineTest, ResumeAfterFourHoursChecksTheStatusFileFirst) {
     EXPECT_EQ(State(), G::STATE_IDLE);
 }
 
+TEST_F(MachineTest, ExperiencePastLevel9001IsPinnedToLevel9000) {
+    ASSERT_TRUE(OpenMachine());
+    g_nExperience = 100 * GetExperienceForLevel(9001) - 1;
+    ChooseStops(kLosing);
+    Press(kSpin);
+    PlayUntil(G::STATE_IDLE);
+    EXPECT_EQ(g_nExperience, 100 * GetExperienceForLevel(9000));
+    EXPECT_TRUE(g_bReachedMaxLevel);
+    EXPECT_EQ(LabelText(Machine()->m_pExpLabel), "100.00%");
+}
+
 }  // namespace
