@@ -161,6 +161,7 @@ void CSceneGame::OnStatePlayEnter(float) {
     }
     if (g_nNumLines == 50 && g_nDenomIndex == 12) PostAchievement(ACHIEVEMENT_MAX_BET);
     if (++g_sScoreCardStats.nSpins == 500) PostAchievement(ACHIEVEMENT_500_SPINS);
+    MoneySpinStarted();
     m_eState = STATE_PLAY;
 }
 

@@ -1,6 +1,7 @@
 #include "data/state/Money.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "data/state/Globals.h"
 
@@ -50,7 +51,19 @@ bool MoneyDebit(eMoneySink sink, unsigned long long amount) {
 bool MoneyDebitBet(unsigned long long bet) {
     if (!MoneyDebit(MONEY_BET, bet)) return false;
     ++g_dwGameStats.nPaidSpins;
+    g_dwGameStats.nBetInFlight = bet;
     return true;
+}
+
+void MoneySpinStarted() {
+    g_dwGameStats.nBetInFlight = 0;
+}
+
+unsigned long long MoneyBalanceToSave() {
+    unsigned long long balance = g_nCreditsAvailable;
+    for (unsigned long long part : {g_nGameWin, g_dwGameStats.nBetInFlight})
+        balance = part > kMax - balance ? kMax : balance + part;
+    return balance;
 }
 
 bool MoneyAddPendingWin(eMoneySource source, unsigned long long amount) {

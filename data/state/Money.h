@@ -54,6 +54,7 @@ struct sGameStats {
     unsigned long long nBonusRunsByLength[8];    // bonus runs that started the pick bonus, by length
     unsigned long long nScatterWinsByCount[16];  // scatter wins by symbols counted
     unsigned long long nPlays;                   // spins evaluated when their reels stopped
+    unsigned long long nBetInFlight;             // the bet taken for a spin not yet counted as started
     unsigned long long nWinSum;                  // base-game spin wins (lines, scatters, pick bonus), and
     unsigned long long nWinCount;                // how many base-game spins won something
 };
@@ -66,8 +67,16 @@ void MoneyResetMeters();
 bool MoneyCredit(eMoneySource source, unsigned long long amount);
 // Takes `amount` from the balance; false (and nothing taken) when the balance is smaller.
 bool MoneyDebit(eMoneySink sink, unsigned long long amount);
-// The bet of a paid spin (MoneyDebit of MONEY_BET, counted as a paid spin).
+// The bet of a paid spin (MoneyDebit of MONEY_BET, counted as a paid spin). Until the spin is counted
+// as started (MoneySpinStarted), the bet is in flight.
 bool MoneyDebitBet(unsigned long long bet);
+// The spin whose bet was taken is counted in the play statistics: its bet is no longer in flight.
+void MoneySpinStarted();
+
+// The balance a save writes: the balance, plus a win still waiting to be counted, plus a bet taken for
+// a spin not yet counted. So a save made at any moment (the program sent to the background in the
+// middle of a spin) never keeps a bet without its spin nor loses a win that was already decided.
+unsigned long long MoneyBalanceToSave();
 
 // g_nGameWin += amount, remembered as coming from `source`; false (nothing added) when it would wrap.
 bool MoneyAddPendingWin(eMoneySource source, unsigned long long amount);

@@ -1,5 +1,7 @@
 #include "data/state/Settings.h"
 
+#include "data/state/Money.h"
+
 #include <sys/stat.h>
 
 #include <cstdarg>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/state/Money.h"
 #include "data/state/ProgressionBonus.h"
 #include "data/state/SettingsCrc.h"
 #include "data/state/SettingsDurable.h"
@@ -199,6 +202,8 @@ bool CSettings::AppendRecord(const sStateRecord& r) {
         return AppendTagData(tag, v, 1);
     case Long:
     case Credit:
+        // The balance as a save must keep it (a pending win and a bet in flight, see Money.h).
+        if (r.target == &g_nCreditsAvailable) return appendLong(MoneyBalanceToSave());
         return appendLong(*static_cast<const unsigned long long*>(r.target));
     case SignedLong:
         return appendLong(static_cast<unsigned long long>(*static_cast<const int64_t*>(r.target)));
