@@ -165,7 +165,7 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "ui_coin_spin_3.png", 48, 48),
     Img(UI_IMG "ui_coin_spin_4.png", 48, 48),
     Img(UI_IMG "windfall_coin.png", 8, 8),
-    Img(UI_IMG "ui_sale_time_bkgd.png", 252, 36),
+    Img(UI_IMG "ui_sale_time_bkgd.png", 228, 36),
     Img(UI_IMG "ui_in_game_popup.png", 116, 508),
     Img(UI_IMG "ui_sym_xp.png", 184, 170),
 

@@ -662,7 +662,14 @@ bool PaintImage(const std::string& name, Canvas& c) {
     // Bars of the dashboards and generic screens.
     if (stem == "ui_dash_top" || stem == "ui_generic_dash_top" || stem == "ui_bonus_round_dash_top") {
         Bar(c, false, true);
-        if (stem == "ui_dash_top") Inset(c, 60, 10, 198, 44);
+        if (stem == "ui_dash_top") {
+            Inset(c, 60, 10, 198, 44);
+            // The experience bar shows through a window drawn behind this bar; a gold rim frames it.
+            for (int y = 6; y < 62; ++y)
+                for (int x = 754; x < 1018; ++x) c.set(x, y, {0, 0, 0, 0});
+            c.Fill(Subtract(RoundRect(750, 3, 272, 62, 8), RoundRect(754, 6, 264, 56, 6)), Solid(pal::kDarkGold),
+                   {750, 3, 1022, 65});
+        }
         if (stem == "ui_bonus_round_dash_top") Inset(c, 60, 6, 198, 44);
         return true;
     }
@@ -776,7 +783,9 @@ bool PaintImage(const std::string& name, Canvas& c) {
     if (stem == "ui_sale_time_bkgd") {
         c.Fill(RoundRect(0, 0, w, h, h / 2), VGradient(0, Color::Rgb(200, 30, 30), h, Color::Rgb(100, 8, 8)),
                All(c));
-        Caption(c, "SALE ENDS", 60, h / 2, 14);
+        // The clock is written over the middle; the caption keeps to the left end.
+        Caption(c, "SALE", 30, h / 2 - 7, 12);
+        Caption(c, "ENDS", 30, h / 2 + 7, 12);
         return true;
     }
     if (stem == "ui_in_game_popup") {
