@@ -232,6 +232,10 @@ void StoreRow(Canvas& c, int n, bool booster, bool down) {
     c.Fill(RoundRect(2, 2, w - 4, h - 4, 14), VGradient(0, base.Scaled(1.2f), h, base.Scaled(0.6f)), All(c));
     c.Fill(Subtract(RoundRect(2, 2, w - 4, h - 4, 14), RoundRect(5, 5, w - 10, h - 10, 11)),
            Solid(down ? pal::kPaleGold : pal::kDarkGold), All(c));
+    // The offer's text is written in black on a pale panel; the price, in white, sits on the row.
+    const float panelLeft = 170, panelRight = booster ? 570 : 700;
+    c.Fill(RoundRect(panelLeft, 10, panelRight - panelLeft, h - 20, 10),
+           VGradient(10, pal::kCream, h - 10, Color::Rgb(235, 215, 160)), {panelLeft, 10, panelRight, h - 10});
     // Icon on the left: coin stacks grow with the pack, boosters are stars.
     for (int i = 0; i < (booster ? n : std::min(n, 6)); ++i) {
         if (booster) {
