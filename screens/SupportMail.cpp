@@ -1,5 +1,7 @@
 #include "screens/SupportMail.h"
 
+#include "data/store/StoreCatalog.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -23,16 +25,9 @@ const char* const g_szOptionsHelpText =
     "money.\n\n\n\n\nTorvane "
     "Tokens Version: 1.6.5\n\n";
 
-// The store's catalogue order (the store lives above this library, so its order is repeated here).
-const sSupportProductWeight g_sSupportProductWeights[kNumSupportProducts] = {
-    {"rer.evazurudari.zizavevovozoraved.acoin1", 2},    {"rer.evazurudari.zizavevovozoraved.acoin2", 5},
-    {"rer.evazurudari.zizavevovozoraved.acoin3", 10},   {"rer.evazurudari.zizavevovozoraved.acoin4", 20},
-    {"rer.evazurudari.zizavevovozoraved.acoin5", 30},   {"rer.evazurudari.zizavevovozoraved.acoin6", 50},
-    {"rer.evazurudari.zizavevovozoraved.acoin7", 100},  {"rer.evazurudari.zizavevovozoraved.spsale1", 10},
-    {"rer.evazurudari.zizavevovozoraved.spsale2", 30},  {"rer.evazurudari.zizavevovozoraved.spsale3", 70},
-    {"rer.evazurudari.zizavevovozoraved.spsale4", 90},  {"rer.evazurudari.zizavevovozoraved.abooster1", 2},
-    {"rer.evazurudari.zizavevovozoraved.abooster2", 5}, {"rer.evazurudari.zizavevovozoraved.abooster3", 15},
-};
+int MobSupportProductWeight(const sMobProductInfo& product) {
+    return (product.nListPrice + 50) / 100;
+}
 
 namespace {
 
@@ -74,10 +69,10 @@ int MobPurchaseLogCount(const char* pszProductId) {
 std::string MobPurchaseDigest() {
     std::string digest = "PD1: ";
     long long score = 0;
-    for (const sSupportProductWeight& product : g_sSupportProductWeights) {
+    for (const sMobProductInfo& product : g_pProducts) {
         const int count = MobPurchaseLogCount(product.pszProductId);
         digest += CountCharacter(count);
-        if (count > 0) score += static_cast<long long>(count) * product.nWeight;
+        if (count > 0) score += static_cast<long long>(count) * MobSupportProductWeight(product);
     }
     digest += "!" + std::to_string(score);
     digest += VipTier(score);

@@ -8,14 +8,11 @@
 // The text of the options screen's help popup.
 extern const char* const g_szOptionsHelpText;
 
-// One product of the store's catalogue, in catalogue order, with its weight in the purchase score
-// (its price rounded to whole dollars).
-struct sSupportProductWeight {
-    const char* pszProductId;
-    int nWeight;
-};
-constexpr int kNumSupportProducts = 14;
-extern const sSupportProductWeight g_sSupportProductWeights[kNumSupportProducts];
+struct sMobProductInfo;
+
+// A product's weight in the purchase score: its list price rounded to whole dollars. The digest has
+// one character per product of the store's catalogue, in catalogue order.
+int MobSupportProductWeight(const sMobProductInfo& product);
 
 // How many times the purchase log says the product was bought (0 when it has no entry). Entries and
 // products match on the part of their identifiers after the last '.'.
