@@ -13,59 +13,6 @@
 
 #include <cstdio>
 
-// ---- Free spins: the intro, the scatter presentation and the summary ------------------------------
-
-void CSceneGame::OnStateFreePlayIdleEnter(float) {
-    DisableButtons();
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", g_nRespinsToAward);
-    if (m_pFreeSpinsLeft) m_pFreeSpinsLeft->setString(text);
-    ShowFreeSpinHeader(true);
-    m_fStateTime = 0.0f;
-    if (g_pCurrentMathModel) g_pCurrentMathModel->SelectDeck(DECK_FREE_SPINS);
-    m_eState = STATE_FREE_PLAY_IDLE;
-}
-
-void CSceneGame::OnStateFreePlayIdle(float) {
-    EnableButtons();
-    m_nFreeSpinsTriggered = 0;
-    m_eState = STATE_IDLE;
-}
-
-void CSceneGame::OnStateScatterEnter(float) {
-    m_eState = STATE_SCATTER;
-}
-
-void CSceneGame::OnStateScatter(float) {
-    ClearAnimations();
-    m_eState =
-        MobLib::g_sScatterWinInfo.nSymbol == m_nBonusSymbol ? STATE_BONUS_ENTER : STATE_COUNT_WIN_ENTER;
-}
-
-void CSceneGame::OnStateFreeSpinSummaryEnter(float) {
-    DisableButtons();
-    if (m_pStopButton) {
-        m_pStopButton->setEnabled(false);
-        m_pStopButton->setVisible(false);
-    }
-    MobSavePlayerState();
-    if (g_nRespinsWon == 0) ShowFreeSpinHeader(false);
-    PostAchievement(ACHIEVEMENT_FREE_SPINS);
-    if (g_pCurrentMathModel) g_pCurrentMathModel->SelectDeck(DECK_NONE);
-    m_bLastFreeSpin = false;
-    FreeSpinSummaryExitButtonCallback(nullptr);
-}
-
-void CSceneGame::OnStateFreeSpinSummary(float) {}
-
-void CSceneGame::FreeSpinSummaryExitButtonCallback(eng::Ref*) {
-    m_bLastFreeSpin = false;
-    g_nSummaryFreespinCount = 0;
-    g_nSummaryFreespinTotal = 0;
-    m_eReturnState = STATE_ADD_EXPERIENCE;
-    m_eState = STATE_SHOW_INTERSTITIAL_ENTER;
-}
-
 // ---- Random features of losing spins: none is drawn, so none runs ---------------------------------
 
 void CSceneGame::OnStateSymbolSwapInEnter(float) {

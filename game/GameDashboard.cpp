@@ -403,7 +403,11 @@ void CSceneGame::StartMultiplierTab(bool bShow) {
 void CSceneGame::FinishMultiplierSlide() {
     m_pMultiplierMove.reset();
     if (m_bMultiplierTabShown) {
+        // The multiplier may have gone back to 1 while the tab slid in (its slide out was refused
+        // then): the tab is rewritten from the product now, and slides out again at 1.
+        m_nShownMultiplier = 0;
         UpdateAllPays();
+        if (m_pMultiplierMove) return;
         if (m_pAllPaysLabel) m_pAllPaysLabel->setVisible(true);
         m_pMultiplierTab->setVisible(true);
     } else {

@@ -345,6 +345,16 @@ public:
     void CreateSceneSounds();
     void DestroySceneSounds();
 
+    // ---- Free spins: the scatter presentation, the intro and the summary -------------------------
+    // The intro: the overlay, "ui_free_spin_intro.png", the free spins won and the multiplier they pay.
+    bool CreateFreeSpinIntro();
+    void DestroyFreeSpinIntro();
+    // The summary: the overlay, "ui_free_spin_award_window.png", what the run won and its back button.
+    bool CreateFreeSpinSummary();
+    void DestroyFreeSpinSummary();
+    // Removes the overlay, the window, its texts and its menu (the intro and the summary share them).
+    void DestroyFreeSpinWindow();
+
     // ---- Multiplier tab and free-spin header -----------------------------------------------------
     void ShowFreeSpinHeader(bool bShow);
     void StartMultiplierTab(bool bShow);
@@ -490,6 +500,12 @@ public:
     // The error box, while it shows.
     eng::Node* m_pErrorBox = nullptr;
     float m_fStatusWaitTime = 0.0f;  // the status check's wait
+
+    // ---- Free spins: the intro and the summary (children of the layer while they show) -----------
+    CMobSprite* m_pOverlay = nullptr;  // black, opacity 160, over the whole screen
+    CMobSprite* m_pWindow = nullptr;
+    CMobShadowLabelBMFont* m_pWindowText[3] = {};
+    CMobMenu* m_pWindowMenu = nullptr;  // the summary's back button
 
     // ---- Multiplier tab and free-spin header -----------------------------------------------------
     CMobSprite* m_pMultiplierTab = nullptr;

@@ -1,4 +1,4 @@
-// Registers the machine scene with the scene factory.
+// Registers the machine scene and its pick bonus with the scene factory.
 #pragma once
 
 void RegisterMachineScenes();
