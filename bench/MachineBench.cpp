@@ -13,6 +13,7 @@
 #include "app/flow/SceneLayer.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "game/BonusScene.h"
 #include "game/GameScenes.h"
 #include "game/TorvaneTokensGame.h"
 #include "moblib/MobLibGlobals.h"
@@ -140,19 +141,26 @@ void BM_MachineSpinCycleNoDraw(benchmark::State& state) {
     long long frames = 0;
     long long spins = 0;
     for (auto _ : state) {
-        CSceneGame* m = game.Machine();
         game.driver().tap(950, 712);  // spin
         int waited = 0;
         do {
             game.driver().step();
             ++frames;
             ++waited;
+            // The pick bonus replaces the machine, and comes back to a new one.
+            const CSceneGame* m = game.Machine();
             const int s = game.State();
             if (s == G::STATE_PLAY ||
-                ((s == G::STATE_PAY || s == G::STATE_COUNT_WIN || s == G::STATE_SCATTER) &&
+                ((s == G::STATE_PAY || s == G::STATE_COUNT_WIN || s == G::STATE_SCATTER) && m &&
                  m->m_fPresentTime > 0.2f))
                 game.driver().tap(512, 300);  // stop, skip
-            if (s == G::STATE_ERROR_MESSAGE) game.driver().tap(512, 600);
+            if (s == G::STATE_ERROR_MESSAGE || s == G::STATE_FREE_SPIN_SUMMARY) game.driver().tap(512, 600);
+            if (const auto* bonus = dynamic_cast<const CSceneTorvaneTokensBonus*>(CSceneLayer::Running()))
+                if (bonus->m_eState == CSceneTorvaneTokensBonus::STATE_PICK) {
+                    const auto box =
+                        CSceneTorvaneTokensBonus::TouchBox(bonus->m_nRound, bonus->m_nPicksTaken);
+                    game.driver().tap(box.x + box.w / 2, box.y + box.h / 2);  // the pots in turn
+                }
         } while (game.State() != G::STATE_IDLE && game.State() != G::STATE_CYCLE_WINS && waited < 100000);
         ++spins;
         // The player buys more now and then (the same meters, no money made up).

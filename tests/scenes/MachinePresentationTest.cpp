@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/flow/SceneFactory.h"
 #include "data/state/Money.h"
 #include "game/GameGlobals.h"
 #include "moblib/reels/MobPaylineSprite.h"
@@ -164,6 +165,7 @@ TEST_F(MachineTest, WinLoopBlinksTheLineEveryHalfSecondAndRestartsAfterThreeSeco
 }
 
 TEST_F(MachineTest, WinBoxesAreStyleOneForBonusesAndLongLinesElseStyleTwo) {
+    SetSceneBuilder(SCENE_BONUS, nullptr);  // the bonus line leads to the error box, not the pick bonus
     ASSERT_TRUE(OpenMachine());
     struct Case {
         Stops stops;
@@ -196,6 +198,7 @@ TEST_F(MachineTest, WinBoxesAreStyleOneForBonusesAndLongLinesElseStyleTwo) {
 }
 
 TEST_F(MachineTest, BonusLineWithoutABonusSceneCountsTheSpinAndShowsTheErrorBox) {
+    SetSceneBuilder(SCENE_BONUS, nullptr);
     ASSERT_TRUE(OpenMachine());
     const unsigned long long start = g_nCreditsAvailable;
     ChooseStops(kThreeBonus);

@@ -66,8 +66,8 @@ TEST(MachineScriptTest, HundredSpinsAtAFixedSeedKeepTheMetersBalanced) {
         script += "tap 950 712   # spin\n"
                   "until CSceneTorvaneTokensGame 13 10\n"
                   "tap 512 300   # stop the reels early\n"
-                  "until CSceneTorvaneTokensGame 8,19,73 60\n"
-                  "tap 512 600   # closes the error box a pick bonus leaves without its scene\n"
+                  "until CSceneTorvaneTokensGame 8,19,62,73 60\n"
+                  "tap 512 600   # closes a free-spin summary or an error box\n"
                   "frames 2\n";
     script += "meters\nstate\n";
     const ScriptRun run = RunScript(script, 6);  // 70 paid spins and three runs of free spins
