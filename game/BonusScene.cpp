@@ -150,6 +150,7 @@ bool CSceneTorvaneTokensBonus::init() {
     setTouchPriority(0);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 

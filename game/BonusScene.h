@@ -86,6 +86,9 @@ public:
     void update(float dt) override;
     bool onTouchBegan(eng::Touch* pTouch) override;
     void onTouchEnded(eng::Touch* pTouch) override;
+    // The bonus cannot be left: the back key is taken and does nothing (unheld, it would end the
+    // program and the award with it), so the bonus always ends in the machine.
+    void onBackKey() override {}
 
     const char* GetSceneClassName() const override { return "CSceneTorvaneTokensBonus"; }
     int GetSceneState() const override { return m_eState; }

@@ -315,7 +315,9 @@ TEST_F(PickBonusTest, TwoQuickTapsBothCountAndAPickedPotTakesNoSecondTap) {
     EXPECT_TRUE(b->m_bPicked[10]);
     Tap(PotPoint(0, 9));  // already picked
     Tap({512, 150});      // no pot there
+    Back();               // the bonus cannot be left
     EXPECT_EQ(b->m_nPicksTaken, 2);
+    EXPECT_EQ(Bonus(), b);
     ASSERT_TRUE(RunUntilTrue([&] { return b->m_nPicksRevealed == 2; }, 3.0f));
     EXPECT_EQ(b->m_nRank[9], 0);
     EXPECT_EQ(b->m_nRank[10], 1);
