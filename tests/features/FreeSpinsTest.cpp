@@ -306,6 +306,10 @@ struct ThirdSpinCase {
     int bonusOnSpin;  // 0: none
 };
 
+void PrintTo(const ThirdSpinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ThirdFreeSpinTest : public FreeSpinsTest, public testing::WithParamInterface<ThirdSpinCase> {};
 
 TEST_P(ThirdFreeSpinTest, PickBonusWonEarlierCountsAsAWinForTheThirdSpinDeck) {
