@@ -7,6 +7,10 @@
 #include "slot/LSMachineData.h"
 #include "slot/Paytable.h"
 
+// Every global below back to its value at a program's start (tools and tests that start the game
+// more than once in a process).
+void ResetMachineGlobals();
+
 // The symbol each payline crosses on each reel, filled from MobLib::g_nSymbolGrid by GetSymbolLines.
 extern int32_t g_nSymbolLines[LS_NUM_PAYLINES][MOB_MAX_REELS];
 

@@ -20,6 +20,7 @@
 #include "app/flow/SceneLayer.h"
 #include "data/net/CMobServerTime.h"
 #include "data/state/GlobalsAccess.h"
+#include "game/GameGlobals.h"
 #include "main/SceneTable.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
@@ -44,6 +45,7 @@ protected:
         MobClearStateTableViolations();
         CMobFile::SetDocPath(nullptr);  // the library fetches the new folder at start-up
         RestoreBuiltInGlobals();        // every test starts from a first start's state
+        ResetMachineGlobals();
         CMobServerTime::getInstance()->setTime(0, 0, 0.0f);  // and a game clock that has not run
         host::Bridge::SetHost(&m_host);
         BeforeLaunch();
