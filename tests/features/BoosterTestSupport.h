@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -57,6 +58,20 @@ inline eng::Color3B ColourOf(const CMobShadowLabelBMFont* label) {
 inline bool Shows(const eng::Node* node) {
     return node && node->isVisible();
 }
+
+// The application's images looked for in a folder that does not exist, while it is in scope: the
+// popups' art cannot be loaded.
+class MissingImages {
+public:
+    MissingImages() : m_saved(g_szAppImageResDir) {
+        std::strcpy(g_szAppImageResDir, "assets/ui/images/missing");
+    }
+    ~MissingImages() { Restore(); }
+    void Restore() { std::strcpy(g_szAppImageResDir, m_saved.c_str()); }
+
+private:
+    std::string m_saved;
+};
 
 class FeatureTest : public machinetest::MachineTest {
 protected:

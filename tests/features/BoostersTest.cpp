@@ -3,6 +3,9 @@
 // decides whether a level awards a booster by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/flow/ChangeBlack.h"
 #include "data/state/Money.h"
 #include "data/store/StoreCatalog.h"
@@ -285,6 +288,41 @@ TEST_F(BoostersTest, SummaryWritesWhatTheBoosterEarned) {
         ASSERT_TRUE(PlayUntilAny({G::STATE_IDLE}, 2.0f));
     }
     EXPECT_EQ(g_nNumWandsOwned, 0);
+}
+
+TEST_F(BoostersTest, PopupWithoutItsArtIsBuiltAgainAndASummaryWithoutItLetsTheGameGoOn) {
+    ASSERT_TRUE(OpenMachineAt(1, 1));
+    {
+        MissingImages missing;
+        Tap(kBooster);
+        Step(3);
+        EXPECT_EQ(State(), G::STATE_CHOOSE_WAND_ENTER) << "tried again at every frame";
+        ExpectNoPopup();  // with nothing half-made kept from the tries
+        missing.Restore();
+        Step();
+        EXPECT_EQ(State(), G::STATE_CHOOSE_WAND);
+        EXPECT_NE(Machine()->m_pWindow, nullptr);
+    }
+    Tap(kUse);
+    ASSERT_TRUE(PlayUntilAny({G::STATE_IDLE}, 1.0f));
+    g_nActiveWandSpinsLeft = 1;
+    {
+        MissingImages missing;
+        ChooseStops(kLosing);
+        Press(machinetest::kSpin);
+        std::vector<int> states;
+        ASSERT_TRUE(RunUntilTrue([&] {
+            if (states.empty() || states.back() != State()) states.push_back(State());
+            return State() == G::STATE_IDLE;
+        }));
+        EXPECT_NE(std::find(states.begin(), states.end(), G::STATE_WAND_SUMMARY), states.end());
+        EXPECT_NE(std::find(states.begin(), states.end(), G::STATE_SHOW_INTERSTITIAL_ENTER), states.end());
+        EXPECT_TRUE(g_pSoundList[7]->IsPlaying()) << "the summary's sound plays all the same";
+    }
+    ExpectNoPopup();
+    EXPECT_EQ(Machine()->m_pWindowText[0], nullptr);
+    EXPECT_FALSE(Machine()->m_bBoosterEnded);
+    ExpectBalanced();
 }
 
 TEST_F(BoostersTest, BuyOpensTheStoreOnItsBoosterSectionFromThePopupAndFromTheSummary) {

@@ -157,6 +157,25 @@ TEST_F(LevelUpTest, LevelUpShowsThePopupExactlyWhenItAwardsABooster) {
     ExpectBalanced();
 }
 
+TEST_F(LevelUpTest, LevelUpPopupWithoutItsArtGoesStraightToTheWheelWithTheBoosterAwarded) {
+    ASSERT_TRUE(OpenMachineAt(9, 0));
+    MissingImages missing;
+    g_nExperience = 100 * GetExperienceForLevel(10) - 1;
+    ChooseStops(kLosing);
+    Press(machinetest::kSpin);
+    ASSERT_TRUE(PlayUntilAny({G::STATE_LEVEL_UP_POPUP_ENTER}, 5.0f));
+    Step();
+    EXPECT_EQ(State(), G::STATE_BONUS_ROUND_ENTER);
+    missing.Restore();  // the wheel has its art
+    EXPECT_EQ(g_nNumWandsOwned, 1);
+    EXPECT_EQ(Machine()->m_pWindow, nullptr);
+    EXPECT_EQ(Machine()->m_pOverlay, nullptr);
+    EXPECT_EQ(Machine()->m_pWindowText[0], nullptr);
+    EXPECT_TRUE(g_pSoundList[6]->IsPlaying()) << "the cheer plays all the same";
+    ASSERT_TRUE(PlayUntilAny({G::STATE_IDLE}));
+    ExpectBalanced();
+}
+
 TEST_F(LevelUpTest, ExperienceBarIsSetAtOnceTheFirstTimeAndSlidesAfterwards) {
     ASSERT_TRUE(OpenMachineAt(1, 0));
     CSceneGame* m = Machine();
