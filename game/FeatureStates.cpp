@@ -56,81 +56,7 @@ void CSceneGame::OnStateFeatureBigWin(float) {
     m_eState = STATE_SYMBOL_SWAP_OUT_ENTER;
 }
 
-// ---- Boosters: no choice popup and no summary -------------------------------------------------------
-
-void CSceneGame::WandButtonCallback(eng::Ref*) {
-    PlayCommonSound(1);
-    if (m_eState != STATE_CHOOSE_WAND_ENTER && m_eState != STATE_CHOOSE_WAND)
-        m_eState = STATE_CHOOSE_WAND_ENTER;
-}
-
-void CSceneGame::OnStateChooseWandEnter(float) {
-    DisableButtons();
-    m_eState = STATE_CHOOSE_WAND;
-}
-
-// Without the popup nothing is chosen: as if it had been closed.
-void CSceneGame::OnStateChooseWand(float) {
-    m_eState = STATE_IDLE_ENTER;
-}
-
-void CSceneGame::OnStateShowWandChoiceEnter(float) {
-    m_eState = STATE_SHOW_WAND_CHOICE;
-}
-
-void CSceneGame::OnStateShowWandChoice(float) {
-    UpdateWandMessages();
-    if (g_eActiveBoosterType == 1 && m_pExpBar) m_pExpBar->setColor(eng::Color3B(0, 255, 0));
-    m_eState = STATE_IDLE_ENTER;
-}
-
-void CSceneGame::WandSelectionButtonCallback(eng::Ref*) {}
-void CSceneGame::WandUseButtonCallback(eng::Ref*) {}
-
-void CSceneGame::WandExitButtonCallback(eng::Ref*) {
-    PlayCommonSound(1);
-    m_eState = STATE_IDLE_ENTER;
-}
-
-void CSceneGame::OnStateWandSummaryEnter(float) {
-    DisableButtons();
-    m_bBoosterEnded = false;
-    WandSummaryExitButtonCallback(nullptr);
-}
-
-void CSceneGame::OnStateWandSummary(float) {}
-
-void CSceneGame::WandSummaryExitButtonCallback(eng::Ref*) {
-    m_bBoosterEnded = false;
-    g_nSummaryWandWinTotal = 0;
-    g_nSummaryWandExpTotal = 0;
-    m_eReturnState = STATE_ADD_EXPERIENCE;
-    m_eState = STATE_SHOW_INTERSTITIAL_ENTER;
-}
-
-void CSceneGame::WandSummaryBuyWandsButtonCallback(eng::Ref* pSender) {
-    g_nSummaryWandWinTotal = 0;
-    g_nSummaryWandExpTotal = 0;
-    BuyWandsButtonCallback(pSender);
-}
-
-// ---- Level-up: saved and celebrated, no popup and no wheel ------------------------------------------
-
-void CSceneGame::OnStateLevelUpPopupEnter(float) {
-    DisableButtons();
-    if (m_pStopButton) m_pStopButton->setEnabled(false);
-    MobSavePlayerState();
-    PostAchievement(ACHIEVEMENT_LEVEL_UP);
-    m_eState = STATE_BONUS_ROUND_ENTER;
-}
-
-void CSceneGame::OnStateLevelUpPopup(float) {
-    m_eState = STATE_BONUS_ROUND_ENTER;
-}
-
-void CSceneGame::BonusRoundButtonCallback(eng::Ref*) {
-    if (m_eState == STATE_LEVEL_UP_POPUP) m_eState = STATE_BONUS_ROUND_ENTER;
-}
+// ---- Level-up wheel: no wheel ----------------------------------------------------------------------
 
 void CSceneGame::OnStateBonusRoundEnter(float) {
     m_eState = STATE_BONUS_ROUND_EXIT;
@@ -157,6 +83,10 @@ void CSceneGame::OnStateBonusRoundOutro(float) {
 
 void CSceneGame::OnStateBonusRoundExit(float) {
     UpdateCreditsAvailable();
+    if (g_bDisplayHelpPopups[HELP_POPUP_BOOSTERS] && g_nNumWandsOwned > 0) {
+        g_bDisplayHelpPopups[HELP_POPUP_BOOSTERS] = false;
+        ShowHelpPopup(HELP_POPUP_BOOSTERS);
+    }
     if (g_bAutoBumpLines || g_bAutoBumpDenom) {
         MaxBetButtonCallback(nullptr);
         g_bAutoBumpLines = false;

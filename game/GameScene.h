@@ -28,6 +28,7 @@
 class CMobButton;
 class CMobMenu;
 class CMobPaylineSprite;
+class CMobRadioMenu;
 class CMobShadowLabelBMFont;
 class CMobSound;
 class CMobSprite;
@@ -363,6 +364,23 @@ public:
 
     // ---- Boosters --------------------------------------------------------------------------------
     void UpdateWandMessages();
+    // The choice popup: the three abilities with boosters owned, the store window without. False
+    // when a node cannot be made (what was made stays until DestroyWandPopup).
+    bool CreateWandPopup();
+    void DestroyWandPopup();
+    // The summary after a booster's last spin; its sound plays even when a node cannot be made.
+    bool CreateWandSummary();
+    void DestroyWandSummary();
+    // Whether reaching `nLevel` awards a booster by itself, from the spins at the level's highest
+    // total bet that the level takes.
+    static bool ShouldAwardBooster(int nLevel);
+    // A level-up to `nLevel`: sets the bump flags and awards a booster when the level raised a limit
+    // (or ShouldAwardBooster says so); true when a booster was awarded.
+    bool AwardLevelUpBooster(int nLevel);
+
+    // ---- Level-up ----------------------------------------------------------------------------------
+    bool CreateLevelUpPopup();
+    void DestroyLevelUpPopup();
 
     // ---- Experience, help bubbles and the sale clock --------------------------------------------
     void ShowHelpPopup(int nPopup);
@@ -519,6 +537,14 @@ public:
 
     // ---- Boosters --------------------------------------------------------------------------------
     int m_eSummaryBoosterType = -1;
+    int m_nBoosterChoice = 0;  // the popup's ability, -1 once it is closed without use
+    CMobRadioMenu* m_pBoosterChoiceMenu = nullptr;
+    CMobSprite* m_pBoosterLock = nullptr;
+    CMobShadowLabelBMFont* m_pBoosterCount = nullptr;
+
+    // ---- Level-up ----------------------------------------------------------------------------------
+    bool m_bLevelUpBooster = false;  // the level-up being shown awarded a booster
+    float m_fBonusTime = 0.0f;       // the level-up popup's and the wheel's timer
 
     // ---- Experience, help bubbles and the sale clock --------------------------------------------
     eng::RefPtr<eng::Action> m_pExpBarAction;

@@ -57,6 +57,7 @@ struct sGameStats {
     unsigned long long nBetInFlight;             // the bet taken for a spin not yet counted as started
     unsigned long long nWinSum;                  // base-game spin wins (lines, scatters, pick bonus), and
     unsigned long long nWinCount;                // how many base-game spins won something
+    unsigned long long nBoostersAwarded;         // boosters awarded by level-ups
 };
 extern sGameStats g_dwGameStats;
 

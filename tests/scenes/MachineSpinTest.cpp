@@ -151,8 +151,11 @@ TEST_F(MachineTest, SpinThatReachesTheNextLevelRaisesTheLimitsAndSaves) {
     g_nExperience = 100 * GetExperienceForLevel(2) - 1;  // one hundredth of a point short of level 2
     ChooseStops(kLosing);
     Press(kSpin);
-    const std::vector<int> states = StatesOf(PlayUntil(G::STATE_IDLE));
-    EXPECT_EQ(states, (std::vector<int>{11, 12, 13, 16, 24, 37, 43, 45, 53, 67, 38, 4, 8}));
+    // Level 2 raises the lines, which awards a booster: its popup waits for its button.
+    EXPECT_EQ(StatesOf(PlayUntil(G::STATE_LEVEL_UP_POPUP)),
+              (std::vector<int>{11, 12, 13, 16, 24, 37, 43, 44}));
+    Press({512, 598});  // the popup's button
+    EXPECT_EQ(StatesOf(PlayUntil(G::STATE_IDLE)), (std::vector<int>{45, 53, 67, 38, 4, 8}));
     EXPECT_EQ(GetLevel(), 2);
     EXPECT_EQ(LabelText(Machine()->m_pLevelLabel), "Level 2");
     EXPECT_EQ(g_nLevelMaxLines, 20);
