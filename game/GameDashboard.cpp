@@ -433,6 +433,10 @@ void CSceneGame::UpdateAllPays() {
 
 // ---- Boosters ------------------------------------------------------------------------------------
 
+namespace {
+constexpr float kWandLineWidth = 192.0f;
+}  // namespace
+
 void CSceneGame::UpdateWandMessages() {
     const int type = g_eActiveBoosterType;
     const int left = g_nActiveWandSpinsLeft;
@@ -447,6 +451,9 @@ void CSceneGame::UpdateWandMessages() {
         pLabel->setColor(colour);
         pLabel->setVisible(pszText[0] != '\0');
     }
+    // Centred at x 100 and x 904, each line keeps within its end of the screen.
+    MobFitLabel(m_pWandDescLabel, 100, 638, 0.5f, 0.5f, 1.0f, kWandLineWidth);
+    MobFitLabel(m_pWandPlaysLabel, 904, 638, 0.5f, 0.5f, 1.0f, kWandLineWidth);
 }
 
 // ---- Help bubbles, the sale clock and the sale badge ---------------------------------------------

@@ -197,7 +197,7 @@ void CSceneMenu::OnStateRewardBonusAward(float dt) {
         }
         if (m_pRewardText) {
             m_pRewardText->setString("COIN BONUS TRANSFERRED");
-            MenuFitLabel(m_pRewardText, 512, 380, 0.5f, 0.5f, 1.0f, kRewardTextWidth);
+            MobFitLabel(m_pRewardText, 512, 380, 0.5f, 0.5f, 1.0f, kRewardTextWidth);
         }
         if (m_pRewardAmount) m_pRewardAmount->setVisible(false);
     }

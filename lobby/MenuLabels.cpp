@@ -9,15 +9,6 @@ CMobShadowLabelBMFont* MenuAddLabel(eng::Node* parent, const char* font, const c
     CMobShadowLabelBMFont* label = MobAddShadowLabel(parent, font, text, x, y, ax, ay, z);
     if (!label) return nullptr;
     label->setAlignment(eng::TextAlignment::Center);
-    MenuFitLabel(label, x, y, ax, ay, scale, maxWidth);
+    MobFitLabel(label, x, y, ax, ay, scale, maxWidth);
     return label;
-}
-
-void MenuFitLabel(CMobShadowLabelBMFont* label, int x, int y, float ax, float ay, float scale,
-                  float maxWidth) {
-    if (!label || !label->getLabel()) return;
-    // Design units and the label's own units are the same at the common scale.
-    const float width = label->getLabel()->getContentSize().width * scale;
-    if (maxWidth > 0.0f && width > maxWidth) scale *= maxWidth / width;
-    MobSetNodePosAnchorScaleCommon(label, x, y, ax, ay, scale, scale);
 }

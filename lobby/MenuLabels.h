@@ -12,6 +12,4 @@ class Node;
 // cannot be loaded.
 CMobShadowLabelBMFont* MenuAddLabel(eng::Node* parent, const char* font, const char* text, int x, int y,
                                     float ax, float ay, int z, float scale = 1.0f, float maxWidth = 0.0f);
-// Places and scales a label again as MenuAddLabel does (after its text changed).
-void MenuFitLabel(CMobShadowLabelBMFont* label, int x, int y, float ax, float ay, float scale,
-                  float maxWidth);
+// After a label's text changed, MobFitLabel (app/flow/SceneHelpers.h) places and scales it again.

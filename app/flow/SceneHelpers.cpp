@@ -37,3 +37,12 @@ CMobShadowLabelBMFont* MobAddVersionLabel(eng::Node* pParent) {
     label->setShadowColor(eng::Color3B(0, 0, 0));
     return label;
 }
+
+void MobFitLabel(CMobShadowLabelBMFont* pLabel, int x, int y, float ax, float ay, float scale,
+                 float maxWidth) {
+    if (!pLabel || !pLabel->getLabel()) return;
+    // Design units and the label's own units are the same at the common scale.
+    const float width = pLabel->getLabel()->getContentSize().width * scale;
+    if (maxWidth > 0.0f && width > maxWidth) scale *= maxWidth / width;
+    MobSetNodePosAnchorScaleCommon(pLabel, x, y, ax, ay, scale, scale);
+}

@@ -34,6 +34,11 @@ CMobSprite* MobAddImage(eng::Node* pParent, const char* pszDir, const char* pszF
 CMobShadowLabelBMFont* MobAddShadowLabel(eng::Node* pParent, const char* pszFont, const char* pszText, int x,
                                          int y, float ax, float ay, int z);
 
+// Places a label with the common scale times `scale`, shrunk further when it is wider than `maxWidth`
+// design units (0: no limit), so a long text stays inside its box.
+void MobFitLabel(CMobShadowLabelBMFont* pLabel, int x, int y, float ax, float ay, float scale = 1.0f,
+                 float maxWidth = 0.0f);
+
 // The label under the preload and the logo: "<game> v<version> Build <build>  <publisher notice>".
 CMobShadowLabelBMFont* MobAddVersionLabel(eng::Node* pParent);
 
