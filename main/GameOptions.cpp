@@ -148,10 +148,10 @@ GameOptionsOutcome ParseGameOptions(const std::vector<std::string>& args, GameOp
     cli.add_flag("--attract", o.attract, "The unattended attract run (not in this build yet)")
         ->excludes(script);
     cli.add_option("--set", o.settings, "A setting, section.name=value (may be repeated)");
-    cli.add_option("--frames", o.frames, "End after N frames (headless without a script: default 600)")
+    cli.add_option("--frames", o.frames, "Headless without a script: the frames to run (default 600)")
         ->check(CLI::Range(1, 100000000));
     cli.add_option("--screenshot", o.screenshot,
-                   "The PNG written after the last frame (headless: by default "
+                   "Headless without a script: the PNG written after the last frame (default: "
                    "torvane-tokens.png in the document folder)");
     cli.add_flag("--help-settings,--settings", o.listSettings,
                  "List every setting with its built-in value (secrets show \"(set)\")");

@@ -25,8 +25,8 @@ struct GameOptions {
     std::string script;  // played headless, then the game ends
     bool attract = false;
     std::vector<std::string> settings;  // "section.name=value", in order
-    int frames = 0;                     // stop after so many frames (0: headless 600, a window never)
-    std::string screenshot;             // written after the last frame
+    int frames = 0;                     // headless without a script: frames to run (0: 600)
+    std::string screenshot;             // headless without a script: written after the last frame
     bool listSettings = false;
 };
 

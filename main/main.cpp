@@ -140,8 +140,6 @@ int main(int argc, char** argv) {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.fullscreen = options.fullscreen;
-        window.maxFrames = static_cast<unsigned>(options.frames);
-        window.screenshotPath = options.screenshot;
         const int rc = app.run(window);
         if (rc != eng::Application::kNoWindow) return rc;
         std::fprintf(stderr, "torvane-tokens: no window could be opened; running headless instead\n");
