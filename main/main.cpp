@@ -1,77 +1,89 @@
 // torvane-tokens: the game. In a window when a display is available, headless otherwise; headless it
-// either plays a script (--script) or runs a number of frames and writes a screenshot.
-#include <CLI/CLI.hpp>
-
+// either plays a script (--script) or runs a number of frames and writes a screenshot. Unless told
+// of another service it serves its own server files on a loopback port and plays online against them.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "main/EmbeddedServer.h"
+#include "main/GameOptions.h"
+#include "main/GamePaths.h"
 #include "main/SceneTable.h"
 #include "main/ScriptRunner.h"
+#include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
+#include "moblib/store/MobStoreSettings.h"
 #include "platform/driver/Driver.h"
 #include "platform/engine/FileUtils.h"
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Torvane Tokens, a five-reel slot machine game"};
-    bool headless = false;
-    int frames = 0;
-    std::string screenshot, docDir, assetRoot, script;
-    std::vector<std::string> assignments;
-    unsigned seed = 0;
-    cli.add_flag("--headless", headless, "Run without a window (the default when $DISPLAY is not set)");
-    cli.add_option("--script", script, "Play the commands of FILE headless, then end")
-        ->check(CLI::ExistingFile);
-    cli.add_option("--data-dir", docDir, "The folder of the saved state (default: the XDG data home)");
-    cli.add_option("--assets", assetRoot, "The folder of the game's assets")->check(CLI::ExistingDirectory);
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random numbers");
-    cli.add_option("--frames", frames, "Headless without a script: frames to run (default 600)");
-    cli.add_option("--screenshot", screenshot, "Headless without a script: the PNG written at the end");
-    cli.add_option("--set", assignments, "A setting, section.name=value (may be repeated)");
-    CLI11_PARSE(cli, argc, argv);
+namespace {
 
-    std::string problem;
-    if (!MobSettings::ApplyAssignments(assignments, &problem)) {
-        std::fprintf(stderr, "torvane-tokens: %s\n", problem.c_str());
-        return 2;
-    }
-    const char* display = std::getenv("DISPLAY");
-    if (!script.empty() || !display || !*display) headless = true;
-
-    RegisterGameScenes();
-    CGameApplication app;
-    if (!headless) {
-        eng::FileUtils& files = eng::FileUtils::instance();
-        if (!docDir.empty()) files.setWritablePath(docDir);
-        if (!assetRoot.empty()) files.setSearchPaths({assetRoot});
-        if (seedOpt->count() > 0) std::srand(seed);
-        int rc = app.run();
-        if (rc != eng::Application::kNoWindow) return rc;
-        std::fprintf(stderr, "torvane-tokens: no window could be opened; running headless instead\n");
+// The game in a window. The start-up seeds the random numbers from the clock, so a fixed seed is
+// applied once it has run, as the headless driver does.
+class WindowedGame : public CGameApplication {
+public:
+    explicit WindowedGame(const GameOptions& options) : m_options(options) {}
+    bool launchFinished() override {
+        const bool ok = CGameApplication::launchFinished();
+        if (m_options.seedSet) std::srand(m_options.seed);
+        return ok;
     }
 
+private:
+    const GameOptions& m_options;
+};
+
+// Whether one of the folders holds the game's art (the ui/ and ls/ trees).
+bool HasAssets(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::path(folder) / "ui", ec) &&
+            std::filesystem::is_directory(std::filesystem::path(folder) / "ls", ec))
+            return true;
+    }
+    return false;
+}
+
+bool DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// The display prices of the sandbox billing sit beside the server files the game serves.
+void UseSandboxPricesIn(const std::string& folder) {
+    if (folder.empty() ||
+        MobSettings::SourceOf(MobStoreSettingKeys::kSandboxPrices) != MobSettings::Source::Default)
+        return;
+    const std::string prices = folder + "/sandbox_prices.txt";
+    if (std::ifstream(prices))
+        MobSettings::Set(MobStoreSettingKeys::kSandboxPrices, prices.c_str(), MobSettings::Source::Runtime);
+}
+
+int RunHeadless(CGameApplication& app, const GameOptions& options) {
     drv::Settings settings;
-    settings.docDir = docDir;
-    settings.assetRoot = assetRoot;
-    settings.seedSet = seedOpt->count() > 0;
-    settings.seed = seed;
+    settings.docDir = options.dataDir;
+    settings.seedSet = options.seedSet;
+    settings.seed = options.seed;
     drv::Driver driver;
     if (!driver.start(&app, settings)) {
         std::fprintf(stderr, "torvane-tokens: the game could not start\n");
         return 1;
     }
-    if (!script.empty()) {
-        std::ifstream in(script);
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
         CScriptRunner runner(driver, std::cout, std::cerr);
         if (runner.Run(in) != 0) return 1;  // the game ends without a save of its own
         driver.enterBackground();           // the normal end: the background save
         return 0;
     }
-    driver.step(0.0f, frames > 0 ? frames : 600);
+    driver.step(0.0f, options.frames > 0 ? options.frames : 600);
+    std::string screenshot = options.screenshot;
     if (screenshot.empty()) screenshot = eng::FileUtils::instance().getWritablePath() + "torvane-tokens.png";
     if (!driver.screenshot(screenshot)) {
         std::fprintf(stderr, "torvane-tokens: cannot write the screenshot %s\n", screenshot.c_str());
@@ -80,4 +92,57 @@ int main(int argc, char** argv) {
     std::printf("screenshot: %s\n", screenshot.c_str());
     driver.enterBackground();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    GameOptions options;
+    const GameOptionsOutcome outcome =
+        ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), &options, std::cout, std::cerr);
+    if (!outcome.run) return outcome.exitCode;
+
+    std::string problem;
+    if (!MobSettings::ApplyAssignments(options.settings, &problem)) {
+        std::fprintf(stderr, "torvane-tokens: %s\n", problem.c_str());
+        return 2;
+    }
+    eng::FileUtils& files = eng::FileUtils::instance();
+    if (!options.dataDir.empty()) {
+        MobSettings::Set(MobSettingKeys::kDocDir, options.dataDir.c_str(), MobSettings::Source::CommandLine);
+        files.setWritablePath(options.dataDir);
+    }
+    const std::string programFolder = ProgramFolder();
+    const std::string assets = options.assets.empty() ? InstalledAssetFolder(programFolder) : options.assets;
+    if (!assets.empty()) files.setSearchPaths({assets});
+    if (!HasAssets(files.getSearchPaths()))
+        std::fprintf(stderr,
+                     "torvane-tokens: the game's assets are not in %s; give their folder with --assets\n",
+                     files.getSearchPaths().empty() ? "any folder" : files.getSearchPaths().front().c_str());
+
+    // The settings file first: a service it names is the one the game talks to.
+    char ini[CMobFile::kMaxPathLength + 1];
+    CMobFile::GetFileWithDocPath(ini, MobSettings::kIniFileName);
+    if (!MobSettings::LoadIniFromDocDir())
+        std::fprintf(stderr,
+                     "torvane-tokens: %s has a line that is not a setting; the lines before it are used\n",
+                     ini);
+    const std::string serverFolder = LocalServerFolder(programFolder);
+    UseSandboxPricesIn(serverFolder);
+    EmbeddedServer service;  // outlives the game, which talks to it to the end
+    service.Configure(options.server.base.empty() ? nullptr : &options.server, serverFolder);
+    std::fprintf(stderr, "torvane-tokens: %s\n", service.Description().c_str());
+
+    RegisterGameScenes();
+    WindowedGame app(options);
+    if (!options.headless && DisplayAvailable()) {
+        eng::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.fullscreen = options.fullscreen;
+        const int rc = app.run(window);
+        if (rc != eng::Application::kNoWindow) return rc;
+        std::fprintf(stderr, "torvane-tokens: no window could be opened; running headless instead\n");
+    }
+    return RunHeadless(app, options);
 }

@@ -135,6 +135,14 @@ bool IsSecret(const char* key) {
     return it != s.entries.end() && it->second.secret;
 }
 
+Source SourceOf(const char* key) {
+    if (!key) return Source::Default;
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.entries.find(key);
+    return it != s.entries.end() && it->second.hasValue ? it->second.source : Source::Default;
+}
+
 bool LoadIniFile(const char* path) {
     if (!path) return false;
     return ini_parse(path, IniHandler, nullptr) == 0;

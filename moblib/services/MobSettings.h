@@ -33,6 +33,8 @@ int GetInt(const char* key, int fallback = 0);
 bool GetBool(const char* key, bool fallback = false);
 double GetDouble(const char* key, double fallback = 0.0);
 bool IsSecret(const char* key);
+// Where the value in force comes from: Default when no file, program or command line gave one.
+Source SourceOf(const char* key);
 
 // Reads an ini file (inih); false when it cannot be read or has a syntax error
 // (the lines read before the error are kept).

@@ -57,6 +57,8 @@ int Application::runInWindow(const WindowOptions& options) {
         std::fprintf(stderr, "cannot open a window: %s\n", window.error().c_str());
         return kNoWindow;
     }
+    if (options.fullscreen && !window.setFullscreen(true))
+        std::fprintf(stderr, "cannot show full screen: %s\n", window.error().c_str());
     Director& director = Director::instance();
     if (!director.initHeadless(kFrameWidth, kFrameHeight, 1.0f)) {
         std::fprintf(stderr, "cannot make the frame of %d x %d pixels\n", kFrameWidth, kFrameHeight);
@@ -105,6 +107,8 @@ int Application::runInWindow(const WindowOptions& options) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     director.handleBackKey();
+                else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && !window.toggleFullscreen())
+                    std::fprintf(stderr, "cannot switch full screen: %s\n", window.error().c_str());
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {

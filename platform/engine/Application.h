@@ -22,6 +22,8 @@ struct WindowOptions {
     std::string screenshotPath;
     // Scale the frame into the window with SDL's software renderer instead of the GPU.
     bool softwareRenderer = false;
+    // Start in full screen (F11 switches between full screen and the window at any time).
+    bool fullscreen = false;
 };
 
 class Application {
@@ -49,7 +51,8 @@ public:
     // Opens a window and runs frames until the director ends or the window is closed (closing
     // reports the background first so the program can save). Every frame is drawn by the
     // engine's own rasterizer, exactly as headless, and the window shows that frame scaled to
-    // fit; the mouse (mapped through the same scaling) is the touch and Escape the back key.
+    // fit; the mouse (mapped through the same scaling) is the touch, Escape the back key and F11
+    // switches full screen.
     // Returns the process exit code, or kNoWindow when no window could be opened (no reachable
     // display, no video device): then nothing has run and a caller may run headless instead.
     // SDL is shut down when it returns.

@@ -171,6 +171,21 @@ void Window::resize(int width, int height) {
     if (m_window) SDL_SetWindowSize(m_window, width, height);
 }
 
+bool Window::setFullscreen(bool on) {
+    if (!m_window) return false;
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        m_error =
+            std::string("SDL cannot ") + (on ? "go full screen: " : "leave full screen: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Window::isFullscreen() const {
+    return m_window &&
+           (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 std::string Window::rendererName() const {
     SDL_RendererInfo info;
     if (!m_renderer || SDL_GetRendererInfo(m_renderer, &info) != 0) return {};

@@ -58,6 +58,11 @@ public:
     Vec2 toFrame(const Vec2& windowPoint) const { return placement().toFrame(windowPoint); }
     // Resizes the window (points), as the player dragging its border would.
     void resize(int width, int height);
+    // Full screen at the desktop's own resolution, the frame letterboxed in it, or back to the
+    // window's last size. False when SDL refuses; error() says why.
+    bool setFullscreen(bool on);
+    bool toggleFullscreen() { return setFullscreen(!isFullscreen()); }
+    bool isFullscreen() const;
 
     SDL_Window* sdlWindow() const { return m_window; }
     // The name of SDL's renderer in use ("software", "opengl", ...).

@@ -1,0 +1,250 @@
+// Shared pieces of the desktop tests: the game and its tools as child processes, a virtual X display
+// (Xvfb) with xdotool and xwd to play a real window, and pictures (screen grabs, PNG files) compared
+// pixel by pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace desktoptest {
+
+namespace fs = std::filesystem;
+
+inline const std::string kGame = TORVANE_BINARY_DIR "/bin/torvane-tokens";
+inline const std::string kSaveTool = TORVANE_BINARY_DIR "/bin/torvane-save";
+inline const std::string kAssets = TORVANE_ASSET_ROOT;
+
+inline std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The full path of a program found on $PATH, or empty.
+inline std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// ---- Pictures ----------------------------------------------------------------------------------
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels;  // rows from the top
+    bool empty() const { return pixels.empty(); }
+    const Rgba& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A PNG file (SDL_image), or an empty image.
+Image LoadPng(const std::string& path);
+// Writes the image as a PNG file (SDL_image); false when it cannot.
+bool SavePng(const Image& image, const std::string& path);
+// A screen grab in X's window dump format (xwd -out), TrueColor or DirectColor at 24 or 32 bits a
+// pixel; an empty image with the reason in `why` otherwise.
+Image ReadXwd(const std::string& path, std::string* why = nullptr);
+
+// The share of the opaque pixels of `picture`, placed with its top-left corner at (left, top) of
+// `screen` and scaled by `scale`, whose colour on the screen is within `tolerance` of the
+// picture's on every channel (nearest pixel). Pixels outside the screen count as mismatches.
+inline double MatchFraction(const Image& screen, const Image& picture, double left, double top,
+                            double scale = 1.0, int tolerance = 24) {
+    if (screen.empty() || picture.empty()) return 0.0;
+    long opaque = 0, matching = 0;
+    const int w = static_cast<int>(picture.width * scale), h = static_cast<int>(picture.height * scale);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba& want = picture.at(std::min(picture.width - 1, static_cast<int>(x / scale)),
+                                          std::min(picture.height - 1, static_cast<int>(y / scale)));
+            if (want.a < 250) continue;
+            ++opaque;
+            const int sx = static_cast<int>(left) + x, sy = static_cast<int>(top) + y;
+            if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) continue;
+            const Rgba& got = screen.at(sx, sy);
+            if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+                std::abs(got.b - want.b) <= tolerance)
+                ++matching;
+        }
+    return opaque ? static_cast<double>(matching) / static_cast<double>(opaque) : 0.0;
+}
+
+// Whether every pixel of the rectangle is black (within 8).
+inline bool IsBlack(const Image& screen, int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const Rgba& p = screen.at(x, y);
+            if (p.r > 8 || p.g > 8 || p.b > 8) return false;
+        }
+    return true;
+}
+
+// ---- Processes ---------------------------------------------------------------------------------
+
+// A program running in the background with its output in files; killed when the object goes if it
+// is still running.
+class Child {
+public:
+    Child() = default;
+    ~Child() { kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Starts `program` with `args` (no shell), `extraEnv` ("NAME=value") added to this process's
+    // environment, standard input /dev/null and standard output and error into the files given.
+    bool start(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& extraEnv, const std::string& outPath,
+               const std::string& errPath, const std::string& workingDir = "") {
+        std::vector<std::string> argvStore = {program};
+        argvStore.insert(argvStore.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : argvStore) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStore;
+        for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+        envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> envp;
+        for (std::string& e : envStore) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls between fork and exec. The child dies with the test.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            const int in = open("/dev/null", O_RDONLY);
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0 || err < 0) _exit(127);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        return m_pid > 0;
+    }
+    bool running() {
+        if (m_pid <= 0) return false;
+        int status = 0;
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == 0) return true;
+        m_status = done == m_pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_pid = -1;
+        return false;
+    }
+    // The exit status once it has ended within `timeout` (-1 when a signal ended it), or -2 when it
+    // is still running then.
+    int wait(std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (running()) {
+            if (std::chrono::steady_clock::now() > end) return -2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_status;
+    }
+    void kill() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
+// ---- A virtual X display -----------------------------------------------------------------------
+
+// The X tools the window tests need, or the sentence saying which are missing.
+inline std::string MissingXTools() {
+    std::string missing;
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+        if (FindOnPath(tool).empty()) missing += std::string(missing.empty() ? "" : ", ") + tool;
+    if (missing.empty()) return {};
+    return missing +
+           " not installed (the packages xvfb, xdotool and x11-apps; tools/ensure-packages installs "
+           "them)";
+}
+
+// Sends the window the window manager's close request (WM_DELETE_WINDOW), as its close button does.
+bool CloseWindow(const std::string& display, unsigned long window);
+// Waits until a window manager runs on the display (it announces itself on the root window).
+bool WaitForWindowManager(const std::string& display, std::chrono::milliseconds limit);
+
+// Xvfb on a free display number with a small window manager (evilwm: full screen is the window
+// manager's to grant), ended with the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height, const fs::path& logDir) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string program = FindOnPath("Xvfb");
+        const std::string fd = std::to_string(fds[1]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        // -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
+        if (!m_server.start(program,
+                            {"-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
+                            (logDir / "xvfb.out").string(), (logDir / "xvfb.err").string())) {
+            close(fds[0]);
+            close(fds[1]);
+            return;
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return;
+        const std::string name = ":" + number;
+        if (!m_manager.start(FindOnPath("evilwm"), {"-display", name, "-fn", "fixed"}, {},
+                             (logDir / "evilwm.out").string(), (logDir / "evilwm.err").string()) ||
+            !WaitForWindowManager(name, std::chrono::seconds(20)))
+            return;
+        m_name = name;
+    }
+    bool ok() const { return !m_name.empty(); }
+    const std::string& name() const { return m_name; }
+
+private:
+    Child m_server;
+    Child m_manager;  // ends first
+    std::string m_name;
+};
+
+}  // namespace desktoptest
