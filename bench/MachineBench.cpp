@@ -161,6 +161,7 @@ void BM_MachineSpinCycleNoDraw(benchmark::State& state) {
                         CSceneTorvaneTokensBonus::TouchBox(bonus->m_nRound, bonus->m_nPicksTaken);
                     game.driver().tap(box.x + box.w / 2, box.y + box.h / 2);  // the pots in turn
                 }
+            if (s == G::STATE_BONUS_ROUND) game.driver().tap(913, 623);  // a level-up's wheel
         } while (game.State() != G::STATE_IDLE && game.State() != G::STATE_CYCLE_WINS && waited < 100000);
         ++spins;
         // The player buys more now and then (the same meters, no money made up).

@@ -83,7 +83,7 @@ constexpr G::StateTable G::s_States = {{{
     {STATE_BONUS_ROUND_OUTRO_ENTER,    "BonusRoundOutroEnter",      &G::OnStateBonusRoundOutroEnter,      {STATE_BONUS_ROUND_OUTRO}},
     {STATE_BONUS_ROUND_OUTRO,          "BonusRoundOutro",           &G::OnStateBonusRoundOutro,           {STATE_BONUS_ROUND_EXIT}},
     {STATE_BONUS_ROUND_EXIT,           "BonusRoundExit",            &G::OnStateBonusRoundExit,            {STATE_SHOW_INTERSTITIAL_ENTER}},
-    {STATE_DOUBLE_UP_ENTER,            "DoubleUpEnter",             &G::OnStateDoubleUpEnter,             {STATE_DOUBLE_UP_WAIT, STATE_DOUBLE_UP_EXIT}},
+    {STATE_DOUBLE_UP_ENTER,            "DoubleUpEnter",             &G::OnStateDoubleUpEnter,             {STATE_DOUBLE_UP_WAIT}},
     {STATE_DOUBLE_UP_WAIT,             "DoubleUpWait",              &G::OnStateDoubleUpWait,              {STATE_DOUBLE_UP_SHOW_CARD_ENTER, STATE_DOUBLE_UP_EXIT}},
     {STATE_DOUBLE_UP_SHOW_CARD_ENTER,  "DoubleUpShowCardEnter",     &G::OnStateDoubleUpShowCardEnter,     {STATE_DOUBLE_UP_SHOW_CARD}},
     {STATE_DOUBLE_UP_SHOW_CARD,        "DoubleUpShowCard",          &G::OnStateDoubleUpShowCard,          {STATE_DOUBLE_UP_WIN, STATE_DOUBLE_UP_LOSE}},
@@ -246,6 +246,8 @@ void CSceneGame::onExit() {
     StopSymbolSound();
     DestroyWindfall();
     DestroySceneSounds();
+    DestroyBonusRoundSounds();  // a wheel or a double-up game left open
+    DestroyDoubleUpSounds();
     eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(
         MobPath(g_szAppSheetResDir, "paylines/ui_paylinetags.plist").c_str());
     setTouchEnabled(false);

@@ -35,6 +35,7 @@ class CMobSprite;
 class CMobSpriteSheet;
 namespace eng {
 class Action;
+class Menu;
 class MenuItem;
 class Node;
 class ParticleSystem;
@@ -565,6 +566,89 @@ public:
     CMobShadowLabelBMFont* m_pProgressiveCount = nullptr;
     CMobShadowLabelBMFont* m_pProgressiveAmount = nullptr;
     CMobSprite* m_pProgressiveGold = nullptr;
+
+    // ---- Level-up bonus wheel (states 45 to 53; BonusWheel.cpp) ---------------------------------
+    // The round's screen and its seven sounds; false when a node cannot be made.
+    bool CreateBonusRound();
+    void DestroyBonusRound();
+    // The outro: the prize times the level multiplier, and the two sums that explain it.
+    bool CreateBonusRoundOutro();
+    void DestroyBonusRoundOutro();
+    // The round's balance label, written as the dashboard's.
+    void UpdateBonusRoundCreditsAvailable();
+    // The round's spin button: acts in state 46 only.
+    void BonusSpinButtonCallback(eng::Ref* pSender);
+    // Stops the wheel sound that plays and starts sound nSound (-1: none), looping.
+    void SwitchBonusSound(int nSound);
+    // The wheel's and the pointer's rotation from the segment, the sub-step and the start sequence.
+    void ShowWheelRotation();
+    // Stops and frees the round's sounds (also when the machine is left during the round).
+    void DestroyBonusRoundSounds();
+
+    int m_nWheelTarget = 0;  // segment (1 .. 21) at which the wheel stops
+    int m_nSlowCount1 = 0;   // ticks spent in the two last stretches of the final lap
+    int m_nSlowCount2 = 0;
+    int m_nWheelSegment = 1;  // 1 .. 20
+    int m_nWheelSubStep = 0;  // progress inside the segment, 0 .. 32
+    int m_nWheelStart = 0;    // start sequence, 0 .. 3
+    int m_nWheelLap = 0;      // 0 before the start, 1 .. 3 the laps, 4 when the last lap ran out
+    int m_nWheelSpeed = 0;    // sub-steps per tick
+    int m_nPointerTilt = 0;   // pointer rotation in degrees, negated
+    int m_nBonusSound = -1;   // the wheel sound that plays, -1 none
+    // (m_fBonusTime, with the level-up popup's members, times the wheel and double-up's exit pause.)
+    unsigned long long m_nWheelPrize = 0;  // credits; times the level multiplier at the outro
+    static constexpr int kNumBonusRoundSounds = 7;
+    static CMobSound* s_pBonusRoundSounds[kNumBonusRoundSounds];
+    // The round's nodes (children of the layer), while it shows.
+    CMobSprite* m_pBonusBackground = nullptr;
+    CMobSprite* m_pBonusTopBar = nullptr;
+    CMobSprite* m_pBonusTitleBox = nullptr;
+    CMobShadowLabelBMFont* m_pBonusTitle = nullptr;
+    CMobShadowLabelBMFont* m_pBonusCreditsLabel = nullptr;
+    CMobSprite* m_pBonusBottomBar = nullptr;
+    eng::Node* m_pWheelGroup = nullptr;
+    CMobSprite* m_pWheel = nullptr;  // the turning wheel, in the group
+    CMobSprite* m_pWheelPointer = nullptr;
+    eng::Menu* m_pBonusSpinMenu = nullptr;
+    CMobButton* m_pBonusSpinButton = nullptr;
+    unsigned long long m_nShownBonusCredits = ~0ULL;
+    CMobSprite* m_pBonusOutro = nullptr;
+    CMobShadowLabelBMFont* m_pBonusOutroPrize = nullptr;
+    CMobShadowLabelBMFont* m_pBonusOutroMultiplier = nullptr;
+    CMobShadowLabelBMFont* m_pBonusOutroBalance = nullptr;
+
+    // ---- Double-up (states 54 to 60; DoubleUp.cpp) ----------------------------------------------
+    // The game's screen; false when a node cannot be made (the parts made so far stay).
+    bool CreateDoubleUp();
+    void DestroyDoubleUp();
+    // The stake and offer labels from m_nDoubleUpStake.
+    void UpdateDoubleUpWinTotal();
+    // Enables or disables the seven buttons and the menu's touches.
+    void EnableDoubleUpButtons(bool bEnable);
+    // Stops and frees the game's sounds (also when the machine is left during the game).
+    void DestroyDoubleUpSounds();
+
+    int m_nDoubleUpCards[5] = {};  // [0] the back; [1] .. [4] the aces drawn when the game is built
+    CMobSprite* m_pDoubleUpCards[5] = {};
+    int m_nDoubleUpCard = 0;   // the card turned over last
+    int m_nDoubleUpGuess = 0;  // tag of the guess button pressed
+    unsigned long long m_nDoubleUpStake = 0;
+    bool m_bDoubleUpFlicker = false;  // a wrong guess or the last pick: the message flickers
+    int m_nHistoryX = 900;            // where the next rightly guessed card goes
+    int m_nHistoryY = 288;
+    eng::RefPtr<eng::Action> m_pDoubleUpAction;
+    // The win counted by the spin was won on a free spin: no double-up for it.
+    bool m_bWinOnFreeSpin = false;
+    static constexpr int kNumDoubleUpSounds = 3;
+    static CMobSound* s_pDoubleUpSounds[kNumDoubleUpSounds];
+    CMobSprite* m_pDoubleUpBackground = nullptr;
+    CMobSprite* m_pDoubleUpTopBar = nullptr;
+    CMobSprite* m_pDoubleUpStakeBox = nullptr;
+    CMobSprite* m_pDoubleUpBottomBar = nullptr;
+    CMobShadowLabelBMFont* m_pDoubleUpStakeLabel = nullptr;
+    CMobShadowLabelBMFont* m_pDoubleUpOfferLabel = nullptr;
+    eng::Menu* m_pDoubleUpMenu = nullptr;
+    eng::MenuItem* m_pDoubleUpButtons[7] = {};  // collect, red, black, spade, heart, diamond, club
 
 protected:
     // Builds every node of the dashboard; false when one cannot be made.

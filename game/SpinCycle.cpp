@@ -371,6 +371,7 @@ void CSceneGame::OnStateBonusEnter(float) {
 
 void CSceneGame::OnStateCountWinEnter(float) {
     StopSymbolSound();
+    m_bWinOnFreeSpin = m_bFreeSpin;
     if (m_bFreeSpin) g_nSummaryFreespinTotal += g_nGameWin;
     if (g_eActiveBoosterType == 0 || g_eActiveBoosterType == 2) g_nSummaryWandWinTotal += g_nGameWin;
     if (g_nRespinsToAward == 0) g_nRespinsWon = 0;

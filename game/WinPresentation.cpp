@@ -288,7 +288,7 @@ void CSceneGame::OnStatePay(float) {
 
 void CSceneGame::OnStateCycleWinsEnter(float) {
     EnableButtons();
-    if (g_bEnableDoubleUp && !m_bFreeSpin && m_pDoubleUpButton) {
+    if (g_bEnableDoubleUp && !m_bFreeSpin && !m_bWinOnFreeSpin && m_pDoubleUpButton) {
         m_pDoubleUpButton->setEnabled(true);
         m_pDoubleUpButton->setVisible(true);
     }

@@ -155,7 +155,10 @@ TEST_F(MachineTest, SpinThatReachesTheNextLevelRaisesTheLimitsAndSaves) {
     EXPECT_EQ(StatesOf(PlayUntil(G::STATE_LEVEL_UP_POPUP)),
               (std::vector<int>{11, 12, 13, 16, 24, 37, 43, 44}));
     Press({512, 598});  // the popup's button
-    EXPECT_EQ(StatesOf(PlayUntil(G::STATE_IDLE)), (std::vector<int>{45, 53, 67, 38, 4, 8}));
+    EXPECT_EQ(StatesOf(PlayUntil(G::STATE_BONUS_ROUND)), (std::vector<int>{45, 46}));
+    Press({913, 623});  // the level-up wheel's spin button
+    EXPECT_EQ(StatesOf(PlayUntil(G::STATE_IDLE)),
+              (std::vector<int>{47, 48, 49, 50, 51, 52, 53, 67, 38, 4, 8}));
     EXPECT_EQ(GetLevel(), 2);
     EXPECT_EQ(LabelText(Machine()->m_pLevelLabel), "Level 2");
     EXPECT_EQ(g_nLevelMaxLines, 20);
