@@ -25,7 +25,7 @@ namespace {
 using namespace machinetest;
 namespace fs = std::filesystem;
 
-constexpr Stops kThreePipes{{0, 0, 11, 0, 0}};  // line 1: PIPE, PIPE, PIPE: 5 a line, 1,000 at 2.00 a line
+constexpr Stops kThreePipes{{0, 0, 11, 0, 0}};  // three PIPE on line 10: 5 a line, 1,000 at 2.00 a line
 
 // The dashboard's double-up button and the game's buttons.
 constexpr DesignPoint kDoubleUp{784, 699};
