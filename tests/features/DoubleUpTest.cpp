@@ -34,6 +34,7 @@ constexpr DesignPoint kRed{256, 461};
 constexpr DesignPoint kBlack{768, 461};
 constexpr DesignPoint kSpade{180, 640};
 constexpr DesignPoint kDiamond{692, 640};
+constexpr DesignPoint kFreeSpinSummaryBack{512, 596};
 
 // Any ace: the deal does not matter there.
 constexpr int kAny = 0;
@@ -285,7 +286,7 @@ TEST_F(DoubleUpTest, NoGameIsOfferedAfterAFreeSpinEvenWhenItWon) {
         [&] {
             CSceneTorvaneTokensGame* m = Machine();
             if (!m) return false;
-            if (State() == G::STATE_FREE_SPIN_SUMMARY) m->FreeSpinSummaryExitButtonCallback(nullptr);
+            if (State() == G::STATE_FREE_SPIN_SUMMARY) Tap(kFreeSpinSummaryBack);
             if (State() == G::STATE_IDLE_ENTER && g_nRespinsToAward > 0)
                 ChooseStops(g_nRespinsToAward == 1 ? kThreePipes : kLosing);
             return State() == G::STATE_CYCLE_WINS;
