@@ -178,6 +178,12 @@ void CSceneGame::BuyWandsButtonCallback(eng::Ref* pSender) {
 }
 
 void CSceneGame::SettlePendingWin() {
+    // The level-up wheel's prize being counted into the balance goes in whole as well.
+    if (m_eState == STATE_BONUS_ROUND_OUTRO && m_nWheelPrize > 0) {
+        MoneyCredit(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+        m_nWheelPrize = 0;
+        UpdateCreditsAvailable();
+    }
     if (g_nGameWin == 0) return;
     // As a skip of the count-up would: the whole rest at once, the effects stopped.
     ClearWinCoins();

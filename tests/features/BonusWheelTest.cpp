@@ -352,7 +352,7 @@ TEST_F(BonusWheelTest, ARoundWhoseScreenCannotBeBuiltIsSkippedAndTheLevelUpStill
     ExpectBalanced();
 }
 
-TEST_F(BonusWheelTest, LeavingByTheBackKeyDuringTheCountLosesTheRestOfThePrize) {
+TEST_F(BonusWheelTest, LeavingByTheBackKeyDuringTheCountCreditsTheRestOfThePrize) {
     ASSERT_TRUE(OpenMachine());
     const unsigned long long balance = g_nCreditsAvailable;
     EnterWheel(1751);
@@ -361,10 +361,12 @@ TEST_F(BonusWheelTest, LeavingByTheBackKeyDuringTheCountLosesTheRestOfThePrize) 
     Step(12);  // two ticks of the count
     const unsigned long long counted = g_nCreditsAvailable - balance;
     EXPECT_EQ(counted, 2 * Machine()->m_nCountStep);
+    const unsigned long long rest = Machine()->m_nWheelPrize;
+    ASSERT_GT(rest, 0u);
     Back();
     ASSERT_TRUE(RunUntil("CSceneMenu", -1, 10.0f));
-    EXPECT_EQ(g_nCreditsAvailable, balance + counted);
-    EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], counted);
+    EXPECT_EQ(g_nCreditsAvailable, balance + counted + rest) << "the decided prize is the player's";
+    EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], counted + rest);
     for (CMobSound* sound : CSceneGame::s_pBonusRoundSounds) EXPECT_EQ(sound, nullptr);
     ExpectBalanced();
 }
