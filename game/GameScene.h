@@ -12,8 +12,9 @@
 // GameAssets.cpp (symbols and sounds), GameDashboard.cpp (the dashboard and its labels),
 // GameControls.cpp (buttons, taps, sub-menu), GameStates.cpp (idle, status check, save point,
 // paytable, error box), SpinCycle.cpp (one spin from the bet to the next idle), WinPresentation.cpp
-// (highlights, pay sequence, win loop, count-up effects), FeatureStates.cpp (the feature states'
-// way through when the feature does not run).
+// (highlights, pay sequence, win loop, count-up effects), and one file or more per feature:
+// FreeSpins.cpp, BonusScene.cpp, Boosters.cpp, LevelUp.cpp, BonusWheel.cpp, DoubleUp.cpp,
+// RandomFeatures.cpp.
 #pragma once
 
 #include <cstdint>
@@ -395,6 +396,23 @@ public:
     void UpdateProgressiveTab(float dt);
     void UpdateProgressiveText();
 
+    // ---- Random features of losing spins (RandomFeatures.cpp) ------------------------------------
+    // After a losing spin with features on: gathers its bet and tells whether the feature draw is due.
+    bool CheckNoWinForFeature();
+    // The draw: m_eFeature, the symbols to swap and the state the spin goes on with.
+    void SetupFeature();
+    // The explosion of a reel at the centre of a cell, played once; stopped and hidden.
+    void CreateSymbolSwapAnim(int nReel, int nRow);
+    void DestroySymbolSwapAnim(int nReel);
+    // The row the feature's line (line-win record 0) crosses on a reel, and the strip position there.
+    int FeatureRow(int nReel) const;
+    int FeatureStripPosition(int nReel) const;
+    bool AnySymbolSwapAnimPlaying() const;
+    // Restarts the feature line's highlight when it has run its time, and advances it.
+    void KeepLineAnimationsGoing();
+    // Gives a reel its kept grid entry and strip entry back and removes its flying label.
+    void RestoreSwappedSymbol(int nReel);
+
     // ==== Members ==================================================================================
 
     // ---- Game flow -------------------------------------------------------------------------------
@@ -566,6 +584,18 @@ public:
     CMobShadowLabelBMFont* m_pProgressiveCount = nullptr;
     CMobShadowLabelBMFont* m_pProgressiveAmount = nullptr;
     CMobSprite* m_pProgressiveGold = nullptr;
+    // Credits bet on losing spins since the last experience feature; after the draw, the experience
+    // per swapped symbol (hundredths of a point).
+    unsigned long long m_nFeatureValue = 0;
+    int m_nFeatureCount = 0;                   // symbols swapped, 1 to 3
+    unsigned long long m_nFeatureTotal = 0;    // experience gathered by the swapped symbols
+    unsigned long long m_nFeatureStep = 0;     // experience added per tick of the count
+    int m_nFeatureLevel = 0;                   // the level when the count started
+    float m_fSwapTime = 0.0f;                  // timer of the swaps and of the count's ticks
+    float m_fSavedWinAnimTime = 0.0f;          // m_fWinAnimTime while a swap runs
+    bool m_bSwapped[kMaxSceneReels] = {};      // the reel's symbol has been swapped in this pass
+    CMobShadowLabelBMFont* m_pXPLabels[kMaxSceneReels] = {};  // the flying experience amounts
+    eng::RefPtr<eng::Action> m_pXPMoves[kMaxSceneReels];
 
     // ---- Level-up bonus wheel (states 45 to 53; BonusWheel.cpp) ---------------------------------
     // The round's screen and its seven sounds; false when a node cannot be made.

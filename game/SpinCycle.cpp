@@ -472,9 +472,10 @@ void CSceneGame::OnStateCountWin(float dt) {
 // ---- 24: no win ----------------------------------------------------------------------------------
 
 void CSceneGame::OnStateNoWinEnter(float) {
-    // No random feature is drawn here: the spin goes on to its experience.
+    // The spin goes on to its experience unless a random feature is drawn.
     m_eFeature = -1;
     m_eState = STATE_ADD_EXPERIENCE_ENTER;
+    if (CheckNoWinForFeature()) SetupFeature();
 }
 
 // ---- 37, 38: experience and what follows ----------------------------------------------------------

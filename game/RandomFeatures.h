@@ -1,0 +1,17 @@
+// The random features of losing spins: the symbols they swap onto a played line live in the symbol grid
+// and the live strips until the swap out puts the kept ones back.
+#pragma once
+
+#include <cstdint>
+
+#include "slot/Paytable.h"
+
+namespace MobLib {
+
+// The symbol-grid entries a running feature replaced, [reel][row].
+extern int32_t g_nReplaceSymbolGrid[MOB_MAX_REELS][MOB_MAX_ROWS];
+
+}  // namespace MobLib
+
+// Jackpot pieces that pay the progressive jackpot.
+constexpr int kJackpotPieces = 20;
