@@ -56,6 +56,7 @@ protected:
         settings.seed = m_seed;
         settings.seedSet = true;
         settings.frameTime = m_frameTime;
+        settings.draw = m_draw;
         m_driver = std::make_unique<drv::Driver>();
         ASSERT_TRUE(m_driver->start(m_app.get(), settings));
     }
@@ -126,6 +127,7 @@ protected:
     // Set in a constructor or BeforeLaunch to change the start.
     unsigned m_seed = 12345;
     float m_frameTime = 1.0f / 60.0f;
+    bool m_draw = true;  // false: frames update the game without drawing (no screenshots)
 
     testsupport::TempDir m_doc{"torvane-scene"};
     host::FakeHost m_host;

@@ -1,0 +1,232 @@
+#include "main/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "app/flow/SceneLayer.h"
+#include "data/state/Globals.h"
+#include "data/state/Money.h"
+#include "game/GameScene.h"
+#include "lobby/Menu.h"
+#include "moblib/ui/MobButton.h"
+#include "platform/driver/Driver.h"
+
+namespace {
+
+using G = CSceneGame;
+
+struct Point {
+    float x, y;
+};
+
+// Where the player taps (design coordinates, the middle of each button).
+constexpr Point kSpinOrStop{950, 712};
+constexpr Point kBet{398, 734};
+constexpr Point kLines{206, 734};                // the stop button takes the spin button's place
+constexpr Point kDoubleUp{784, 699};             // the dashboard's double-up button
+constexpr Point kDoubleUpRed{256, 461};          // a colour guess
+constexpr Point kDoubleUpCollect{256, 288};      // collect
+constexpr Point kLevelUpBonus{512, 598};         // the level-up popup's bonus button
+constexpr Point kWheelSpin{913, 623};            // the bonus wheel's spin button
+constexpr Point kFreeSpinSummaryBack{512, 596};  // the free-spin summary's back button
+constexpr Point kErrorOkay{512, 600};            // the error box's button
+constexpr Point kLobbyMachine{512, 364};         // the lobby's machine
+constexpr Point kLobbyPopupClose{851, 148};      // the x of the lobby's popup windows
+
+// The pick bonus's pots: the middle of each touch box, round 1's twelve then round 2's four. A box is
+// the pot's corner plus an offset, by the pot's scale; the point is inside it whether or not the
+// offset is scaled too.
+struct Pot {
+    float x, y, scale, boxX, boxY, width, height;
+};
+constexpr Pot kPots[] = {
+    {-33, 338, 0.63f, 40, 58, 192, 130},  {137, 338, 0.63f, 40, 58, 192, 130},
+    {306, 338, 0.63f, 40, 58, 192, 130},  {476, 338, 0.63f, 40, 58, 192, 130},
+    {645, 338, 0.63f, 40, 58, 192, 130},  {20, 414, 0.8f, 54, 76, 188, 130},
+    {191, 414, 0.8f, 54, 76, 188, 130},   {364, 414, 0.8f, 54, 76, 188, 130},
+    {535, 414, 0.8f, 54, 76, 188, 130},   {64, 520, 1.0f, 72, 96, 176, 130},
+    {250, 520, 1.0f, 72, 96, 176, 130},   {436, 520, 1.0f, 72, 96, 176, 130},
+    {359, 478, 1.19f, 92, 116, 166, 120}, {200, 419, 1.0f, 74, 96, 168, 120},
+    {584, 419, 1.0f, 74, 96, 168, 120},   {425, 387, 0.8f, 56, 76, 180, 120},
+};
+constexpr int kPickBonusPick = 9;
+constexpr int kPickBonusAnimWait = 11;
+
+Point PotPoint(const Pot& pot) {
+    const float left = std::max(pot.x + pot.boxX, pot.x + pot.boxX * pot.scale);
+    const float right =
+        std::min(pot.x + pot.boxX + pot.width * pot.scale, pot.x + (pot.boxX + pot.width) * pot.scale);
+    const float top = std::max(pot.y + pot.boxY, pot.y + pot.boxY * pot.scale);
+    const float bottom =
+        std::min(pot.y + pot.boxY + pot.height * pot.scale, pot.y + (pot.boxY + pot.height) * pot.scale);
+    return {std::clamp((left + right) / 2.0f, 1.0f, 1022.0f),
+            std::clamp((top + bottom) / 2.0f, 1.0f, 766.0f)};
+}
+
+bool StopButtonReady(const G* machine) {
+    return machine->m_pStopButton && machine->m_pStopButton->isVisible() &&
+           machine->m_pStopButton->isEnabled();
+}
+
+}  // namespace
+
+CAutoPlayer::CAutoPlayer(drv::Driver& driver) : m_driver(driver) {}
+
+unsigned long long CAutoPlayer::Entries(const std::string& screen, int state) const {
+    unsigned long long n = 0;
+    for (const auto& [key, count] : m_entries)
+        if (key.first == screen && (state < 0 || key.second == state)) n += count;
+    return n;
+}
+
+void CAutoPlayer::Tap(float x, float y) {
+    if (m_bTapped) return;
+    m_driver.tap(x, y);
+    m_bTapped = true;
+}
+
+bool CAutoPlayer::AtRest(CSceneLayer* screen) const {
+    const G* machine = dynamic_cast<const G*>(screen);
+    if (!machine) return false;
+    const int state = machine->GetSceneState();
+    return (state == G::STATE_IDLE || state == G::STATE_CYCLE_WINS) && g_nRespinsToAward == 0 &&
+           g_nGameWin == 0;
+}
+
+CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
+    m_options = options;
+    m_error.clear();
+    m_startDenomIndex = g_nDenomIndex;
+    m_startLines = g_nNumLines;
+    Result result;
+    const unsigned long long firstPaid = g_dwGameStats.nPaidSpins;
+    const float dt = m_driver.settings().frameTime;
+    std::pair<std::string, int> shown{"", -1};
+    double shownFor = 0.0;
+    unsigned long long paid = 0;
+
+    for (;;) {
+        CSceneLayer* screen = CSceneLayer::Running();
+        const std::pair<std::string, int> now{screen ? screen->GetSceneClassName() : "",
+                                              screen ? screen->GetSceneState() : -1};
+        if (now != shown) {
+            ++m_entries[now];
+            shown = now;
+            shownFor = 0.0;
+        }
+        const bool bNewSpins = paid < options.paidSpins;
+        if (!bNewSpins && AtRest(screen)) {
+            result.ok = true;
+            break;
+        }
+        if (shownFor > options.stallSeconds) {
+            char where[160];
+            std::snprintf(where, sizeof where, "stuck in %s state %d for %.0f s", now.first.c_str(),
+                          now.second, shownFor);
+            m_error = where;
+            break;
+        }
+        m_bTapped = false;
+        if (!Act(screen, bNewSpins)) break;
+        m_driver.step();
+        ++result.frames;
+        result.gameSeconds += dt;
+        shownFor += dt;
+        if (options.onFrame) options.onFrame();
+        const unsigned long long nowPaid = g_dwGameStats.nPaidSpins - firstPaid;
+        while (paid < nowPaid) {
+            ++paid;
+            if (options.onPaidSpin) options.onPaidSpin(paid);
+        }
+    }
+    result.paidSpins = paid;
+    result.error = m_error;
+    return result;
+}
+
+bool CAutoPlayer::Act(CSceneLayer* screen, bool bNewSpins) {
+    if (!screen) return true;  // a scene change: its frames run by themselves
+    const std::string cls = screen->GetSceneClassName();
+    const int state = screen->GetSceneState();
+    if (dynamic_cast<G*>(screen)) return ActInMachine(screen, state, bNewSpins);
+    if (cls == "CSceneTorvaneTokensBonus") {
+        // Pots are tried in turn; a pot already opened, or one of the other round, takes no tap.
+        if (state == kPickBonusPick || state == kPickBonusAnimWait) {
+            const Point p = PotPoint(kPots[m_nextPot++ % std::size(kPots)]);
+            Tap(p.x, p.y);
+        }
+        return true;
+    }
+    if (cls == "CSceneMenu") {
+        if (state == CSceneMenu::STATE_SHOW_FIRST_TIME_SALE) Tap(kLobbyPopupClose.x, kLobbyPopupClose.y);
+        if (state == CSceneMenu::STATE_IDLE) Tap(kLobbyMachine.x, kLobbyMachine.y);
+    }
+    return true;
+}
+
+bool CAutoPlayer::ActInMachine(CSceneLayer* screen, int state, bool bNewSpins) {
+    G* machine = static_cast<G*>(screen);
+    switch (state) {
+    case G::STATE_IDLE:
+    case G::STATE_CYCLE_WINS: {
+        if (!bNewSpins || g_nRespinsToAward > 0) return true;  // free spins start by themselves
+        if (state == G::STATE_CYCLE_WINS && m_options.doubleUpEvery > 0 && machine->m_pDoubleUpButton &&
+            machine->m_pDoubleUpButton->isVisible() && machine->m_pDoubleUpButton->isEnabled() &&
+            ++m_winLoops % static_cast<unsigned long long>(m_options.doubleUpEvery) == 0) {
+            m_bDoubleUpGuessed = false;
+            Tap(kDoubleUp.x, kDoubleUp.y);
+            return true;
+        }
+        if (m_options.keepBet && g_nDenomIndex != m_startDenomIndex) {
+            Tap(kBet.x, kBet.y);
+            return true;
+        }
+        if (m_options.keepBet && g_nNumLines != m_startLines) {
+            Tap(kLines.x, kLines.y);
+            return true;
+        }
+        if (g_nCreditsAvailable < g_nCreditsBet) {
+            if (m_options.topUpBets == 0) {
+                m_error = "the balance no longer covers the bet";
+                return false;
+            }
+            MoneyCredit(MONEY_PURCHASE, m_options.topUpBets * g_nCreditsBet);
+        }
+        Tap(kSpinOrStop.x, kSpinOrStop.y);
+        return true;
+    }
+    case G::STATE_PLAY:
+        if (StopButtonReady(machine)) Tap(kSpinOrStop.x, kSpinOrStop.y);
+        return true;
+    case G::STATE_PAY:
+    case G::STATE_COUNT_WIN:
+    case G::STATE_SCATTER:
+        // The stop button cuts these short once they have shown for 0.2 s.
+        if (machine->m_fPresentTime > 0.2f && !machine->m_bSkip && StopButtonReady(machine))
+            Tap(kSpinOrStop.x, kSpinOrStop.y);
+        return true;
+    case G::STATE_LEVEL_UP_POPUP:
+        Tap(kLevelUpBonus.x, kLevelUpBonus.y);
+        return true;
+    case G::STATE_BONUS_ROUND:
+        Tap(kWheelSpin.x, kWheelSpin.y);
+        return true;
+    case G::STATE_DOUBLE_UP_WAIT:
+        if (m_bDoubleUpGuessed) {
+            Tap(kDoubleUpCollect.x, kDoubleUpCollect.y);
+        } else {
+            Tap(kDoubleUpRed.x, kDoubleUpRed.y);
+            m_bDoubleUpGuessed = true;
+        }
+        return true;
+    case G::STATE_FREE_SPIN_SUMMARY:
+        Tap(kFreeSpinSummaryBack.x, kFreeSpinSummaryBack.y);
+        return true;
+    case G::STATE_ERROR_MESSAGE:
+        Tap(kErrorOkay.x, kErrorOkay.y);
+        return true;
+    default:
+        return true;
+    }
+}
