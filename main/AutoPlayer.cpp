@@ -99,6 +99,7 @@ CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
     m_error.clear();
     m_startDenomIndex = g_nDenomIndex;
     m_startLines = g_nNumLines;
+    m_doubleUps = 0;
     Result result;
     const unsigned long long firstPaid = g_dwGameStats.nPaidSpins;
     const float dt = m_driver.settings().frameTime;
@@ -141,6 +142,7 @@ CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
         }
     }
     result.paidSpins = paid;
+    result.doubleUps = m_doubleUps;
     result.error = m_error;
     return result;
 }
@@ -175,6 +177,7 @@ bool CAutoPlayer::ActInMachine(CSceneLayer* screen, int state, bool bNewSpins) {
             machine->m_pDoubleUpButton->isVisible() && machine->m_pDoubleUpButton->isEnabled() &&
             ++m_winLoops % static_cast<unsigned long long>(m_options.doubleUpEvery) == 0) {
             m_bDoubleUpGuessed = false;
+            ++m_doubleUps;
             Tap(kDoubleUp.x, kDoubleUp.y);
             return true;
         }

@@ -44,6 +44,7 @@ public:
         std::string error;  // why the run ended early
         unsigned long long paidSpins = 0;
         unsigned long long frames = 0;
+        unsigned long long doubleUps = 0;  // double-up games taken
         double gameSeconds = 0.0;
     };
 
@@ -51,8 +52,9 @@ public:
 
     Result Play(const Options& options);
 
-    // How often the run entered a screen's state ("CSceneTorvaneTokensGame" 29), or any state of a
-    // screen (state -1).
+    // How often the run found a screen in a state at the start of a frame ("CSceneTorvaneTokensGame"
+    // 29), or in any state of a screen (state -1). A state that a tap enters and the same frame leaves
+    // (the wheel's 45, double-up's 54 and 56) is not seen.
     unsigned long long Entries(const std::string& screen, int state = -1) const;
     const std::map<std::pair<std::string, int>, unsigned long long>& AllEntries() const { return m_entries; }
 
@@ -71,6 +73,7 @@ private:
     int m_startLines = 0;
     unsigned m_nextPot = 0;  // the next pick-bonus pot to try
     unsigned long long m_winLoops = 0;
+    unsigned long long m_doubleUps = 0;
     bool m_bDoubleUpGuessed = false;  // the open double-up game has had its guess
     bool m_bTapped = false;           // a tap was made this frame
 };

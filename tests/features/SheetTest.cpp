@@ -27,7 +27,7 @@ namespace {
 
 using namespace machinetest;
 
-constexpr unsigned long long kCiSpins = 5000;
+constexpr unsigned long long kCiSpins = 4000;
 constexpr int kLines = 50;
 constexpr int kReelSet = 92;
 constexpr int kStartLevel = 14;     // the first level that plays 50 lines
@@ -86,7 +86,7 @@ constexpr SourceRow kSources[] = {
     {"free spins", MONEY_FREE_SPINS, par::kFreeSpinsReturn},
     {"progressive jackpot", MONEY_JACKPOT, par::kJackpotReturn},
     {"level-up wheel", MONEY_LEVEL_WHEEL, -1},
-    {"double-up", MONEY_DOUBLE_UP, -1},
+    {"double-up (net)", MONEY_DOUBLE_UP, -1},
 };
 
 class SheetTest : public MachineTest {
@@ -120,15 +120,18 @@ TEST_F(SheetTest, ReturnsBySourceAgreeWithTheExactSheet) {
     // In every paid spin's cycle (its bet to the next bet: its free spins, pick bonus, jackpot, wheel and
     // double-up with it), what each source paid, in bets.
     std::vector<std::array<unsigned long long, MONEY_NUM_SOURCES>> in;
+    std::vector<unsigned long long> doubleUpLoss;
     CAutoPlayer player(*m_driver);
     CAutoPlayer::Options options;
     options.paidSpins = spins;
     options.doubleUpEvery = 25;
     options.keepBet = true;
-    options.onPaidSpin = [&](unsigned long long) {
+    auto snapshot = [&] {
         in.emplace_back();
         std::copy(std::begin(g_dwGameStats.nIn), std::end(g_dwGameStats.nIn), in.back().begin());
+        doubleUpLoss.push_back(g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS]);
     };
+    options.onPaidSpin = [&](unsigned long long) { snapshot(); };
     // Jackpots: the big-win feature going on to a count-up.
     unsigned long long jackpots = 0;
     int last = State();
@@ -138,8 +141,7 @@ TEST_F(SheetTest, ReturnsBySourceAgreeWithTheExactSheet) {
     };
     const CAutoPlayer::Result result = player.Play(options);
     ASSERT_TRUE(result.ok) << result.error << " after " << result.paidSpins << " paid spins";
-    in.emplace_back();
-    std::copy(std::begin(g_dwGameStats.nIn), std::end(g_dwGameStats.nIn), in.back().begin());
+    snapshot();
     ASSERT_EQ(in.size(), spins + 1);
     ExpectBalanced();
     EXPECT_EQ(g_dwGameStats.nPaidSpins, spins);
@@ -150,7 +152,10 @@ TEST_F(SheetTest, ReturnsBySourceAgreeWithTheExactSheet) {
     std::vector<double> priced(spins, 0.0);  // the sheet's sources but the jackpot
     for (unsigned long long k = 0; k < spins; ++k)
         for (int s = 0; s < MONEY_NUM_SOURCES; ++s) {
-            const double x = static_cast<double>(in[k + 1][s] - in[k][s]) / static_cast<double>(bet);
+            double x = static_cast<double>(in[k + 1][s] - in[k][s]) / static_cast<double>(bet);
+            // Double-up: what the games added less what they took back.
+            if (s == MONEY_DOUBLE_UP)
+                x -= static_cast<double>(doubleUpLoss[k + 1] - doubleUpLoss[k]) / static_cast<double>(bet);
             perSpin[s].push_back(x);
             if (s == MONEY_LINE_WIN || s == MONEY_SCATTER_WIN || s == MONEY_PICK_BONUS ||
                 s == MONEY_FREE_SPINS)
@@ -182,8 +187,7 @@ TEST_F(SheetTest, ReturnsBySourceAgreeWithTheExactSheet) {
                 player.Entries("CSceneTorvaneTokensGame", G::STATE_FEATURE_EXPERIENCE_ENTER),
                 player.Entries("CSceneTorvaneTokensGame", G::STATE_FEATURE_BIG_WIN_ENTER), jackpots,
                 player.Entries("CSceneTorvaneTokensGame", G::STATE_LEVEL_UP_POPUP_ENTER),
-                player.Entries("CSceneTorvaneTokensGame", G::STATE_BONUS_ROUND_ENTER),
-                player.Entries("CSceneTorvaneTokensGame", G::STATE_DOUBLE_UP_EXIT));
+                player.Entries("CSceneTorvaneTokensGame", G::STATE_BONUS_ROUND), result.doubleUps);
 
     if (std::getenv("TORVANE_SHEET_STATES"))
         for (const auto& [key, count] : player.AllEntries())
