@@ -10,6 +10,7 @@
 #include "data/state/ProgressionAchievements.h"
 #include "data/state/ProgressionLevels.h"
 #include "data/state/Settings.h"
+#include "game/BonusScene.h"
 #include "moblib/reels/MobReels.h"
 #include "tests/scenes/MachineTestSupport.h"
 
@@ -132,7 +133,13 @@ TEST_F(MachineTest, ManySpinsKeepTheMetersBalanced) {
     ASSERT_EQ(g_nCreditsBet, 500u);
     const unsigned long long start = g_dwGameStats.nStartBalance;
     for (int i = 0; i < 2000 && g_sScoreCardStats.nSpins < 120; ++i) {
-        Tap(State() == G::STATE_ERROR_MESSAGE ? kErrorOkay : kReels);  // no pick bonus scene yet
+        if (const auto* bonus = Screen<CSceneTorvaneTokensBonus>()) {
+            // A pick bonus: its pots in turn.
+            const auto box = CSceneTorvaneTokensBonus::TouchBox(bonus->m_nRound, i % 12);
+            Tap({box.x + box.w / 2, box.y + box.h / 2});
+        } else {
+            Tap(State() == G::STATE_ERROR_MESSAGE ? kErrorOkay : kReels);
+        }
         Wait(0.25f);
     }
     ASSERT_GE(g_sScoreCardStats.nSpins, 120u);
