@@ -587,13 +587,13 @@ public:
     // Credits bet on losing spins since the last experience feature; after the draw, the experience
     // per swapped symbol (hundredths of a point).
     unsigned long long m_nFeatureValue = 0;
-    int m_nFeatureCount = 0;                   // symbols swapped, 1 to 3
-    unsigned long long m_nFeatureTotal = 0;    // experience gathered by the swapped symbols
-    unsigned long long m_nFeatureStep = 0;     // experience added per tick of the count
-    int m_nFeatureLevel = 0;                   // the level when the count started
-    float m_fSwapTime = 0.0f;                  // timer of the swaps and of the count's ticks
-    float m_fSavedWinAnimTime = 0.0f;          // m_fWinAnimTime while a swap runs
-    bool m_bSwapped[kMaxSceneReels] = {};      // the reel's symbol has been swapped in this pass
+    int m_nFeatureCount = 0;                 // symbols swapped, 1 to 3
+    unsigned long long m_nFeatureTotal = 0;  // experience gathered by the swapped symbols
+    unsigned long long m_nFeatureStep = 0;   // experience added per tick of the count
+    int m_nFeatureLevel = 0;                 // the level when the count started
+    float m_fSwapTime = 0.0f;                // timer of the swaps and of the count's ticks
+    float m_fSavedWinAnimTime = 0.0f;        // m_fWinAnimTime while a swap runs
+    bool m_bSwapped[kMaxSceneReels] = {};    // the reel's symbol has been swapped in this pass
     CMobShadowLabelBMFont* m_pXPLabels[kMaxSceneReels] = {};  // the flying experience amounts
     eng::RefPtr<eng::Action> m_pXPMoves[kMaxSceneReels];
 
