@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "app/flow/SceneLayer.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "game/BonusScene.h"
 #include "game/GameScene.h"
 #include "lobby/Menu.h"
 #include "moblib/ui/MobButton.h"
@@ -33,36 +33,6 @@ constexpr Point kFreeSpinSummaryBack{512, 596};  // the free-spin summary's back
 constexpr Point kErrorOkay{512, 600};            // the error box's button
 constexpr Point kLobbyMachine{512, 364};         // the lobby's machine
 constexpr Point kLobbyPopupClose{851, 148};      // the x of the lobby's popup windows
-
-// The pick bonus's pots: the middle of each touch box, round 1's twelve then round 2's four. A box is
-// the pot's corner plus an offset, by the pot's scale; the point is inside it whether or not the
-// offset is scaled too.
-struct Pot {
-    float x, y, scale, boxX, boxY, width, height;
-};
-constexpr Pot kPots[] = {
-    {-33, 338, 0.63f, 40, 58, 192, 130},  {137, 338, 0.63f, 40, 58, 192, 130},
-    {306, 338, 0.63f, 40, 58, 192, 130},  {476, 338, 0.63f, 40, 58, 192, 130},
-    {645, 338, 0.63f, 40, 58, 192, 130},  {20, 414, 0.8f, 54, 76, 188, 130},
-    {191, 414, 0.8f, 54, 76, 188, 130},   {364, 414, 0.8f, 54, 76, 188, 130},
-    {535, 414, 0.8f, 54, 76, 188, 130},   {64, 520, 1.0f, 72, 96, 176, 130},
-    {250, 520, 1.0f, 72, 96, 176, 130},   {436, 520, 1.0f, 72, 96, 176, 130},
-    {359, 478, 1.19f, 92, 116, 166, 120}, {200, 419, 1.0f, 74, 96, 168, 120},
-    {584, 419, 1.0f, 74, 96, 168, 120},   {425, 387, 0.8f, 56, 76, 180, 120},
-};
-constexpr int kPickBonusPick = 9;
-constexpr int kPickBonusAnimWait = 11;
-
-Point PotPoint(const Pot& pot) {
-    const float left = std::max(pot.x + pot.boxX, pot.x + pot.boxX * pot.scale);
-    const float right =
-        std::min(pot.x + pot.boxX + pot.width * pot.scale, pot.x + (pot.boxX + pot.width) * pot.scale);
-    const float top = std::max(pot.y + pot.boxY, pot.y + pot.boxY * pot.scale);
-    const float bottom =
-        std::min(pot.y + pot.boxY + pot.height * pot.scale, pot.y + (pot.boxY + pot.height) * pot.scale);
-    return {std::clamp((left + right) / 2.0f, 1.0f, 1022.0f),
-            std::clamp((top + bottom) / 2.0f, 1.0f, 766.0f)};
-}
 
 bool StopButtonReady(const G* machine) {
     return machine->m_pStopButton && machine->m_pStopButton->isVisible() &&
@@ -149,18 +119,20 @@ CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
 
 bool CAutoPlayer::Act(CSceneLayer* screen, bool bNewSpins) {
     if (!screen) return true;  // a scene change: its frames run by themselves
-    const std::string cls = screen->GetSceneClassName();
     const int state = screen->GetSceneState();
     if (dynamic_cast<G*>(screen)) return ActInMachine(screen, state, bNewSpins);
-    if (cls == "CSceneTorvaneTokensBonus") {
-        // Pots are tried in turn; a pot already opened, or one of the other round, takes no tap.
-        if (state == kPickBonusPick || state == kPickBonusAnimWait) {
-            const Point p = PotPoint(kPots[m_nextPot++ % std::size(kPots)]);
-            Tap(p.x, p.y);
+    if (const auto* bonus = dynamic_cast<const CSceneTorvaneTokensBonus*>(screen)) {
+        // The pots of the round in turn, at the middle of each one's touch box; a pot already opened
+        // takes no tap.
+        using B = CSceneTorvaneTokensBonus;
+        if (state == B::STATE_PICK || state == B::STATE_ANIM_WAIT) {
+            const int round = bonus->m_nRound == 1 ? 1 : 0;
+            const B::sRect box = B::TouchBox(round, static_cast<int>(m_nextPot++ % B::kNumPositions[round]));
+            Tap(box.x + box.w / 2.0f, box.y + box.h / 2.0f);
         }
         return true;
     }
-    if (cls == "CSceneMenu") {
+    if (std::string(screen->GetSceneClassName()) == "CSceneMenu") {
         if (state == CSceneMenu::STATE_SHOW_FIRST_TIME_SALE) Tap(kLobbyPopupClose.x, kLobbyPopupClose.y);
         if (state == CSceneMenu::STATE_IDLE) Tap(kLobbyMachine.x, kLobbyMachine.y);
     }

@@ -17,6 +17,7 @@
 
 #include "data/state/Money.h"
 #include "data/state/ProgressionLevels.h"
+#include "game/BonusScene.h"
 #include "main/AutoPlayer.h"
 #include "slot/LSMathModel.h"
 #include "slot/WinEvaluation.h"
@@ -207,11 +208,18 @@ TEST_F(SheetTest, ReturnsBySourceAgreeWithTheExactSheet) {
     EXPECT_LE(100 * g_dwGameStats.nIn[MONEY_JACKPOT], gathered);
     EXPECT_LT(gathered - 100 * g_dwGameStats.nIn[MONEY_JACKPOT], 100 * std::max(jackpots, 1ULL));
     EXPECT_EQ(gathered == 0, jackpots == 0);
-    // Features that a run of this size meets many times.
+    // Features that a run of this size meets many times, each played to its end: free-spin runs with
+    // their summary, pick bonuses that paid, both random features; and the level-ups that the bets'
+    // experience alone brings (50 points a spin from level 14: levels 15, 16 and 17 by 4000 spins).
     EXPECT_GT(player.Entries("CSceneTorvaneTokensGame", G::STATE_FREE_PLAY_IDLE_ENTER), 0u);
+    EXPECT_GT(player.Entries("CSceneTorvaneTokensGame", G::STATE_FREE_SPIN_SUMMARY), 0u);
+    EXPECT_GT(player.Entries("CSceneTorvaneTokensBonus", CSceneTorvaneTokensBonus::STATE_PICK), 0u);
+    EXPECT_GT(g_dwGameStats.nIn[MONEY_PICK_BONUS], 0u);
     EXPECT_GT(player.Entries("CSceneTorvaneTokensGame", G::STATE_FEATURE_EXPERIENCE_ENTER), 0u);
     EXPECT_GT(player.Entries("CSceneTorvaneTokensGame", G::STATE_FEATURE_BIG_WIN_ENTER), 0u);
-    EXPECT_GT(player.Entries("CSceneTorvaneTokensGame", G::STATE_LEVEL_UP_POPUP_ENTER), 0u);
+    if (spins >= kCiSpins) {
+        EXPECT_GE(player.Entries("CSceneTorvaneTokensGame", G::STATE_LEVEL_UP_POPUP_ENTER), 3u);
+    }
 }
 
 }  // namespace
