@@ -219,7 +219,12 @@ TEST_F(SheetTest, ReturnsBySourceAgreeWithTheExactSheet) {
     EXPECT_GT(player.Entries("CSceneTorvaneTokensGame", G::STATE_FEATURE_BIG_WIN_ENTER), 0u);
     if (spins >= kCiSpins) {
         EXPECT_GE(player.Entries("CSceneTorvaneTokensGame", G::STATE_LEVEL_UP_POPUP_ENTER), 3u);
+        EXPECT_GE(player.Entries("CSceneTorvaneTokensGame", G::STATE_BONUS_ROUND), 3u) << "a wheel each";
+        EXPECT_GT(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], 0u);
     }
+    // The double-up games taken, each settled once into the balance.
+    EXPECT_GT(result.doubleUps, 0u);
+    EXPECT_GT(g_dwGameStats.nIn[MONEY_DOUBLE_UP] + g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS], 0u);
 }
 
 }  // namespace
