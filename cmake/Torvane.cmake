@@ -7,6 +7,31 @@ endif()
 if(TORVANE_SANITIZE)
   add_compile_options(-fsanitize=${TORVANE_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TORVANE_SANITIZE})
+  if(TORVANE_SANITIZE MATCHES "undefined")
+    # Undefined behaviour stops the program (a test or fuzz run fails) instead of a message
+    # only; GCC leaves float-to-integer overflow out of "undefined", so it is named.
+    add_compile_options(-fno-sanitize-recover=undefined -fsanitize=float-cast-overflow)
+    add_link_options(-fsanitize=float-cast-overflow)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/SanitizerIgnorelist.txt)
+    endif()
+  endif()
+endif()
+# The fuzz targets (tests/fuzz) link clang's libFuzzer when the compiler is clang, else a corpus driver.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(torvane_libfuzzer_default ON)
+else()
+  set(torvane_libfuzzer_default OFF)
+endif()
+option(TORVANE_LIBFUZZER "Link the fuzz targets with clang's libFuzzer (else with a corpus driver)"
+  ${torvane_libfuzzer_default})
+option(TORVANE_FUZZ_INSTRUMENT "Coverage instrumentation for libFuzzer in every library" OFF)
+set(TORVANE_FUZZ_REGRESSION_RUNS 2000 CACHE STRING "Inputs each fuzz target's test runs with libFuzzer")
+
+# Coverage for libFuzzer in every library, so the fuzz targets see into the code they call;
+# only the fuzz targets link libFuzzer itself (tools/fuzz sets this in build-fuzz/).
+if(TORVANE_FUZZ_INSTRUMENT)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # torvane_library(NAME folder-target DEPS ...): one static library from every
@@ -75,4 +100,37 @@ function(torvane_subdirectories)
       add_subdirectory(${c})
     endif()
   endforeach()
+endfunction()
+
+# torvane_fuzz_target(NAME SOURCE file DEPS ...): the fuzz target fuzz_NAME from one
+# LLVMFuzzerTestOneInput source, with its seed corpus in corpus/NAME. With libFuzzer
+# (TORVANE_LIBFUZZER) it is a fuzzer; otherwise it is linked to the small driver that feeds it
+# files. Either way the test fuzz.NAME (label reliability) runs it over its corpus, and with
+# libFuzzer also for a fixed number of mutated inputs from a fixed seed. The target
+# fuzz-targets builds them all.
+function(torvane_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  add_executable(fuzz_${name} ${ARG_SOURCE})
+  if(NOT TARGET fuzz-targets)
+    add_custom_target(fuzz-targets)
+  endif()
+  add_dependencies(fuzz-targets fuzz_${name})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(fuzz_${name} PRIVATE TORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(TORVANE_LIBFUZZER)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set(runs -runs=${TORVANE_FUZZ_REGRESSION_RUNS} -seed=1)
+  else()
+    target_sources(fuzz_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/FuzzDriver.cpp)
+    set(runs)
+  endif()
+  add_test(NAME fuzz.${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:fuzz_${name}>
+      -DCORPUS=${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}
+      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/${name}
+      "-DARGS=${runs}"
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/RunFuzzRegression.cmake)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS reliability)
 endfunction()
