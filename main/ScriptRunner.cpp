@@ -73,6 +73,13 @@ int CScriptRunner::Run(std::istream& script) {
     return 0;
 }
 
+int CScriptRunner::Check(std::istream& script) {
+    m_bCheckOnly = true;
+    const int result = Run(script);
+    m_bCheckOnly = false;
+    return result;
+}
+
 bool CScriptRunner::RunLine(const std::string& line, int number) {
     const std::vector<std::string> words = MobScriptWords(line);
     if (words.empty()) return true;
@@ -107,14 +114,15 @@ bool CScriptRunner::RunCommand(const std::vector<std::string>& w, int number) {
         long long n = 0;
         if (!need(1, "frames N")) return false;
         if (!ParseInt(w[1], &n) || n < 0) return Fail(number, "'" + w[1] + "' is not a number of frames");
-        m_driver.step(0.0f, static_cast<int>(n));
+        if (!m_bCheckOnly) m_driver.step(0.0f, static_cast<int>(n));
     } else if (cmd == "wait") {
         float seconds = 0;
         if (!need(1, "wait SECONDS")) return false;
         if (!ParseFloat(w[1], &seconds) || seconds < 0) return Fail(number, "'" + w[1] + "' is not a time");
-        m_driver.run(seconds);
+        if (!m_bCheckOnly) m_driver.run(seconds);
     } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         if (!need(2, (cmd + " X Y").c_str()) || !Point(w, 1, number, &x, &y)) return false;
+        if (m_bCheckOnly) return true;
         if (cmd == "tap") m_driver.tap(x, y);
         if (cmd == "press") m_driver.press(x, y);
         if (cmd == "move") m_driver.move(x, y);
@@ -123,20 +131,23 @@ bool CScriptRunner::RunCommand(const std::vector<std::string>& w, int number) {
     } else if (cmd == "drag") {
         if (!need(4, "drag X0 Y0 X1 Y1") || !Point(w, 1, number, &x, &y) || !Point(w, 3, number, &x1, &y1))
             return false;
-        m_driver.drag(x, y, x1, y1);
+        if (!m_bCheckOnly) m_driver.drag(x, y, x1, y1);
     } else if (cmd == "back") {
         if (!need(0, "back")) return false;
+        if (m_bCheckOnly) return true;
         m_driver.back();
         m_driver.step();
     } else if (cmd == "background") {
         if (!need(0, "background")) return false;
-        m_driver.enterBackground();
+        if (!m_bCheckOnly) m_driver.enterBackground();
     } else if (cmd == "foreground") {
         if (!need(0, "foreground")) return false;
+        if (m_bCheckOnly) return true;
         m_driver.enterForeground();
         m_driver.step();
     } else if (cmd == "shot") {
         if (!need(1, "shot PATH")) return false;
+        if (m_bCheckOnly) return true;
         if (!m_driver.screenshot(w[1])) return Fail(number, "cannot write the screenshot " + w[1]);
     } else if (cmd == "stops") {
         return Stops(w, number);
@@ -146,10 +157,12 @@ bool CScriptRunner::RunCommand(const std::vector<std::string>& w, int number) {
         return Until(w, number);
     } else if (cmd == "state") {
         if (!need(0, "state")) return false;
+        if (m_bCheckOnly) return true;
         m_out << StateJson(eng::Director::instance().getTotalFrames()) << "\n";
         m_out.flush();
     } else if (cmd == "meters") {
         if (!need(0, "meters")) return false;
+        if (m_bCheckOnly) return true;
         m_out << MetersJson() << "\n";
         m_out.flush();
     } else {
@@ -182,6 +195,7 @@ bool CScriptRunner::Until(const std::vector<std::string>& w, int number) {
         ++next;
     }
     if (next != w.size()) return Fail(number, usage);
+    if (m_bCheckOnly) return true;
 
     auto reached = [&] {
         CSceneLayer* screen = CSceneLayer::Running();
@@ -225,6 +239,17 @@ std::string CScriptRunner::StateJson(unsigned frame) {
 
 bool CScriptRunner::Stops(const std::vector<std::string>& w, int number) {
     CMobReels* reels = MobLib::g_pReels;
+    if (m_bCheckOnly && !reels) {
+        // Without the machine the strips are unknown: the stops need only be stop numbers.
+        if (w.size() < 2) return Fail(number, "usage: stops S1 .. Sn (one stop per reel)");
+        for (std::size_t r = 1; r < w.size(); ++r) {
+            long long stop = 0;
+            if (!ParseInt(w[r], &stop) || stop < 0)
+                return Fail(number,
+                            "the stop '" + w[r] + "' of reel " + std::to_string(r) + " is not a stop");
+        }
+        return true;
+    }
     if (!reels) return Fail(number, "'stops' needs the machine's reels on screen");
     const int count = reels->GetNumReels();
     if (static_cast<int>(w.size()) != count + 1)
@@ -238,6 +263,7 @@ bool CScriptRunner::Stops(const std::vector<std::string>& w, int number) {
                                     " is outside its strip (0-" + std::to_string(last) + ")");
         stops[r] = static_cast<int>(stop);
     }
+    if (m_bCheckOnly) return true;
     for (int r = 0; r < count; ++r) reels->SetManualStop(r, stops[r]);
     g_bManualReelMode = true;
     return true;
@@ -271,6 +297,10 @@ std::string CScriptRunner::MetersJson() {
 bool CScriptRunner::Set(const std::vector<std::string>& w, int number) {
     if (w.size() != 3) return Fail(number, "usage: set NAME VALUE");
     std::string why;
+    std::string before;
+    if (m_bCheckOnly) GetStateGlobalByName(w[1], &before);
     if (!SetStateGlobalByName(w[1], w[2], &why)) return Fail(number, why);
+    // A check leaves the global as it was.
+    if (m_bCheckOnly) SetStateGlobalByName(w[1], before, &why);
     return true;
 }

@@ -34,6 +34,10 @@ public:
 
     // Runs every line; 0 when all were done, 1 at the first that could not be.
     int Run(std::istream& script);
+    // Reads every line as Run does, with the same messages, but drives nothing: the commands
+    // and their arguments are only checked (the driver need not be started; a global that
+    // `set` names is put back; `stops` without the machine's reels checks only the numbers).
+    int Check(std::istream& script);
     // Runs one line (1-based number for messages); false when it could not be done.
     bool RunLine(const std::string& line, int number);
 
@@ -54,6 +58,9 @@ private:
     drv::Driver& m_driver;
     std::ostream& m_out;
     std::ostream& m_err;
+    // Set by Check: every command handler returns after reading its arguments, before it drives
+    // the game.
+    bool m_bCheckOnly = false;
 };
 
 // Splits a script line into words; a '#' outside a word starts a comment.
