@@ -30,7 +30,7 @@ void Complete(bool success, CMobHttpResponse* response) {
 }
 
 // The address of the first file in a file-service reply, or nothing when the
-// reply has no files or the first has no "url" text.
+// reply has no files or the first has no "url" text (or one holding a NUL).
 bool FirstFileUrl(const rapidjson::Document& doc, std::string& url) {
     if (!doc.IsObject()) return false;
     auto response = doc.FindMember("response");
@@ -42,7 +42,8 @@ bool FirstFileUrl(const rapidjson::Document& doc, std::string& url) {
     auto u = first.FindMember("url");
     if (u == first.MemberEnd() || !u->value.IsString()) return false;
     url.assign(u->value.GetString(), u->value.GetStringLength());
-    return true;
+    // A NUL would end the address the transfer asks for before the name it is saved under.
+    return url.find('\0') == std::string::npos;
 }
 
 // A file download is written to a fresh file of its own beside its target and
@@ -150,7 +151,8 @@ void CMobNetDownload::HttpResponseCallback(CMobHttpClient*, CMobHttpResponse* re
     }
     const std::string body = response->getBodyText();
     rapidjson::Document doc;
-    doc.Parse(body.c_str());
+    // Iterative: a reply nested deeply cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(body.c_str());
     if (doc.HasParseError() || !(doc.IsObject() || doc.IsArray())) {
         // Not the file service's JSON: a plain reply (the time service's text)
         // reaches the receiver with its body.
