@@ -4,13 +4,14 @@
 //
 // Promises checked: every query ends with exactly one completion; a download that a reply
 // starts fetches the address the reply gives, into a plain file name (the address's last part)
-// directly inside the document or download folder.
+// directly inside the download folder, and leaves no file behind when it fails.
 #include <string>
 
 #include "FuzzTestSupport.h"
 #include "NetFuzzTestSupport.h"
 #include "data/net/CMobHttpResponse.h"
 #include "data/net/CMobNetDownload.h"
+#include "data/net/MobNetPaths.h"
 #include "moblib/services/MobFile.h"
 
 namespace {
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* request = new CMobHttpRequest();
     request->setRequestType(CMobHttpRequest::kHttpGet);
     request->setUrl("http://127.0.0.1:8765/v1/files/query.json?key=k&where=%7B%22name%22%3A%22f%22%7D");
-    request->setFilePath(std::string(CMobFile::GetDownloadContentPath()) + "and_status.txt");
+    request->setFilePath(MobNetDownloadDir() + "and_status.txt");
     request->setUserValue(0);
     auto* response = new CMobHttpResponse(request);
     request->release();
@@ -91,11 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!receiver.success, "a download without a network fails");
         const std::string name = CMobNetDownload::LocalNameForUrl(receiver.url);
         FUZZ_CHECK(!name.empty() && name.find('/') == std::string::npos, "a download is a plain file name");
-        FUZZ_CHECK(fuzz::fs::path(receiver.localPath).filename() == name,
-                   "a download is named after the address's last part");
-        FUZZ_CHECK(DirectlyIn(receiver.localPath, CMobFile::GetDocPath()) ||
-                       DirectlyIn(receiver.localPath, CMobFile::GetDownloadContentPath()),
-                   "a download lands directly in the document or download folder");
+        // Empty when not even the download's own file could be made (a name too long, say).
+        if (!receiver.localPath.empty()) {
+            const std::string file = fuzz::fs::path(receiver.localPath).filename().string();
+            FUZZ_CHECK(file == name || file.rfind("." + name + ".part-", 0) == 0,
+                       "a download is named after the address's last part");
+            FUZZ_CHECK(DirectlyIn(receiver.localPath, MobNetDownloadDir()),
+                       "a download lands directly in the download folder");
+            FUZZ_CHECK(!fuzz::fs::exists(receiver.localPath), "a failed download leaves no file behind");
+        }
     }
     return 0;
 }

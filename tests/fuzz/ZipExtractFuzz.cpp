@@ -12,6 +12,7 @@
 
 #include "FuzzTestSupport.h"
 #include "data/net/CMobZipFile.h"
+#include "data/net/MobNetPaths.h"
 #include "moblib/services/MobFile.h"
 
 namespace {
@@ -29,7 +30,7 @@ struct Setup {
     Setup() {
         fs::create_directories(doc);
         CMobFile::SetDocPath((doc.string() + "/").c_str());
-        download = fs::path(CMobFile::GetDownloadContentPath()).lexically_normal();
+        download = fs::path(MobNetDownloadDir()).lexically_normal();
         if (!download.has_filename()) download = download.parent_path();
     }
 
