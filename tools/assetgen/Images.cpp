@@ -50,10 +50,7 @@ TextStyle Gold(int size, FontFace face = FontFace::Bold) {
     TextStyle st;
     st.face = face;
     st.size = size;
-    st.fill = [size](float, float y) {
-        (void)y;
-        return pal::kGold;
-    };
+    st.fill = [](float, float) { return pal::kGold; };
     st.outline = Color::Rgb(70, 35, 0);
     st.outlineWidth = std::max(1, size / 14);
     st.shadow = pal::kBlack.WithAlpha(0.6f);
