@@ -1,7 +1,9 @@
 # Shared build rules: warnings, sanitizers, and helpers for libraries, tests and tools.
 
 add_compile_options(-Wall -Wextra)
-if(TORVANE_WERROR)
+# Warnings are errors in unsanitized builds only: the sanitizers' instrumentation makes GCC warn
+# about code it rewrote itself (string truncation, say).
+if(TORVANE_WERROR AND NOT TORVANE_SANITIZE)
   add_compile_options(-Werror)
 endif()
 if(TORVANE_SANITIZE)
