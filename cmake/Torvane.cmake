@@ -12,7 +12,7 @@ if(TORVANE_SANITIZE)
   if(TORVANE_SANITIZE MATCHES "undefined")
     # Undefined behaviour stops the program (a test or fuzz run fails) instead of a message
     # only; GCC leaves float-to-integer overflow out of "undefined", so it is named.
-    add_compile_options(-fno-sanitize-recover=undefined -fsanitize=float-cast-overflow)
+    add_compile_options(-fsanitize=float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=float-cast-overflow)
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/SanitizerIgnorelist.txt)
