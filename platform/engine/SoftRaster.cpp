@@ -146,13 +146,30 @@ inline void fillRun(uint32_t* row, int n, uint32_t value) {
     for (; i < n; ++i) row[i] = value;
 }
 
+// Positions and texel coordinates before they become integers: NaN reads as 0 and anything
+// beyond 2^30 either way as that bound, so no conversion is undefined and a row's sums of steps
+// stay within 64 bits. Such values lie far outside any target or picture and are clipped or
+// clamped there anyway.
+inline float bounded(float x) {
+    constexpr float kLimit = 1073741824.0f;
+    if (x > -kLimit) return x < kLimit ? x : kLimit;
+    return x == x ? -kLimit : 0.0f;
+}
+
+// Texel coordinates as 16.16 fixed point.
+inline int64_t toFixed(float texels) {
+    return static_cast<int64_t>(bounded(texels) * 65536.0f);
+}
+
 // ceil and floor by truncation: no library call or rounding-mode sequence per row.
 inline int ceilInt(float x) {
+    x = bounded(x);
     int i = static_cast<int>(x);
     return static_cast<float>(i) < x ? i + 1 : i;
 }
 
 inline int64_t floorInt(float x) {
+    x = bounded(x);
     int64_t i = static_cast<int64_t>(x);
     return static_cast<float>(i) > x ? i - 1 : i;
 }
@@ -200,8 +217,8 @@ void blitRows(Target& t, const Surface& src, const int* col, int count, bool con
 // One row of a textured polygon: n pixels from `row`, texel coordinates (16.16) starting at
 // (u, v) and stepping by (su, sv); `inside`: every sample lies in the picture.
 template <bool Plain>
-inline void texturedSpan(uint32_t* row, int n, const Surface& src, int32_t u, int32_t v, int32_t su,
-                         int32_t sv, bool inside, const Shade& shade) {
+inline void texturedSpan(uint32_t* row, int n, const Surface& src, int64_t u, int64_t v, int64_t su,
+                         int64_t sv, bool inside, const Shade& shade) {
     const uint32_t* pix = src.pixels;
     const int pitch = src.pitch;
     int x = 0;
@@ -224,9 +241,9 @@ inline void texturedSpan(uint32_t* row, int n, const Surface& src, int32_t u, in
             row[x] = shadePixel<Plain>(row[x], pix[(v >> 16) * pitch + (u >> 16)], shade);
         return;
     }
-    const int32_t maxU = src.width - 1, maxV = src.height - 1;
+    const int64_t maxU = src.width - 1, maxV = src.height - 1;
     for (; x < n; ++x, u += su, v += sv) {
-        int32_t iu = u >> 16, iv = v >> 16;
+        int64_t iu = u >> 16, iv = v >> 16;
         iu = iu < 0 ? 0 : (iu > maxU ? maxU : iu);
         iv = iv < 0 ? 0 : (iv > maxV ? maxV : iv);
         row[x] = shadePixel<Plain>(row[x], pix[iv * pitch + iu], shade);
@@ -273,7 +290,7 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
     int iy0 = std::max(firstPixel(y0), t.clipY0), iy1 = std::min(firstPixel(y1), t.clipY1);
     if (ix0 >= ix1 || iy0 >= iy1) return;
     const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
-    const int64_t stepU = static_cast<int64_t>(du * 65536.0f);
+    const int64_t stepU = toFixed(du);
     const int64_t maxU = static_cast<int64_t>(src.width - 1);
     const int count = ix1 - ix0;
     // Source column of every destination column, worked out once for the whole blit.
@@ -281,7 +298,7 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
     cols.resize(static_cast<size_t>(count));
     int* col = cols.data();
     {
-        int64_t u = static_cast<int64_t>((u0 + (static_cast<float>(ix0) + 0.5f - x0) * du) * 65536.0f);
+        int64_t u = toFixed(u0 + (static_cast<float>(ix0) + 0.5f - x0) * du);
         for (int i = 0; i < count; ++i, u += stepU) {
             int64_t iu = u >> 16;
             col[i] = static_cast<int>(iu < 0 ? 0 : (iu > maxU ? maxU : iu));
@@ -342,8 +359,8 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
     const uint32_t solid = static_cast<uint32_t>(color.r) | (static_cast<uint32_t>(color.g) << 8) |
                            (static_cast<uint32_t>(color.b) << 16);
     const Shade shade(color);
-    const int32_t su = static_cast<int32_t>(au * 65536.0f), sv = static_cast<int32_t>(av * 65536.0f);
-    const int32_t maxU = textured ? src->width - 1 : 0, maxV = textured ? src->height - 1 : 0;
+    const int64_t su = toFixed(au), sv = toFixed(av);
+    const int64_t maxU = textured ? src->width - 1 : 0, maxV = textured ? src->height - 1 : 0;
     for (int y = iy0; y < iy1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float xl = 1e30f, xr = -1e30f;
@@ -366,11 +383,11 @@ void convex(Target& t, const Surface* src, const float* xy, const float* uv, int
             continue;
         }
         const float xc = static_cast<float>(ix0) + 0.5f;
-        int32_t u = static_cast<int32_t>((au * xc + bu * yc + cu) * 65536.0f);
-        int32_t v = static_cast<int32_t>((av * xc + bv * yc + cv) * 65536.0f);
+        const int64_t u = toFixed(au * xc + bu * yc + cu);
+        const int64_t v = toFixed(av * xc + bv * yc + cv);
         // Coordinates change linearly along the row: when both ends sample inside the
         // picture, every pixel between does too and needs no clamping.
-        const int32_t lastU = (u + su * (ix1 - 1 - ix0)) >> 16, lastV = (v + sv * (ix1 - 1 - ix0)) >> 16;
+        const int64_t lastU = (u + su * (ix1 - 1 - ix0)) >> 16, lastV = (v + sv * (ix1 - 1 - ix0)) >> 16;
         const bool inside = (u >> 16) >= 0 && (u >> 16) <= maxU && (v >> 16) >= 0 && (v >> 16) <= maxV &&
                             lastU >= 0 && lastU <= maxU && lastV >= 0 && lastV <= maxV;
         if (shade.plain)
