@@ -1,8 +1,8 @@
 // BMFont text descriptions with label layout: the input is a ".fnt" text; its last line (which
 // the font reader ignores as a line of no known kind, or reads like any other) is also the text
 // of a label, beside a fixed text of letters, blanks and line breaks. Each label is laid out in
-// all three alignments and, when its quads are of sensible size, drawn by the engine's
-// rasterizer into a small off-screen frame, with the fixture font's picture for every page.
+// all three alignments and drawn by the engine's rasterizer into a small off-screen frame, with
+// the fixture font's picture for every page.
 //
 // Promises checked: a label's size is finite and not negative, and it places at most one quad
 // per byte of its text.
@@ -49,19 +49,6 @@ void CheckLayout(eng::LabelBMFont* label) {
     FUZZ_CHECK(quads.size() <= label->getString().size(), "a label places at most one quad per byte");
 }
 
-// Quads of sensible size, from texture places of sensible size (the label is drawn at 1/8 scale,
-// so its points may reach eight times the pixel limit).
-bool Drawable(eng::LabelBMFont* label) {
-    for (const auto& q : label->glyphs()) {
-        if (!fuzz::Drawable({q.origin.x, q.origin.y, q.size.width, q.size.height}, 8 * fuzz::kDrawLimit))
-            return false;
-        if (!fuzz::Drawable({static_cast<float>(q.glyph->x), static_cast<float>(q.glyph->y),
-                             static_cast<float>(q.glyph->width), static_cast<float>(q.glyph->height)}))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -83,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 label->setAlignment(alignment);
                 CheckLayout(label);
             }
-            if (Drawable(label)) director.drawFrame(1.0f / 60.0f);
+            director.drawFrame(1.0f / 60.0f);
             label->removeFromParent();
         }
         font->release();

@@ -4,13 +4,11 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -78,22 +76,6 @@ inline void EmptyDir(const std::string& dir) {
 
 inline std::string Text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
-}
-
-// The targets that draw what they parsed draw only geometry of sensible size (finite, within
-// this many pixels or points either way). The rasterizer's handling of absurd geometry is a
-// matter of its own; TORVANE_FUZZ_DRAW_ALL=1 in the environment draws everything.
-constexpr float kDrawLimit = 4096.0f;
-
-inline bool DrawAll() {
-    static const bool all = std::getenv("TORVANE_FUZZ_DRAW_ALL") != nullptr;
-    return all;
-}
-
-inline bool Drawable(std::initializer_list<float> values, float limit = kDrawLimit) {
-    for (float v : values)
-        if (!std::isfinite(v) || std::fabs(v) > limit) return DrawAll();
-    return true;
 }
 
 // Fixture files of the other test areas.

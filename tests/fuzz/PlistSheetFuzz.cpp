@@ -1,6 +1,6 @@
 // Property-list sprite sheets, read as the game reads its animations (CMobSpriteSheet::create on
-// a ".plist" whose texture lies beside it), then every frame shown and up to four of sensible
-// size drawn by the engine's rasterizer into a small off-screen frame.
+// a ".plist" whose texture lies beside it), then every frame shown and the first four drawn by
+// the engine's rasterizer into a small off-screen frame.
 //
 // Promises checked: a sheet that is built has at least one frame and shows a valid frame after
 // any setFrame.
@@ -53,15 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(sheet->m_nCurrentFrame >= 1 && sheet->m_nCurrentFrame <= frames,
                        "the frame on show is one of the sheet's");
         }
-        for (int frame = 1, drawn = 0; frame <= frames && drawn < 4; ++frame) {
-            const eng::SpriteFrame* f = sheet->getFrames()[static_cast<size_t>(frame - 1)].get();
-            const eng::Rect& r = f->getRect();
-            if (!fuzz::Drawable({r.origin.x, r.origin.y, r.size.width, r.size.height, f->getOffset().x,
-                                 f->getOffset().y, f->getOriginalSize().width, f->getOriginalSize().height}))
-                continue;
+        for (int frame = 1; frame <= std::min(frames, 4); ++frame) {
             sheet->setFrame(frame);
             director.drawFrame(1.0f / 60.0f);
-            ++drawn;
         }
         sheet->removeFromParent();
     }
