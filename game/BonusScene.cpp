@@ -96,7 +96,6 @@ constexpr int kEmceeY = 344;
 constexpr int kHighestEntry = B::kMaxPositions - 1;
 
 const eng::Color3B kWhite(255, 255, 255);
-const eng::Color3B kGrey(128, 128, 128);
 
 void RemoveNode(eng::Node* pNode) {
     if (pNode) pNode->removeFromParent(true);

@@ -81,8 +81,11 @@ TEST(MachineScriptTest, HundredSpinsAtAFixedSeedKeepTheMetersBalanced) {
     EXPECT_EQ(Number(meters, "plays"), 100u);
     EXPECT_EQ(Number(meters, "paid_spins") + Number(meters, "free_spins"), 100u);
     unsigned long long in = 0, out = 0;
-    for (const auto& m : meters["in"].GetObject()) in += m.value.GetUint64();
-    for (const auto& m : meters["out"].GetObject()) out += m.value.GetUint64();
+    // By count: clang reads RapidJSON's member iterator comparisons as ambiguous under C++20.
+    for (rapidjson::SizeType i = 0; i < meters["in"].MemberCount(); ++i)
+        in += (meters["in"].MemberBegin() + i)->value.GetUint64();
+    for (rapidjson::SizeType i = 0; i < meters["out"].MemberCount(); ++i)
+        out += (meters["out"].MemberBegin() + i)->value.GetUint64();
     EXPECT_EQ(meters["out"]["bet"].GetUint64(), 500u * Number(meters, "paid_spins"));
     EXPECT_EQ(Number(meters, "start"), 100000u);
     EXPECT_EQ(Number(meters, "balance"), Number(meters, "start") + in - out);
