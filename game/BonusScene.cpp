@@ -6,8 +6,10 @@
 #include "app/flow/FrameTime.h"
 #include "app/flow/SceneHelpers.h"
 #include "data/state/Globals.h"
+#include "data/state/Money.h"
 #include "data/state/ProgressionAnimation.h"
 #include "data/state/ProgressionCredits.h"
+#include "game/GameGlobals.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobLog.h"
 #include "moblib/sound/MobSound.h"
@@ -162,6 +164,8 @@ void CSceneTorvaneTokensBonus::DrawAmounts() {
     const int w = pModel ? std::max(pModel->GetBonusWin(c, 2, -1), 0) : 0;
     m_nRound2Award = w;
     g_nBonusTotal = static_cast<unsigned long long>(v) + static_cast<unsigned long long>(w);
+    // The award is the player's from now on: a save before the machine counts it keeps it.
+    MoneyHoldAward(MONEY_PICK_BONUS, PickBonusAwardCredits(g_nBonusTotal));
 
     // 2. A second round takes all twelve taps of the first, every one paying; a single round ends on
     // the tap that finds nothing, unless all twelve pay.

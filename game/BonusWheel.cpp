@@ -406,6 +406,7 @@ void CSceneGame::OnStateBonusRoundOutroEnter(float) {
     m_fBonusTime = 0.0f;
     m_nCountStep = static_cast<unsigned long long>(static_cast<double>(m_nWheelPrize) / kCountTicks);
     if (m_nCountStep < 1) m_nCountStep = 1;
+    MoneyHoldAward(MONEY_LEVEL_WHEEL, m_nWheelPrize);
     if (s_pBonusRoundSounds[BONUS_SOUND_OUTRO]) s_pBonusRoundSounds[BONUS_SOUND_OUTRO]->Play(false);
     m_eState = STATE_BONUS_ROUND_OUTRO;
 }
@@ -416,14 +417,16 @@ void CSceneGame::OnStateBonusRoundOutro(float dt) {
     m_fBonusTime = 0.0f;
     // Straight into the balance: neither the spin's win nor the win box sees the prize.
     if (m_nWheelPrize > m_nCountStep) {
-        if (MoneyCredit(MONEY_LEVEL_WHEEL, m_nCountStep)) {
+        if (MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, m_nCountStep)) {
             m_nWheelPrize -= m_nCountStep;
         } else {
             m_nWheelPrize = 0;  // a balance that cannot take more ends the count
+            MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
             m_eState = STATE_BONUS_ROUND_EXIT;
         }
     } else {
-        MoneyCredit(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+        MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+        MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
         m_nWheelPrize = 0;
         m_eState = STATE_BONUS_ROUND_EXIT;
     }

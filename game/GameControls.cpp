@@ -180,7 +180,8 @@ void CSceneGame::BuyWandsButtonCallback(eng::Ref* pSender) {
 void CSceneGame::SettlePendingWin() {
     // The level-up wheel's prize being counted into the balance goes in whole as well.
     if (m_eState == STATE_BONUS_ROUND_OUTRO && m_nWheelPrize > 0) {
-        MoneyCredit(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+        MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+        MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
         m_nWheelPrize = 0;
         UpdateCreditsAvailable();
     }

@@ -1,5 +1,7 @@
 #include "game/GameGlobals.h"
 
+#include "data/state/Globals.h"
+
 int32_t g_nSymbolLines[LS_NUM_PAYLINES][MOB_MAX_REELS] = {};
 
 int g_nSummaryFreespinCount = 0;
@@ -13,6 +15,11 @@ bool g_bAutoBumpDenom = false;
 bool g_bFromBonusRound = false;
 bool g_bWinBoxesUnderSymbols = false;
 bool g_bInterstitialAdDone = false;
+
+unsigned long long PickBonusAwardCredits(unsigned long long prize) {
+    return g_nCreditsPerLine * prize * static_cast<unsigned long long>(g_nRespinMultiplier) *
+           static_cast<unsigned long long>(g_nWinMultiplier);
+}
 
 void ResetMachineGlobals() {
     for (auto& line : g_nSymbolLines)

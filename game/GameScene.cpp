@@ -212,9 +212,8 @@ void CSceneGame::onEnter() {
         g_bFromBonus = false;
         m_bFreeSpin = g_nRespinsWon != 0;
         m_bLastFreeSpin = m_bFreeSpin && g_nRespinsToAward == 0;
-        g_nBonusTotal = g_nCreditsPerLine * g_nBonusTotal *
-                        static_cast<unsigned long long>(g_nRespinMultiplier) *
-                        static_cast<unsigned long long>(g_nWinMultiplier);
+        g_nBonusTotal = PickBonusAwardCredits(g_nBonusTotal);
+        MoneyReleaseHeldAward(MONEY_PICK_BONUS);  // held since the draw; now the spin's win
         MoneyAddPendingWin(m_bFreeSpin ? MONEY_FREE_SPINS : MONEY_PICK_BONUS, g_nBonusTotal);
         if (g_nRespinsToAward != 0) {
             char text[16];

@@ -363,6 +363,7 @@ void CSceneGame::OnStateBonusEnter(float) {
     // dropped at the next idle.
     g_bFromBonus = false;
     g_bRestoreReels = false;
+    MoneyReleaseHeldAward(MONEY_PICK_BONUS);
     SettlePendingWin();
     m_eState = STATE_ERROR_MESSAGE_ENTER;
 }

@@ -507,6 +507,7 @@ void CSceneDailySpin::OnStateCollectEnter(float) {
     m_nCountStep = static_cast<int>(static_cast<float>(m_nPrizeLeft) / kCountDivisor);
     if (m_nCountStep == 0) m_nCountStep = 1;
     m_fCountTimer = 0.0f;
+    MoneyHoldAward(MONEY_DAILY_WHEEL, m_nPrizeLeft);
     PlaySound(6);
     m_nState = STATE_COLLECT;
 }
@@ -517,12 +518,13 @@ void CSceneDailySpin::OnStateCollect(float dt) {
     m_fCountTimer -= kCountStepSeconds;
     const unsigned long long step = static_cast<unsigned long long>(m_nCountStep);
     if (step < m_nPrizeLeft) {
-        MoneyCredit(MONEY_DAILY_WHEEL, step);
+        MoneyCreditHeldAward(MONEY_DAILY_WHEEL, step);
         m_nPrizeLeft -= step;
         UpdateCreditsAvailable();
         return;
     }
-    MoneyCredit(MONEY_DAILY_WHEEL, m_nPrizeLeft);
+    MoneyCreditHeldAward(MONEY_DAILY_WHEEL, m_nPrizeLeft);
+    MoneyReleaseHeldAward(MONEY_DAILY_WHEEL);
     m_nPrizeLeft = 0;
     UpdateCreditsAvailable();
     // The prize and the spent spin are saved at once: a program killed now keeps both.

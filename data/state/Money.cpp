@@ -21,6 +21,10 @@ bool ValidSource(eMoneySource s) {
     return s >= 0 && s < MONEY_NUM_SOURCES;
 }
 
+// Awards decided and not yet credited, by source. Kept apart from the meters, which a script may
+// restart in the middle of a count.
+unsigned long long s_nHeld[MONEY_NUM_SOURCES];
+
 }  // namespace
 
 void MoneyResetMeters() {
@@ -63,7 +67,30 @@ unsigned long long MoneyBalanceToSave() {
     unsigned long long balance = g_nCreditsAvailable;
     for (unsigned long long part : {g_nGameWin, g_dwGameStats.nBetInFlight})
         balance = part > kMax - balance ? kMax : balance + part;
+    for (unsigned long long part : s_nHeld) balance = part > kMax - balance ? kMax : balance + part;
     return balance;
+}
+
+void MoneyHoldAward(eMoneySource source, unsigned long long amount) {
+    if (ValidSource(source)) s_nHeld[source] = amount;
+}
+
+bool MoneyCreditHeldAward(eMoneySource source, unsigned long long amount) {
+    if (!MoneyCredit(source, amount)) return false;
+    s_nHeld[source] -= amount < s_nHeld[source] ? amount : s_nHeld[source];
+    return true;
+}
+
+void MoneyReleaseHeldAward(eMoneySource source) {
+    if (ValidSource(source)) s_nHeld[source] = 0;
+}
+
+unsigned long long MoneyHeldAward(eMoneySource source) {
+    return ValidSource(source) ? s_nHeld[source] : 0;
+}
+
+void MoneyReleaseHeldAwards() {
+    for (unsigned long long& held : s_nHeld) held = 0;
 }
 
 bool MoneyAddPendingWin(eMoneySource source, unsigned long long amount) {

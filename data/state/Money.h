@@ -75,10 +75,23 @@ bool MoneyDebitBet(unsigned long long bet);
 void MoneySpinStarted();
 
 // The balance a save writes: the balance, plus a win still waiting to be counted, plus a bet taken for
-// a spin not yet counted. So a save made at any moment (the program sent to the background in the
+// a spin not yet counted, plus the awards held (MoneyHoldAward). So a save made at any moment (the program sent to the background in the
 // middle of a spin) never keeps a bet without its spin nor loses a win that was already decided.
 unsigned long long MoneyBalanceToSave();
 
+// An award that is decided but reaches the balance only later, outside the spin's win: a wheel's prize
+// during its count-up, the pick bonus's award until the machine takes it as its win. A save includes
+// what is left of it (MoneyBalanceToSave), so the game closed in the middle of a count keeps the prize.
+// Holding sets the amount still to come from `source`.
+void MoneyHoldAward(eMoneySource source, unsigned long long amount);
+// MoneyCredit of `amount`, which also comes off the award held for `source`; false (nothing credited,
+// the award still held) when the balance would wrap.
+bool MoneyCreditHeldAward(eMoneySource source, unsigned long long amount);
+// The award held for `source` is forgotten: it is credited another way, or not at all.
+void MoneyReleaseHeldAward(eMoneySource source);
+// What is still held for `source`; every source's held award is released by MoneyReleaseHeldAwards.
+unsigned long long MoneyHeldAward(eMoneySource source);
+void MoneyReleaseHeldAwards();
 // g_nGameWin += amount, remembered as coming from `source`; false (nothing added) when it would wrap.
 bool MoneyAddPendingWin(eMoneySource source, unsigned long long amount);
 // Moves min(amount, g_nGameWin) from g_nGameWin into the balance (the oldest sources first) and

@@ -363,6 +363,7 @@ TEST_F(BonusWheelTest, LeavingByTheBackKeyDuringTheCountCreditsTheRestOfThePrize
     EXPECT_EQ(counted, 2 * Machine()->m_nCountStep);
     const unsigned long long rest = Machine()->m_nWheelPrize;
     ASSERT_GT(rest, 0u);
+    EXPECT_EQ(MoneyBalanceToSave(), balance + counted + rest) << "a save in the count keeps the whole prize";
     Back();
     ASSERT_TRUE(RunUntil("CSceneMenu", -1, 10.0f));
     EXPECT_EQ(g_nCreditsAvailable, balance + counted + rest) << "the decided prize is the player's";

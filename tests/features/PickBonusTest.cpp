@@ -345,6 +345,8 @@ TEST_F(PickBonusTest, OutroWritesTheAwardAndItsFormulaAtOneCreditALine) {
     OpenBonusWithSeed(seed);
     B* b = Bonus();
     ASSERT_NE(b, nullptr);
+    // The game closed in the bonus keeps its award: the spin's bet went, the award is held.
+    EXPECT_EQ(MoneyBalanceToSave(), m_start - 1500 + 15000);
     ASSERT_TRUE(RunUntilTrue(
         [&] {
             if (b->m_eState == B::STATE_CONGRATS) return true;
@@ -360,6 +362,8 @@ TEST_F(PickBonusTest, OutroWritesTheAwardAndItsFormulaAtOneCreditALine) {
     EXPECT_EQ(LabelText(b->m_pFormulaLabel), "150 X $1.00 = $150.00");
     ASSERT_TRUE(RunUntil("CSceneTorvaneTokensGame", -1, 10.0f));
     EXPECT_EQ(CountedAndPending(), 15000u);
+    EXPECT_EQ(MoneyHeldAward(MONEY_PICK_BONUS), 0u) << "the machine took the award as its win";
+    EXPECT_EQ(MoneyBalanceToSave(), m_start - 1500 + 15000);
     PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
     EXPECT_EQ(g_nCreditsAvailable, m_start - 1500 + 15000);
     ExpectBalanced();

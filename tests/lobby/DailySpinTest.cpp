@@ -169,6 +169,7 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
             increments.push_back(g_nCreditsAvailable - shown);
             shown = g_nCreditsAvailable;
         }
+        ASSERT_EQ(MoneyBalanceToSave(), before + c.prize) << "a save in the count keeps the whole prize";
     }
     EXPECT_TRUE(IsShowing("CSceneDailySpin"));
     ASSERT_EQ(static_cast<int>(increments.size()), c.steps);

@@ -17,6 +17,11 @@ protected:
         g_nCreditsAvailable = 100000;
         g_nGameWin = 0;
         MoneyResetMeters();
+        MoneyReleaseHeldAwards();
+    }
+    void TearDown() override {
+        MoneyReleaseHeldAwards();
+        StateTest::TearDown();
     }
     // The balance a save of this moment writes, as a fresh start would read it.
     unsigned long long SavedBalance() {
@@ -89,6 +94,31 @@ TEST_F(MoneyTest, ASaveAtAnyMomentKeepsTheBetWithItsSpinAndTheDecidedWin) {
     MoneyCountPendingWin(400);
     EXPECT_EQ(SavedBalance(), 100450u);
     EXPECT_EQ(g_nCreditsAvailable, 100450u);
+}
+
+TEST_F(MoneyTest, AHeldAwardIsSavedUntilItIsCreditedOrReleased) {
+    MoneyHoldAward(MONEY_LEVEL_WHEEL, 5000);
+    EXPECT_EQ(SavedBalance(), 105000u) << "a wheel's prize decided but not yet counted is the player's";
+    ASSERT_TRUE(MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, 2000));
+    EXPECT_EQ(g_nCreditsAvailable, 102000u);
+    EXPECT_EQ(MoneyHeldAward(MONEY_LEVEL_WHEEL), 3000u);
+    EXPECT_EQ(SavedBalance(), 105000u) << "counted or not, the prize is saved once";
+    ASSERT_TRUE(MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, 3000));
+    EXPECT_EQ(SavedBalance(), 105000u);
+    EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], 5000u);
+    EXPECT_TRUE(MoneyIsBalanced());
+
+    // A step beyond the held part credits all of it and leaves nothing held; a credit that would wrap
+    // keeps the award held; releasing forgets it.
+    MoneyHoldAward(MONEY_PICK_BONUS, 100);
+    ASSERT_TRUE(MoneyCreditHeldAward(MONEY_PICK_BONUS, 150));
+    EXPECT_EQ(MoneyHeldAward(MONEY_PICK_BONUS), 0u);
+    MoneyHoldAward(MONEY_DAILY_WHEEL, 700);
+    g_nCreditsAvailable = ~0ULL - 10;
+    EXPECT_FALSE(MoneyCreditHeldAward(MONEY_DAILY_WHEEL, 700));
+    EXPECT_EQ(MoneyHeldAward(MONEY_DAILY_WHEEL), 700u);
+    MoneyReleaseHeldAward(MONEY_DAILY_WHEEL);
+    EXPECT_EQ(MoneyBalanceToSave(), ~0ULL - 10);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/GameApplication.h"
 #include "app/flow/SceneLayer.h"
 #include "data/net/CMobServerTime.h"
+#include "data/state/Money.h"
 #include "data/state/GlobalsAccess.h"
 #include "game/GameGlobals.h"
 #include "main/SceneTable.h"
@@ -46,6 +47,7 @@ protected:
         CMobFile::SetDocPath(nullptr);  // the library fetches the new folder at start-up
         RestoreBuiltInGlobals();        // every test starts from a first start's state
         ResetMachineGlobals();
+        MoneyReleaseHeldAwards();
         CMobServerTime::getInstance()->setTime(0, 0, 0.0f);  // and a game clock that has not run
         host::Bridge::SetHost(&m_host);
         BeforeLaunch();
