@@ -346,7 +346,8 @@ void CSceneGame::UpdateExperience() {
     SetLabelIfChanged(m_pExpLabel, text);
     PulseExpLabel();
     const float target = bMax ? 1.0f : percent / 100.0f;
-    const bool bAtOnce = bMax || percent == 0.0f || m_nShownExperience == 0;
+    // At once the first time (nothing shown yet, or nothing earned before).
+    const bool bAtOnce = bMax || percent == 0.0f || m_nShownExperience == ~0ULL || m_nShownExperience == 0;
     if (m_pExpBar) {
         if (m_pExpBarAction) m_pExpBar->stopAction(m_pExpBarAction.get());
         m_pExpBarAction.reset();

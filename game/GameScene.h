@@ -464,7 +464,7 @@ public:
     unsigned long long m_nShownCreditsWon = ~0ULL;
     int m_nShownLevel = 0;
     int m_nShownNumLines = -1;
-    unsigned long long m_nShownExperience = 0;
+    unsigned long long m_nShownExperience = ~0ULL;  // a new player's 0 is written too, as "0.00%"
     // The line of the spin's bonus run, -1 none.
     int m_nBonusLine = -1;
 

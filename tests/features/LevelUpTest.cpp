@@ -179,7 +179,7 @@ TEST_F(LevelUpTest, LevelUpPopupWithoutItsArtGoesStraightToTheWheelWithTheBooste
 TEST_F(LevelUpTest, ExperienceBarIsSetAtOnceTheFirstTimeAndSlidesAfterwards) {
     ASSERT_TRUE(OpenMachineAt(1, 0));
     CSceneGame* m = Machine();
-    EXPECT_EQ(LabelText(m->m_pExpLabel), "00") << "nothing shown yet for a new player";
+    EXPECT_EQ(LabelText(m->m_pExpLabel), "0.00%") << "a new player's experience, not the label's placeholder";
     EXPECT_FLOAT_EQ(m->m_pExpBar->getScaleX(), 0.0f);
 
     // 30 of level 2's 1,000 points: the first experience shown, at once.
