@@ -70,6 +70,8 @@ CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
     m_startDenomIndex = g_nDenomIndex;
     m_startLines = g_nNumLines;
     m_doubleUps = 0;
+    m_topUps = 0;
+    m_winLoops = 0;
     Result result;
     const unsigned long long firstPaid = g_dwGameStats.nPaidSpins;
     const float dt = m_driver.settings().frameTime;
@@ -99,7 +101,7 @@ CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
             break;
         }
         m_bTapped = false;
-        if (!Act(screen, bNewSpins)) break;
+        if ((!options.beforeAct || options.beforeAct()) && !Act(screen, bNewSpins)) break;
         m_driver.step();
         ++result.frames;
         result.gameSeconds += dt;
@@ -113,6 +115,7 @@ CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
     }
     result.paidSpins = paid;
     result.doubleUps = m_doubleUps;
+    result.topUps = m_topUps;
     result.error = m_error;
     return result;
 }
@@ -147,7 +150,8 @@ bool CAutoPlayer::ActInMachine(CSceneLayer* screen, int state, bool bNewSpins) {
         if (!bNewSpins || g_nRespinsToAward > 0) return true;  // free spins start by themselves
         if (state == G::STATE_CYCLE_WINS && m_options.doubleUpEvery > 0 && machine->m_pDoubleUpButton &&
             machine->m_pDoubleUpButton->isVisible() && machine->m_pDoubleUpButton->isEnabled() &&
-            ++m_winLoops % static_cast<unsigned long long>(m_options.doubleUpEvery) == 0) {
+            (++m_winLoops % static_cast<unsigned long long>(m_options.doubleUpEvery) == 0 ||
+             (m_options.doubleUpAtFirstWin && m_winLoops == 1))) {
             m_bDoubleUpGuessed = false;
             ++m_doubleUps;
             Tap(kDoubleUp.x, kDoubleUp.y);
@@ -167,6 +171,7 @@ bool CAutoPlayer::ActInMachine(CSceneLayer* screen, int state, bool bNewSpins) {
                 return false;
             }
             MoneyCredit(MONEY_PURCHASE, m_options.topUpBets * g_nCreditsBet);
+            ++m_topUps;
         }
         Tap(kSpinOrStop.x, kSpinOrStop.y);
         return true;

@@ -24,6 +24,8 @@ public:
         // Take the double-up game after every this many win loops (0: never). A game is one colour
         // guess (red), then collect when it was right.
         int doubleUpEvery = 0;
+        // Take the double-up game at the run's first win loop as well (with doubleUpEvery > 0).
+        bool doubleUpAtFirstWin = false;
         // Keep the bet index and the lines the run started with: after a level-up has raised the bet
         // (the machine sets the largest affordable one), tap the bet and lines buttons back.
         bool keepBet = false;
@@ -37,6 +39,9 @@ public:
         std::function<void(unsigned long long)> onPaidSpin;
         // Called after every frame.
         std::function<void()> onFrame;
+        // Called before the player acts on a frame; false: the player leaves the screen alone this
+        // frame (to let a screen show for a screenshot). Stall detection still runs.
+        std::function<bool()> beforeAct;
     };
 
     struct Result {
@@ -45,6 +50,7 @@ public:
         unsigned long long paidSpins = 0;
         unsigned long long frames = 0;
         unsigned long long doubleUps = 0;  // double-up games taken
+        unsigned long long topUps = 0;     // times the balance was topped up (topUpBets)
         double gameSeconds = 0.0;
     };
 
@@ -74,6 +80,7 @@ private:
     unsigned m_nextPot = 0;  // the next pick-bonus pot to try
     unsigned long long m_winLoops = 0;
     unsigned long long m_doubleUps = 0;
+    unsigned long long m_topUps = 0;
     bool m_bDoubleUpGuessed = false;  // the open double-up game has had its guess
     bool m_bTapped = false;           // a tap was made this frame
 };

@@ -145,8 +145,20 @@ GameOptionsOutcome ParseGameOptions(const std::vector<std::string>& args, GameOp
     cli.add_flag("--headless", o.headless, "Run without a window (the default when no display is set)");
     auto* script = cli.add_option("--script", o.script, "Play the commands of FILE headless, then end")
                        ->check(CLI::ExistingFile);
-    cli.add_flag("--attract", o.attract, "The unattended attract run (not in this build yet)")
-        ->excludes(script);
+    auto* attract = cli.add_flag("--attract", o.attract,
+                                 "The attract run: the whole game played headless by an automatic player, "
+                                 "with a screenshot of each screen and summary.json")
+                        ->excludes(script);
+    cli.add_option("--spins", o.attractSpins, "The attract run's paid spins (default 200)")
+        ->check(CLI::Range(1ULL, 100000000ULL))
+        ->needs(attract);
+    cli.add_option("--shots", o.attractShots,
+                   "The attract run's folder for its screenshots and summary.json (default: attract/ in the "
+                   "document folder)")
+        ->needs(attract);
+    cli.add_flag("--fast", o.attractFast,
+                 "The attract run without drawing its frames: no screenshots, the summary still written")
+        ->needs(attract);
     cli.add_option("--set", o.settings, "A setting, section.name=value (may be repeated)");
     cli.add_option("--frames", o.frames, "Headless without a script: the frames to run (default 600)")
         ->check(CLI::Range(1, 100000000));
@@ -174,14 +186,10 @@ GameOptionsOutcome ParseGameOptions(const std::vector<std::string>& args, GameOp
         PrintSettingsListing(out);
         return {false, 0};
     }
-    if (o.attract) {
-        err << "torvane-tokens: the attract run (--attract) is not in this build yet.\n";
-        return {false, 2};
-    }
     if (!window.empty()) ParseWindowSize(window, &o.windowWidth, &o.windowHeight, nullptr);
     if (!server.empty()) ParseServerAddress(server, &o.server, nullptr);
     o.seedSet = seed->count() > 0;
-    if (!o.script.empty()) o.headless = true;
+    if (!o.script.empty() || o.attract) o.headless = true;
     return {true, 0};
 }
 

@@ -22,11 +22,14 @@ struct GameOptions {
     int windowHeight = 768;
     bool fullscreen = false;
     bool headless = false;
-    std::string script;  // played headless, then the game ends
-    bool attract = false;
-    std::vector<std::string> settings;  // "section.name=value", in order
-    int frames = 0;                     // headless without a script: frames to run (0: 600)
-    std::string screenshot;             // headless without a script: written after the last frame
+    std::string script;                     // played headless, then the game ends
+    bool attract = false;                   // the attract run, headless
+    unsigned long long attractSpins = 200;  // its paid spins
+    std::string attractShots;               // its screenshots and summary; empty: DOC/attract
+    bool attractFast = false;               // its frames are not drawn (no screenshots)
+    std::vector<std::string> settings;      // "section.name=value", in order
+    int frames = 0;                         // headless without a script: frames to run (0: 600)
+    std::string screenshot;                 // headless without a script: written after the last frame
     bool listSettings = false;
 };
 

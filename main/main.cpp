@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/GameApplication.h"
+#include "main/AttractRun.h"
 #include "main/EmbeddedServer.h"
 #include "main/GameOptions.h"
 #include "main/GamePaths.h"
@@ -70,6 +73,11 @@ int RunHeadless(CGameApplication& app, const GameOptions& options) {
     settings.docDir = options.dataDir;
     settings.seedSet = options.seedSet;
     settings.seed = options.seed;
+    if (options.attract) {
+        // The game's own frame cap: every frame plays as much as a frame can.
+        settings.frameTime = 1.0f / 30.0f;
+        settings.draw = !options.attractFast;
+    }
     drv::Driver driver;
     if (!driver.start(&app, settings)) {
         std::fprintf(stderr, "torvane-tokens: the game could not start\n");
@@ -80,6 +88,20 @@ int RunHeadless(CGameApplication& app, const GameOptions& options) {
         CScriptRunner runner(driver, std::cout, std::cerr);
         if (runner.Run(in) != 0) return 1;  // the game ends without a save of its own
         driver.enterBackground();           // the normal end: the background save
+        return 0;
+    }
+    if (options.attract) {
+        AttractOptions attract;
+        attract.spins = options.attractSpins;
+        attract.shotsDir = options.attractShots.empty()
+                               ? eng::FileUtils::instance().getWritablePath() + "attract"
+                               : options.attractShots;
+        attract.fast = options.attractFast;
+        attract.seed = options.seed;
+        attract.seedSet = options.seedSet;
+        if (RunAttract(driver, attract, std::cout, std::cerr, std::cerr, isatty(STDERR_FILENO) == 1) != 0)
+            return 1;              // the game ends without a save of its own, as a failed script does
+        driver.enterBackground();  // the normal end: the background save
         return 0;
     }
     driver.step(0.0f, options.frames > 0 ? options.frames : 600);

@@ -201,7 +201,8 @@ TEST(GameOptionsTest, MistakesAreNamedAndEndWithTwo) {
         {{"--frames", "0"}, "--frames"},
         {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
         {{"--assets", "/no/such/folder"}, "/no/such/folder"},
-        {{"--attract"}, "not in this build yet"},
+        {{"--spins", "30"}, "--attract"},
+        {{"--attract", "--spins", "0"}, "--spins"},
         {{"--data-dir"}, "--data-dir"},
     };
     for (const Case& c : cases) {
