@@ -133,6 +133,7 @@ private:
     // Whether the game waits on something outside its frames: a server file on its way, the
     // billing thread's answer.
     bool WaitingOutside() const {
+        if (m_bAwaitBilling) return true;
         if ((g_pAppcelerator && g_pAppcelerator->m_bBusy) ||
             CMobHttpClient::getInstance()->getPendingCount() > 0)
             return true;
@@ -212,6 +213,7 @@ private:
     std::ostream& m_err;
     std::ostream& m_progress;
     bool m_terminal;
+    bool m_bAwaitBilling = false;  // a purchase is on its way through the billing thread
     float m_dt = 1.0f / 30.0f;
     std::string m_error;
     std::vector<std::pair<std::string, std::string>> m_shots;  // name, path
@@ -220,8 +222,9 @@ private:
     unsigned long long m_frames = 0;
     double m_gameSeconds = 0.0;
     unsigned long long m_balanceBefore = 0;
-    Clock::time_point m_start = Clock::now();
+    Clock::time_point m_spinsStart = Clock::now();
     Clock::time_point m_lastProgress{};
+    double m_spinSeconds = 0.0;  // wall time of the paid spins
 };
 
 // Plays the lobby until it idles with no popup over it: the news, the sales and the nag windows are
@@ -291,7 +294,7 @@ void Attract::Progress(unsigned long long done, bool last) {
     const Clock::time_point now = Clock::now();
     if (!last && now - m_lastProgress < std::chrono::milliseconds(m_terminal ? 100 : 2000)) return;
     m_lastProgress = now;
-    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    const double seconds = std::chrono::duration<double>(now - m_spinsStart).count();
     char line[160];
     std::snprintf(line, sizeof line, "attract: %llu of %llu spins, %.0f spins/s", done, m_options.spins,
                   seconds > 0 ? static_cast<double>(done) / seconds : 0.0);
@@ -348,7 +351,9 @@ bool Attract::PlaySpins() {
         }
         return true;
     };
+    m_spinsStart = m_lastProgress = Clock::now();
     m_play = player.Play(play);
+    m_spinSeconds = std::chrono::duration<double>(Clock::now() - m_spinsStart).count();
     m_frames += m_play.frames;
     m_gameSeconds += m_play.gameSeconds;
     Progress(m_play.paidSpins, true);
@@ -381,14 +386,15 @@ bool Attract::BuyInStore() {
     Look();
     if (!Shot("store-coins")) return false;
     const unsigned long long bought = g_dwGameStats.nIn[MONEY_PURCHASE];
+    // The purchase and its consumption are answered from the billing thread in real time.
+    m_bAwaitBilling = true;
     Tap(kStoreBuy);
-    if (!WaitFor("the sandbox's answer to the purchase", [&] {
-            return IsShowing("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT) ||
-                   g_dwGameStats.nIn[MONEY_PURCHASE] > bought;
-        }))
-        return false;
-    if (!WaitFor("the purchase's coins", [&] { return g_dwGameStats.nIn[MONEY_PURCHASE] > bought; }))
-        return false;
+    const bool paid = WaitFor("the sandbox's answer to the purchase and its coins", [&] {
+        return IsShowing("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT) &&
+               g_dwGameStats.nIn[MONEY_PURCHASE] > bought;
+    });
+    m_bAwaitBilling = false;
+    if (!paid) return false;
     Look();
     if (!Shot("store-purchase")) return false;
     if (IsShowing("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT)) {
@@ -470,7 +476,6 @@ bool Attract::ReadPaytable() {
 
 bool Attract::Run() {
     m_dt = m_driver.settings().frameTime;
-    m_start = Clock::now();
     if (!m_options.fast) {
         std::error_code ec;
         fs::create_directories(m_options.shotsDir, ec);
@@ -569,8 +574,10 @@ bool Attract::WriteSummary(const std::string& path, double wallSeconds) {
     w.Double(m_gameSeconds);
     w.Key("wall_seconds");
     w.Double(wallSeconds);
+    w.Key("spin_seconds");
+    w.Double(m_spinSeconds);
     w.Key("spins_per_second");
-    w.Double(wallSeconds > 0 ? static_cast<double>(m_play.paidSpins) / wallSeconds : 0.0);
+    w.Double(m_spinSeconds > 0 ? static_cast<double>(m_play.paidSpins) / m_spinSeconds : 0.0);
     w.Key("screenshots");
     w.StartObject();
     for (const auto& [name, file] : m_shots) {
