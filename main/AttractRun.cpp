@@ -76,8 +76,10 @@ constexpr Point kHelpBack{512, 733};
 
 // How long a screen shows before the run shoots it and acts.
 constexpr float kLookSeconds = 0.8f;
-// The longest any one step may take in game time before the run counts as stuck.
+// The longest any one step may take in game time before the run counts as stuck, and in real time
+// while the game waits on an answer from outside (a server file, the billing thread).
 constexpr float kStepSeconds = 60.0f;
+constexpr std::chrono::seconds kOutsideWait{10};
 
 // A feature of the machine: where it shows, the name of its screenshot and of its count.
 struct Feature {
@@ -162,8 +164,12 @@ private:
     // Plays frames until `done`, at most kStepSeconds of game time; false (m_error says what the run
     // waited for and where it was) when it does not come.
     bool WaitFor(const std::string& what, const std::function<bool()>& done) {
-        for (float t = 0.0f; !done(); t += Frame())
+        const Clock::time_point start = Clock::now();
+        for (float t = 0.0f; !done(); t += Frame()) {
             if (t > kStepSeconds) return Stuck("waiting for " + what);
+            if (WaitingOutside() && Clock::now() - start > kOutsideWait)
+                return Stuck("waiting for " + what + " (no answer from outside the game)");
+        }
         return true;
     }
     bool WaitForScreen(const char* cls, int state = -1) {
@@ -389,12 +395,20 @@ bool Attract::BuyInStore() {
     // The purchase and its consumption are answered from the billing thread in real time.
     m_bAwaitBilling = true;
     Tap(kStoreBuy);
-    const bool paid = WaitFor("the sandbox's answer to the purchase and its coins", [&] {
-        return IsShowing("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT) &&
-               g_dwGameStats.nIn[MONEY_PURCHASE] > bought;
+    // A purchase the billing did not complete takes the store back to its idle state without coins.
+    bool refused = false;
+    const bool answered = WaitFor("the sandbox's answer to the purchase and its coins", [&] {
+        const bool credited = g_dwGameStats.nIn[MONEY_PURCHASE] > bought;
+        refused = !credited && IsShowing("CSceneStore", S::STATE_IDLE);
+        return refused || (credited && IsShowing("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT));
     });
     m_bAwaitBilling = false;
-    if (!paid) return false;
+    if (!answered) return false;
+    if (refused) {
+        Shot("store-purchase-refused");
+        m_error = "the store's purchase was not completed: the billing did not answer it as bought";
+        return false;
+    }
     Look();
     if (!Shot("store-purchase")) return false;
     if (IsShowing("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT)) {
