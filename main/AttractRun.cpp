@@ -27,6 +27,7 @@
 #include "lobby/Store.h"
 #include "main/AutoPlayer.h"
 #include "platform/driver/Driver.h"
+#include "platform/engine/Menu.h"
 #include "screens/Help.h"
 #include "screens/Options.h"
 
@@ -219,7 +220,9 @@ private:
     std::ostream& m_err;
     std::ostream& m_progress;
     bool m_terminal;
-    bool m_bAwaitBilling = false;  // a purchase is on its way through the billing thread
+    bool m_bAwaitBilling = false;
+    bool m_bWheelDue =
+        false;  // the daily wheel's free spin was due, so the run spun it  // a purchase is on its way through the billing thread
     float m_dt = 1.0f / 30.0f;
     std::string m_error;
     std::vector<std::pair<std::string, std::string>> m_shots;  // name, path
@@ -436,6 +439,10 @@ bool Attract::BuyInStore() {
 // The daily wheel: spun when its free spin is due, its prize collected, then back.
 bool Attract::SpinDailyWheel() {
     using D = CSceneDailySpin;
+    // Its button is off until the next free spin is due (a later run in the same document folder).
+    const auto* menu = dynamic_cast<const M*>(Screen());
+    m_bWheelDue = menu && menu->GetDailyBonusButton() && menu->GetDailyBonusButton()->isEnabled();
+    if (!m_bWheelDue) return true;
     Tap(kLobbyDaily);
     if (!WaitForScreen("CSceneDailySpin", D::STATE_IDLE)) return false;
     Look();
@@ -556,6 +563,8 @@ bool Attract::WriteSummary(const std::string& path, double wallSeconds) {
         w.Uint64(m.nOut[s]);
     }
     w.EndObject();
+    w.Key("daily_wheel_due");
+    w.Bool(m_bWheelDue);
     w.Key("top_ups");
     w.Uint64(m_play.topUps);
     w.Key("balance");
