@@ -40,6 +40,16 @@ const char* const kScreens[] = {
     "help-1",
 };
 
+// Calls `f` with each member of an object. By count: clang reads RapidJSON's member iterator
+// comparisons as ambiguous under C++20.
+template <class F>
+void EachMember(const rapidjson::Value& object, F f) {
+    for (rapidjson::SizeType i = 0; i < object.MemberCount(); ++i) {
+        const auto& member = *(object.MemberBegin() + i);
+        f(std::string(member.name.GetString()), member.value);
+    }
+}
+
 unsigned long long Number(const rapidjson::Value& object, const char* name) {
     const auto it = object.FindMember(name);
     return it != object.MemberEnd() && it->value.IsUint64() ? it->value.GetUint64() : ~0ULL;
@@ -76,8 +86,10 @@ protected:
     void ExpectBalancedMoney() {
         const rapidjson::Value& balance = m_summary["balance"];
         unsigned long long in = 0, out = 0;
-        for (const auto& source : m_summary["wins_by_source"].GetObject()) in += source.value.GetUint64();
-        for (const auto& sink : m_summary["out_by_sink"].GetObject()) out += sink.value.GetUint64();
+        EachMember(m_summary["wins_by_source"],
+                   [&](const std::string&, const rapidjson::Value& v) { in += v.GetUint64(); });
+        EachMember(m_summary["out_by_sink"],
+                   [&](const std::string&, const rapidjson::Value& v) { out += v.GetUint64(); });
         EXPECT_GT(Number(balance, "before"), 0u);
         EXPECT_EQ(Number(balance, "after"), Number(balance, "before") + in - out);
         EXPECT_EQ(Number(balance, "pending"), 0u) << "the run ends with the machine at rest";
@@ -135,20 +147,20 @@ TEST_F(AttractTest, ThirtySpinsShootEveryScreenAndBalanceTheMeters) {
             });
         EXPECT_TRUE(varied) << "a picture of one colour";
     }
-    for (const auto& shot : shots.GetObject())
-        EXPECT_TRUE(fs::is_regular_file(m_shots / shot.value.GetString())) << shot.value.GetString();
+    EachMember(shots, [&](const std::string&, const rapidjson::Value& file) {
+        EXPECT_TRUE(fs::is_regular_file(m_shots / file.GetString())) << file.GetString();
+    });
     EXPECT_EQ(PngsWritten().size(), shots.MemberCount());
 
     // Each feature seen has its picture, taken the first time it showed.
     const rapidjson::Value& features = m_summary["features"];
     ASSERT_GT(Number(features, "win_loop"), 0u) << "thirty spins at this seed win";
-    for (const auto& feature : features.GetObject()) {
-        std::string name = feature.name.GetString();
-        if (name == "jackpot" || feature.value.GetUint64() == 0) continue;
+    EachMember(features, [&](std::string name, const rapidjson::Value& count) {
+        if (name == "jackpot" || count.GetUint64() == 0) return;
         if (name == "double_up_games") name = "double_up";
         std::replace(name.begin(), name.end(), '_', '-');
         EXPECT_TRUE(shots.HasMember(name.c_str())) << name;
-    }
+    });
     EXPECT_GT(Number(features, "double_up_games"), 0u) << "the first win loop takes the double-up";
 }
 
