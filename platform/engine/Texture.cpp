@@ -11,7 +11,44 @@
 
 namespace eng {
 
+namespace {
+
+// The size a PNG file declares in its header (the signature, then the IHDR chunk); false for any
+// other file or a header that is not sound.
+bool ReadPngSize(const std::string& path, int* width, int* height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24];
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    const size_t got = SDL_RWread(file, head, 1, sizeof head);
+    SDL_RWclose(file);
+    if (got != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    const auto be32 = [](const unsigned char* p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    };
+    const uint32_t w = be32(head + 16), h = be32(head + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
 Texture* Texture::createWithFile(const std::string& path) {
+    // Without a renderer nothing ever samples a texture (the game runs without drawing): a PNG's size
+    // is all that is used, so its pixels are not decoded. Other formats are decoded as usual.
+    const Director& director = Director::instance();
+    int width = 0, height = 0;
+    if (director.isInitialized() && !director.getRenderer() && ReadPngSize(path, &width, &height)) {
+        Texture* t = new Texture();
+        t->m_width = width;
+        t->m_height = height;
+        t->m_path = path;
+        t->autorelease();
+        return t;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
     Texture* t = new Texture();

@@ -1,5 +1,6 @@
 // Decoded images. A texture keeps its pixels in memory (RGBA, 8 bits a channel); the renderer
-// samples them directly.
+// samples them directly. Without a renderer (a director started to run frames undrawn) a PNG texture
+// holds only its size: nothing would sample it.
 #pragma once
 
 #include "platform/engine/Ref.h"
@@ -16,6 +17,7 @@ namespace eng {
 class Texture : public Ref {
 public:
     // Decodes an image file (PNG, JPEG, ... through SDL_image); nullptr when it cannot be read.
+    // Without a renderer, a PNG's header is read for its size and its pixels are left alone.
     static Texture* createWithFile(const std::string& path);
     // A texture over a copy of tightly packed RGBA pixels (width * height * 4 bytes).
     static Texture* createWithRGBA(int width, int height, const uint8_t* rgba);
@@ -31,7 +33,7 @@ public:
     // True for the 1x1 white texture; the renderer fills such quads without sampling.
     bool isSolidWhite() const { return m_solidWhite; }
 
-    // The pixels (RGBA32), owned by the texture.
+    // The pixels (RGBA32), owned by the texture; nullptr for a texture read without a renderer.
     SDL_Surface* surface() const { return m_surface; }
 
 private:

@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace eng;
 using namespace enginetest;
@@ -170,3 +171,29 @@ TEST_F(AssetsTest, SheetWithoutMetadataUsesItsOwnNameAsTexture) {
 }
 
 }  // namespace
+
+// Undrawn frames sample no texture: a PNG gives its size from its header and keeps no pixels; what is
+// not a PNG is still decoded, or refused.
+TEST_F(AssetsTest, WithoutARendererAPngTextureHasItsSizeAndNoPixels) {
+    std::vector<std::vector<Color4B>> rows(3, std::vector<Color4B>(5, kRed));
+    ASSERT_TRUE(writePng(m_dir + "red.png", rows));
+    {
+        std::ofstream junk(m_dir + "junk.png");
+        junk << "not an image";
+    }
+    Texture* drawn = Texture::createWithFile(m_dir + "red.png");
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(drawn->surface(), nullptr);
+    EXPECT_EQ(drawn->pixelAt(4, 2), kRed);
+
+    Director::instance().shutdown();
+    Director::instance().initWithoutRenderer(1024, 768);
+    Texture* undrawn = Texture::createWithFile(m_dir + "red.png");
+    ASSERT_NE(undrawn, nullptr);
+    EXPECT_EQ(undrawn->getPixelsWide(), 5);
+    EXPECT_EQ(undrawn->getPixelsHigh(), 3);
+    EXPECT_EQ(undrawn->surface(), nullptr);
+    EXPECT_EQ(undrawn->pixelAt(4, 2), kClear);
+    EXPECT_EQ(Texture::createWithFile(m_dir + "junk.png"), nullptr);
+    EXPECT_EQ(Texture::createWithFile(m_dir + "missing.png"), nullptr);
+}
