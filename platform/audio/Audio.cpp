@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -105,6 +107,14 @@ struct EngineState {
     void* handlerData = nullptr;
     std::vector<float> scratch;
     std::vector<float> decoded;
+    // Silent output decodes nothing: a file's format and length, read when its first sound is made,
+    // serve every later sound of the same file (and the same reader) without opening it again.
+    struct StreamInfo {
+        int channels;
+        int rate;
+        int64_t length;
+    };
+    std::map<std::string, StreamInfo> silentInfo;
 };
 
 EngineState& E() {
@@ -416,6 +426,7 @@ void Engine::Shutdown() {
         quitAudio = e.sdlAudio;
         e.sdlAudio = false;
         e.silent = true;
+        e.silentInfo.clear();
     }
     if (quitAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -442,12 +453,32 @@ void Engine::SetCustomFileHandler(FileHandler handler, void* userData) {
 
 Sound* Engine::NewStreamSound(const char* path) {
     EngineState& e = E();
+    const auto keep = [&e](std::unique_ptr<Sound::State> state) {  // under the lock
+        Sound* sound = new Sound(std::move(state));
+        e.states.push_back(sound->m_state.get());
+        return sound;
+    };
     FileHandler handler;
     void* data;
+    std::string key;  // the file as the silent output knows it: its name and who reads it
     {
         std::lock_guard<std::recursive_mutex> guard(e.lock);
         handler = e.handler;
         data = e.handlerData;
+        if (path && e.started && e.silent) {
+            char reader[64];
+            std::snprintf(reader, sizeof reader, "%p %p ", reinterpret_cast<void*>(handler), data);
+            key = std::string(reader) + path;
+            const auto known = e.silentInfo.find(key);
+            if (known != e.silentInfo.end()) {
+                auto state = std::make_unique<Sound::State>();
+                state->channels = known->second.channels;
+                state->rate = known->second.rate;
+                state->length = known->second.length;
+                state->mixer = Master();
+                return keep(std::move(state));
+            }
+        }
     }
     std::unique_ptr<Reader> reader;
     if (handler) {
@@ -471,14 +502,19 @@ Sound* Engine::NewStreamSound(const char* path) {
     state->mixer = Master();
 
     std::lock_guard<std::recursive_mutex> guard(e.lock);
+    if (!key.empty() && e.started && e.silent) {
+        // Nothing will be decoded: the stream is closed at once and its facts kept for the next sound.
+        e.silentInfo[key] = {state->channels, state->rate, state->length};
+        ov_clear(&state->vf);
+        state->open = false;
+        state->reader.reset();
+    }
     if (e.started && !e.silent) {
         state->stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(state->channels), state->rate,
                                            AUDIO_F32SYS, 2, e.outRate);
         if (!state->stream) return nullptr;
     }
-    Sound* sound = new Sound(std::move(state));
-    e.states.push_back(sound->m_state.get());
-    return sound;
+    return keep(std::move(state));
 }
 
 void Engine::DestroySound(Sound* sound) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -125,4 +126,38 @@ TEST_F(SoundEngine, MixerChainsMultiplyAndVolumesClamp) {
     s->SetVolume(1.5f);
     EXPECT_FLOAT_EQ(s->GetVolume(), 1.0f);
     audio::Engine::DestroySound(s);
+}
+
+// The silent output reads a file once: every later sound of it has its length and plays for as long,
+// without the file being opened again; another reader of the same name is asked anew.
+TEST_F(SoundEngine, SilentOutputReadsAFileOnceForAllItsSounds) {
+    moblibtest::TempDir tmp;
+    moblibtest::WriteFile(tmp / "f.ogg", ogg);
+    const std::string path = tmp / "f.ogg";
+    audio::Sound* first = audio::Engine::NewStreamSound(path.c_str());
+    ASSERT_NE(first, nullptr);
+    std::filesystem::remove(path);
+    audio::Sound* second = audio::Engine::NewStreamSound(path.c_str());
+    ASSERT_NE(second, nullptr) << "known to the silent output without opening the file";
+    EXPECT_EQ(second->GetLength(), kFrames);
+    EXPECT_EQ(second->SampleRate(), kRate);
+    EXPECT_EQ(second->Channels(), 1);
+    second->Play();
+    audio::Engine::Update(0.15);
+    EXPECT_TRUE(second->IsPlaying());
+    audio::Engine::Update(0.1);
+    EXPECT_FALSE(second->IsPlaying());
+    audio::Engine::DestroySound(first);
+    audio::Engine::DestroySound(second);
+
+    g_nHandlerCalls = 0;
+    audio::Sound* a = Open(&ogg);
+    audio::Sound* b = Open(&ogg);
+    std::string junk = "not vorbis at all";
+    EXPECT_EQ(Open(&junk), nullptr) << "the same name from another reader is read";
+    EXPECT_EQ(g_nHandlerCalls, 2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetLength(), kFrames);
+    audio::Engine::DestroySound(a);
+    audio::Engine::DestroySound(b);
 }
