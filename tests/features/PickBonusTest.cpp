@@ -3,6 +3,8 @@
 // each test chooses its draw by the seed the bonus is built from.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <numeric>
 #include <set>
@@ -215,7 +217,12 @@ TEST_F(PickBonusTest, SecondRoundFollowsTheTwelfthTapInTheRainbowPotAndAllowsOne
     std::vector<int> emcees;
     bool rainbowOpened = false;
     bool largestShown = false;
-    eng::Node* firstBackground = b->m_pBackground;
+    // The background's picture, by file: a node made later may reuse a freed node's address.
+    const auto backgroundFile = [&] {
+        const eng::Texture* t = b->m_pBackground ? b->m_pBackground->getTexture() : nullptr;
+        return t ? std::filesystem::path(t->getPath()).filename().string() : std::string();
+    };
+    EXPECT_EQ(backgroundFile(), "ls_bonus_background_1.png");
     std::size_t next = 0;
     const std::vector<int> order = InOrder();
     ASSERT_TRUE(RunUntilTrue(
@@ -235,7 +242,7 @@ TEST_F(PickBonusTest, SecondRoundFollowsTheTwelfthTapInTheRainbowPotAndAllowsOne
             }
             if (b->m_nRound == 1 && b->m_eState == B::STATE_PICK && b->m_nPicksTaken == 0) {
                 // Round 2: four pots on the second background, the emcee on the left.
-                EXPECT_NE(b->m_pBackground, firstBackground);
+                EXPECT_EQ(backgroundFile(), "ls_bonus_background_2.png");
                 EXPECT_NEAR(b->m_pEmcee->getPositionX(), -24.0f, 1.0f);
                 Shot("bonus_round2");
             }
