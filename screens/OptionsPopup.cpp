@@ -30,6 +30,7 @@ constexpr int kLabelDepth = 5003;
 constexpr int kButtonDepth = 5500;
 constexpr int kScrollStart = 8;       // scroll limit before the labels are measured
 constexpr int kScrollThreshold = 16;  // vertical travel before a drag scrolls
+constexpr float kTitleBand = 32.0f;   // the title's line height over text at the top
 
 int Truncate(float v) {
     return static_cast<int>(v);
@@ -108,6 +109,13 @@ bool CSceneOptions::CreateMessageBox(const sPopupParms& parms) {
         MakeLabel(parms.pszTitleFont, parms.pszTitleText, parms.titleAnchor, parms.titleColor,
                   LabelX(parms.titleAnchor.x, width, scale), top - Truncate(parms.titleAnchor.y * 24));
     if (!m_pPopupTitle) return false;
+    if (parms.bTextAtTop) {
+        // The text starts 24 units under the title's top; a title line taller than that band is
+        // shrunk until its capitals end above the text's first line.
+        const float fit = kTitleBand / LabelHeight(m_pPopupTitle);
+        if (fit < 1.0f)
+            m_pPopupTitle->setScale(m_pPopupTitle->getScaleX() * fit, m_pPopupTitle->getScaleY() * fit);
+    }
     m_pPopupContainer->addChild(m_pPopupTitle, kLabelDepth);
     m_nScrollLimit += Truncate(LabelHeight(m_pPopupTitle));
 

@@ -8,6 +8,7 @@
 #include "data/state/Settings.h"
 #include "moblib/sound/MobSound.h"
 #include "moblib/sound/MobSoundManager.h"
+#include "moblib/ui/MobClippingNode.h"
 #include "moblib/ui/MobMenu.h"
 #include "platform/engine/Slider.h"
 #include "screens/Options.h"
@@ -166,7 +167,16 @@ TEST_F(OptionsTest, HelpPopupShowsTheTextAndDisablesTheControls) {
     CSceneOptions* options = Options();
     EXPECT_EQ(LabelText(options->GetPopupTitle()), "FAQ/HELP");
     EXPECT_EQ(LabelText(options->GetPopupText()), g_szOptionsHelpText);
-    EXPECT_EQ(options->GetPopupVisibleRect(), eng::Rect(32, 48, 960, 672));
+    EXPECT_EQ(options->GetPopupVisibleRect(), eng::Rect(32, 132, 960, 504));
+    // The title's line reaches at most into the text's first line's top padding, not its letters.
+    const eng::Rect title = options->GetPopupTitle()->getBoundingBox();
+    const eng::Rect text = options->GetPopupText()->getBoundingBox();
+    EXPECT_LE(text.maxY() - title.minY(), 8.5f) << "title over text";
+    // The text scrolls above the buttons, never under them (engine units, y up).
+    const float clipBottom = options->GetPopupClip()->GetClippingRegion().minY();
+    for (eng::Node* button : options->GetPopupMenu()->getChildren())
+        EXPECT_LE(button->getBoundingBox().maxY(), clipBottom);
+    EXPECT_EQ(options->GetPopupMenu()->getChildren().size(), 2u);
     EXPECT_FALSE(options->GetOptionsMenu()->isEnabled());
     EXPECT_FALSE(options->GetExitMenu()->isEnabled());
     EXPECT_FALSE(options->GetVolumeSlider()->isEnabled());
@@ -200,7 +210,7 @@ TEST_F(OptionsTest, HelpTextScrollsByDragInsideThePopup) {
     CSceneOptions* options = Options();
     eng::Node* container = options->GetPopupContainer();
     const int limit = options->GetScrollLimit();
-    ASSERT_GT(limit, 400) << "the text is much taller than the window";
+    ASSERT_GT(limit, 480) << "the text is much taller than the window";
 
     struct Drag {
         scenetest::DesignPoint from, to;
@@ -211,10 +221,10 @@ TEST_F(OptionsTest, HelpTextScrollsByDragInsideThePopup) {
         // Down by 100 in steps of 12.5: the first step is within 16 units of the start and only moves
         // the last point, so the text follows the other 87.5.
         {{512, 300}, {512, 400}, 112.5f},
-        {{512, 200}, {512, 700}, 0.0f},                      // never below the first line
-        {{1010, 600}, {1010, 100}, 0.0f},                    // outside the window: nothing
-        {{512, 700}, {512, 60}, 640.0f},                     // up by 640
-        {{512, 700}, {512, 60}, static_cast<float>(limit)},  // never past the last line
+        {{512, 200}, {512, 700}, 0.0f},                       // never below the first line
+        {{1010, 600}, {1010, 100}, 0.0f},                     // outside the window: nothing
+        {{512, 620}, {512, 140}, 480.0f},                     // up by 480
+        {{512, 620}, {512, 140}, static_cast<float>(limit)},  // never past the last line
     };
     for (const Drag& d : drags) {
         m_driver->drag(d.from.x, d.from.y, d.to.x, d.to.y);

@@ -119,8 +119,10 @@ void Caption(Canvas& c, const std::string& text, float cx, float cy, int size) {
     DrawText(c, text, cx, cy, st);
 }
 
-// Framed window shared by popups. The title sits in a banner at the top.
-void Window(Canvas& c, const std::string& title, const std::string& body, float bodyTop = 0.3f) {
+// Framed window shared by popups. The title sits in a banner at the top. Windows whose text the code
+// writes from near the frame leave out the thin inner line, which would run through that text.
+void Window(Canvas& c, const std::string& title, const std::string& body, float bodyTop = 0.3f,
+            bool innerLine = true) {
     const float w = float(c.width()), h = float(c.height());
     c.Fill(RoundRect(4, 4, w - 8, h - 8, 24),
            VGradient3(0, Color::Rgb(28, 120, 56), h * 0.4f, Color::Rgb(14, 80, 36), h, Color::Rgb(6, 44, 20)),
@@ -128,8 +130,9 @@ void Window(Canvas& c, const std::string& title, const std::string& body, float 
     ShamrockPattern(c, 64, 14, 0.06f);
     c.Fill(Subtract(RoundRect(4, 4, w - 8, h - 8, 24), RoundRect(12, 12, w - 24, h - 24, 18)),
            VGradient3(0, pal::kPaleGold, h / 2, pal::kGold, h, pal::kDarkGold), All(c));
-    c.Fill(Subtract(RoundRect(16, 16, w - 32, h - 32, 15), RoundRect(18, 18, w - 36, h - 36, 14)),
-           Solid(pal::kDarkGold.WithAlpha(0.8f)), All(c));
+    if (innerLine)
+        c.Fill(Subtract(RoundRect(16, 16, w - 32, h - 32, 15), RoundRect(18, 18, w - 36, h - 36, 14)),
+               Solid(pal::kDarkGold.WithAlpha(0.8f)), All(c));
     if (!title.empty()) {
         const float bh = std::min(64.f, h * 0.16f);
         c.Fill(RoundRect(w * 0.12f, 22, w * 0.76f, bh, bh / 2),
@@ -232,7 +235,8 @@ void StoreRow(Canvas& c, int n, bool booster, bool down) {
     // The offer's text is written in black on a pale panel; the price, in white, sits on the row.
     const float panelLeft = 170, panelRight = booster ? 570 : 700;
     c.Fill(RoundRect(panelLeft, 10, panelRight - panelLeft, h - 20, 10),
-           VGradient(10, pal::kCream, h - 10, Color::Rgb(235, 215, 160)), {panelLeft, 10, panelRight, h - 10});
+           VGradient(10, pal::kCream, h - 10, Color::Rgb(235, 215, 160)),
+           {panelLeft, 10, panelRight, h - 10});
     // Icon on the left: coin stacks grow with the pack, boosters are stars.
     for (int i = 0; i < (booster ? n : std::min(n, 6)); ++i) {
         if (booster) {
@@ -668,8 +672,8 @@ bool PaintImage(const std::string& name, Canvas& c) {
             // The experience bar shows through a window drawn behind this bar; a gold rim frames it.
             for (int y = 6; y < 62; ++y)
                 for (int x = 754; x < 1018; ++x) c.set(x, y, {0, 0, 0, 0});
-            c.Fill(Subtract(RoundRect(750, 3, 272, 62, 8), RoundRect(754, 6, 264, 56, 6)), Solid(pal::kDarkGold),
-                   {750, 3, 1022, 65});
+            c.Fill(Subtract(RoundRect(750, 3, 272, 62, 8), RoundRect(754, 6, 264, 56, 6)),
+                   Solid(pal::kDarkGold), {750, 3, 1022, 65});
         }
         if (stem == "ui_bonus_round_dash_top") Inset(c, 60, 6, 198, 44);
         return true;
@@ -840,7 +844,7 @@ bool PaintImage(const std::string& name, Canvas& c) {
     };
     for (const Win& win : windows) {
         if (stem != win.stem) continue;
-        Window(c, win.title, win.body);
+        Window(c, win.title, win.body, 0.3f, stem != "ui_generic_window_big");
         if (StartsWith(stem, "ui_level_up_window_booster")) {
             // A light strip for the level text (drawn black by the code) and the rewards.
             LightPanel(c, w / 2, (189 - 61) / 1.25f, w * 0.8f, 44);
