@@ -169,8 +169,8 @@ TEST_F(OptionsTest, HelpPopupShowsTheTextAndDisablesTheControls) {
     EXPECT_EQ(LabelText(options->GetPopupText()), g_szOptionsHelpText);
     EXPECT_EQ(options->GetPopupVisibleRect(), eng::Rect(32, 132, 960, 504));
     // The title's line reaches at most into the text's first line's top padding, not its letters.
-    const eng::Rect title = options->GetPopupTitle()->getBoundingBox();
-    const eng::Rect text = options->GetPopupText()->getBoundingBox();
+    const eng::Rect title = screenstest::LabelBox(options->GetPopupTitle());
+    const eng::Rect text = screenstest::LabelBox(options->GetPopupText());
     EXPECT_LE(text.maxY() - title.minY(), 8.5f) << "title over text";
     // The text scrolls above the buttons, never under them (engine units, y up).
     const float clipBottom = options->GetPopupClip()->GetClippingRegion().minY();
