@@ -35,7 +35,7 @@ sCreditInfo g_sCreditInfo[kMaxCreditEntries] = {
     CREDIT_HEADING("SPECIAL THANKS"),
     CREDIT_NAME("The Quarrow Games team", 40),
     CREDIT_NAME("Everyone who plays", 80),
-    CREDIT_NAME("Built with Cricket Audio\nwww.crickettechnology.com", 80),
-    {512, 40, 0, "ui_cricket_logo.png", {255, 255, 255}},
+    CREDIT_NAME("Built with SDL2_mixer\nwww.libsdl.org", 80),
+    {512, 40, 0, "ui_sound_engine_logo.png", {255, 255, 255}},
     {0, 0, 0, nullptr, {0, 0, 0}},
 };

@@ -227,7 +227,7 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "ui_coin_bonus_wedge5.png", 36, 26),
     Img(UI_CO "ui_activity_indicator.png", 96, 96),
     Img(UI_CO "share_2.png", 600, 200),
-    Img(UI_IMG "ui_cricket_logo.png", 300, 120),
+    Img(UI_IMG "ui_sound_engine_logo.png", 260, 56),
 
     // Store.
     Img(UI_IMG "store/ui_store_sale_burst.png", 160, 160),

@@ -57,7 +57,7 @@ TEST_F(CreditsTest, ListShowsHeadingsNamesAndTheSoundEnginePicture) {
     ASSERT_EQ(lines.size(), 17u);
     for (const char* heading : {"ART", "PROGRAMMING", "SOUND", "TESTING", "SPECIAL THANKS"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading;
-    EXPECT_EQ(lines[16].rfind("Built with Cricket Audio\n", 0), 0u) << lines[16];
+    EXPECT_EQ(lines[16].rfind("Built with SDL2_mixer\n", 0), 0u) << lines[16];
     EXPECT_EQ(credits->GetNumEntriesShown(), 18);
     // 100, then the gaps: five headings of 50, six names of 40 and five of 80, the sound line's 80 and
     // the picture's 40.
@@ -76,6 +76,16 @@ TEST_F(CreditsTest, ListShowsHeadingsNamesAndTheSoundEnginePicture) {
         }
     }
     EXPECT_EQ(pictures, 1);
+
+    // The picture sits clear under the two-line sound credit above it (engine units, y up).
+    eng::Rect soundLine, picture;
+    for (eng::Node* child : credits->GetScroller()->getChildren()) {
+        auto* label = dynamic_cast<CMobShadowLabelBMFont*>(child);
+        if (label && LabelText(label) == lines[16]) soundLine = screenstest::LabelBox(label);
+        if (dynamic_cast<CMobSprite*>(child) && !label) picture = child->getBoundingBox();
+    }
+    ASSERT_GT(soundLine.size.height, 0.0f);
+    EXPECT_LE(picture.maxY(), soundLine.minY()) << "the picture overlaps the sound credit";
 }
 
 // Frames of 1/15 s: the passes take a minute of game time.

@@ -976,12 +976,14 @@ bool PaintImage(const std::string& name, Canvas& c) {
                   30);
         return true;
     }
-    if (stem == "ui_cricket_logo") {
+    if (stem == "ui_sound_engine_logo") {
+        // The sound credit's badge: a speaker with its waves and the mixer library's name, low enough
+        // to sit under the credit's two lines.
         Sign(c, "", Color::Rgb(30, 60, 90));
-        for (int i = 0; i < 3; ++i)
-            c.Fill(Ring(60, h / 2, 14.f + i * 12, 4), Solid(pal::kGold), {30, 0, 110, h});
-        c.Fill(RoundRect(40, h / 2 - 14, 20, 28, 4), Solid(pal::kPaleGold), All(c));
-        WhiteText(c, "SOUND", w / 2 + 40, h / 2, w - 140, h * 0.5f, 40);
+        const float cy = h / 2;
+        for (int i = 0; i < 2; ++i) c.Fill(Ring(34, cy, 10.f + i * 8, 3), Solid(pal::kGold), {34, 0, 70, h});
+        c.Fill(RoundRect(20, cy - 8, 12, 16, 3), Solid(pal::kPaleGold), All(c));
+        WhiteText(c, "SDL2_mixer", w / 2 + 28, cy, w - 90, h * 0.6f, 30);
         return true;
     }
 
