@@ -19,6 +19,7 @@
 #include "screens/ScreenSettings.h"
 #include "screens/Share.h"
 #include "tests/screens/ScreensTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TEST_F(CreditsTest, ListShowsHeadingsNamesAndTheSoundEnginePicture) {
     eng::Rect soundLine, picture;
     for (eng::Node* child : credits->GetScroller()->getChildren()) {
         auto* label = dynamic_cast<CMobShadowLabelBMFont*>(child);
-        if (label && LabelText(label) == lines[16]) soundLine = screenstest::LabelBox(label);
-        if (dynamic_cast<CMobSprite*>(child) && !label) picture = child->getBoundingBox();
+        if (label && LabelText(label) == lines[16]) soundLine = layouttest::LabelBox(label);
+        if (dynamic_cast<CMobSprite*>(child) && !label) picture = layouttest::WorldBox(child);
     }
     ASSERT_GT(soundLine.size.height, 0.0f);
     EXPECT_LE(picture.maxY(), soundLine.minY()) << "the picture overlaps the sound credit";

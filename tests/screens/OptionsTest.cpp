@@ -15,6 +15,7 @@
 #include "screens/ScreenSettings.h"
 #include "screens/SupportMail.h"
 #include "tests/screens/ScreensTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -169,13 +170,13 @@ TEST_F(OptionsTest, HelpPopupShowsTheTextAndDisablesTheControls) {
     EXPECT_EQ(LabelText(options->GetPopupText()), g_szOptionsHelpText);
     EXPECT_EQ(options->GetPopupVisibleRect(), eng::Rect(32, 132, 960, 504));
     // The title's line reaches at most into the text's first line's top padding, not its letters.
-    const eng::Rect title = screenstest::LabelBox(options->GetPopupTitle());
-    const eng::Rect text = screenstest::LabelBox(options->GetPopupText());
+    const eng::Rect title = layouttest::LabelBox(options->GetPopupTitle());
+    const eng::Rect text = layouttest::LabelBox(options->GetPopupText());
     EXPECT_LE(text.maxY() - title.minY(), 8.5f) << "title over text";
     // The text scrolls above the buttons, never under them (engine units, y up).
     const float clipBottom = options->GetPopupClip()->GetClippingRegion().minY();
     for (eng::Node* button : options->GetPopupMenu()->getChildren())
-        EXPECT_LE(button->getBoundingBox().maxY(), clipBottom);
+        EXPECT_LE(layouttest::WorldBox(button).maxY(), clipBottom);
     EXPECT_EQ(options->GetPopupMenu()->getChildren().size(), 2u);
     EXPECT_FALSE(options->GetOptionsMenu()->isEnabled());
     EXPECT_FALSE(options->GetExitMenu()->isEnabled());

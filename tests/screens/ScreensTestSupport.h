@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <string>
 #include <thread>
 
@@ -45,15 +43,6 @@ public:
 
 inline std::string LabelText(const CMobShadowLabelBMFont* label) {
     return label && label->getLabel() ? label->getLabel()->getString() : "";
-}
-
-// The box of a label's text in its parent's space (the shadow label itself has no size).
-inline eng::Rect LabelBox(const CMobShadowLabelBMFont* label) {
-    const eng::Rect inner = label->getLabel()->getBoundingBox();
-    const eng::Affine t = label->getNodeToParentTransform();
-    const eng::Vec2 a = t.apply({inner.minX(), inner.minY()});
-    const eng::Vec2 b = t.apply({inner.maxX(), inner.maxY()});
-    return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 // The first argument of a recorded host call, as text.
