@@ -19,6 +19,7 @@
 #include "platform/host/HostClasses.h"
 #include "slot/Random.h"
 #include "tests/scenes/MachineTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr Stops kThreePipes{{0, 0, 11, 0, 0}};  // three PIPE on line 10: 5 a line, 1,000 at 2.00 a line
 
 // The dashboard's double-up button and the game's buttons.
-constexpr DesignPoint kDoubleUp{784, 699};
+constexpr DesignPoint kDoubleUp{784, 684};
 constexpr DesignPoint kCollect{256, 288};
 constexpr DesignPoint kRed{256, 461};
 constexpr DesignPoint kBlack{768, 461};
@@ -63,6 +64,10 @@ protected:
         ASSERT_EQ(g_nLastCreditsWon, 1000u);
         ASSERT_TRUE(Machine()->m_pDoubleUpButton->isVisible());
         ASSERT_TRUE(Machine()->m_pDoubleUpButton->isEnabled());
+        // The offer leaves the win amount readable.
+        EXPECT_FALSE(layouttest::Overlap(layouttest::WorldBox(Machine()->m_pDoubleUpButton),
+                                         layouttest::LabelBox(Machine()->m_pWinLabel)))
+            << "the double-up button covers the win";
     }
 
     // Seeds the game's random numbers so that the game about to open deals these aces.

@@ -168,7 +168,7 @@ const std::map<std::string, std::string>& ButtonCaptions() {
         {"menu", "MENU"},
         {"buy", "BUY"},
         {"booster", "BOOST"},
-        {"double_up", "DOUBLE\nUP"},
+        {"double_up", "DOUBLE UP"},
         {"pay", "PAY\nTABLE"},
         {"sound_on", "SOUND\nON"},
         {"sound_off", "SOUND\nOFF"},
