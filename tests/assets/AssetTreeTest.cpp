@@ -138,6 +138,17 @@ TEST_F(AssetTree, ImagesDecodeAtTheirLayoutSize) {
     for (int reel = 0; reel < 5; ++reel) EXPECT_EQ(fg->pixelAt(148 + 184 * reel, 276).a, 0) << reel;
     EXPECT_EQ(fg->pixelAt(148, 5).a, 255);
     EXPECT_EQ(fg->pixelAt(148, 545).a, 255);
+    // The progressive strip rests with its top 15 rows above the bottom dashboard: they stay clear,
+    // and the meter is drawn under them.
+    for (const char* strip :
+         {"assets/ui/images/hi/ui_progressive_meter.png", "assets/ui/images/hi/ui_progressive_gold.png"}) {
+        eng::Texture* t = eng::TextureCache::instance().addImage(strip);
+        ASSERT_NE(t, nullptr) << strip;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < t->getPixelsWide(); x += 8)
+                ASSERT_EQ(t->pixelAt(x, y).a, 0) << strip << " " << x << "," << y;
+        EXPECT_EQ(t->pixelAt(512, 34).a, 255) << strip;
+    }
     eng::TextureCache::instance().removeAllTextures();
 }
 

@@ -773,16 +773,20 @@ bool PaintImage(const std::string& name, Canvas& c) {
         return true;
     }
     if (stem == "ui_progressive_meter" || stem == "ui_progressive_gold") {
+        // The strip rests with its picture's top 15 rows above the bottom dashboard, so the meter is
+        // drawn below them and those rows stay clear; raised, the meter frames the labels the code
+        // writes 36 rows down.
         const bool gold = stem == "ui_progressive_gold";
-        c.Fill(RoundRect(0, 0, w, h, 12),
-               VGradient(0, gold ? pal::kPaleGold : Color::Rgb(30, 110, 50), h,
+        const float top = 15, mh = h - top;
+        c.Fill(RoundRect(0, top, w, mh, 12),
+               VGradient(top, gold ? pal::kPaleGold : Color::Rgb(30, 110, 50), h,
                          gold ? pal::kDarkGold : Color::Rgb(6, 44, 18)),
                All(c));
-        c.Fill(Subtract(RoundRect(0, 0, w, h, 12), RoundRect(3, 3, w - 6, h - 6, 10)), Solid(pal::kGold),
-               All(c));
-        Inset(c, 110, 10, 150, 32);
-        Inset(c, 800, 10, 210, 32);
-        GoldText(c, "PROGRESSIVE JACKPOT", w / 2, h / 2, 480, h - 10, 30);
+        c.Fill(Subtract(RoundRect(0, top, w, mh, 12), RoundRect(3, top + 3, w - 6, mh - 6, 10)),
+               Solid(pal::kGold), All(c));
+        Inset(c, 110, top + 3, 150, mh - 5);
+        Inset(c, 800, top + 3, 210, mh - 5);
+        GoldText(c, "PROGRESSIVE JACKPOT", w / 2, top + mh / 2, 480, mh - 8, 28);
         return true;
     }
     if (stem == "ui_sale_time_bkgd") {
