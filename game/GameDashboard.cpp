@@ -42,6 +42,7 @@ constexpr int kLayerWinBoxUnder = 99;
 constexpr int kLayerDashLabels = 2004;
 constexpr int kLayerButtonMenu = 2004;
 constexpr int kLayerDashMenu = 2008;
+constexpr float kLevelLabelScale = 0.75f;  // the level label within the experience window
 constexpr int kLayerDashFrame = 2003;
 constexpr int kLayerDashCoin = 2005;
 constexpr int kLayerFiveOfAKindDimmer = 1995;
@@ -172,6 +173,10 @@ bool CSceneGame::CreateLabels() {
         !m_pCreditsBetLabel || !m_pWinLabel || !m_pStatusLabel || !m_pWandDescLabel || !m_pWandPlaysLabel)
         return false;
     m_pCreditsLabel->setAlignment(eng::TextAlignment::Right);
+    // Centred on y 17, the level's letters would reach over the experience window's top edge; at
+    // this scale they stay inside it, above the bar's middle.
+    m_pLevelLabel->setScale(m_pLevelLabel->getScaleX() * kLevelLabelScale,
+                            m_pLevelLabel->getScaleY() * kLevelLabelScale);
     m_pWandDescLabel->setVisible(false);
     m_pWandPlaysLabel->setVisible(false);
 
