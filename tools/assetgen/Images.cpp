@@ -659,7 +659,9 @@ bool PaintImage(const std::string& name, Canvas& c) {
         Background(c, stem == "bonus_background", 30);
         if (stem == "ui_double_up_background") {
             c.Fill(RoundRect(40, 20, w - 80, h - 40, 40), Solid(Color::Rgb(0, 60, 20, 120)), All(c));
-            GoldText(c, "DOUBLE UP", 512, 560, 500, 50, 40);
+            // The caption keeps to the free band above the card (the offer text runs down the
+            // middle below it, the guessed cards along y 288).
+            GoldText(c, "DOUBLE UP", 512, 58, 500, 50, 40);
         }
         return true;
     }
