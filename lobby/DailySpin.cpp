@@ -69,6 +69,7 @@ constexpr float kDegreesPerWedge = 18.0f;
 constexpr float kDegreesPerSubStep = 0.5625f;
 constexpr int kSubStepsPerWedge = 32;
 constexpr float kLabelRadius = 206.0f;
+constexpr float kUprightSlack = 0.01f;  // degrees: labels at the top and bottom both read downwards
 constexpr float kPointerRestAngle = 35.0f;
 constexpr float kCountDivisor = 23.333332f;
 constexpr eng::Color3B kNotDueTint(32, 32, 255);
@@ -186,10 +187,10 @@ bool CSceneDailySpin::CreateBonusRound() {
         const float radians = degrees * 3.14159265f / 180.0f;
         label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         label->setPosition(cx + kLabelRadius * std::sin(radians), cy + kLabelRadius * std::cos(radians));
-        label->setRotation(degrees + 90.0f);
         m_pWheel->addChild(label, 1);
         m_pWedgeLabels[i] = label;
     }
+    OrientWedgeLabels();
     UpdateFreeWedges();
 
     m_pSpinButton = CMobButton::createWithFile(MobPath(g_szAppImageCommonDir, "btn_bonus_free_spin_up.png"),
@@ -398,6 +399,7 @@ void CSceneDailySpin::OnStateFreeWheelSpinEnter(float) {
     if (m_pLogo) m_pLogo->setVisible(true);
     UpdateSpinButton(false);
     if (m_pWheel) m_pWheel->setRotation(0.0f);
+    OrientWedgeLabels();
     if (m_pBackButton) m_pBackButton->setEnabled(false);
     SetExitEnabled(false);
     g_dwLastDailySpinTime = GetTimeInSeconds();
@@ -483,10 +485,24 @@ bool CSceneDailySpin::Tick() {
     return false;
 }
 
+void CSceneDailySpin::OrientWedgeLabels() {
+    // A label reads along its radius; on the half of the wheel where that would put it upside down
+    // it is turned round to read the other way along the same radius.
+    const float wheel = m_pWheel ? m_pWheel->getRotation() : 0.0f;
+    for (int i = 0; i < kNumWedges; ++i) {
+        if (!m_pWedgeLabels[i]) continue;
+        const float degrees = static_cast<float>(s_nWedgeLabelPositions[i]) * kDegreesPerWedge;
+        const float shown = std::fmod(std::fmod(wheel + degrees, 360.0f) + 360.0f, 360.0f);
+        const bool upsideDown = shown > kUprightSlack && shown < 180.0f + kUprightSlack;
+        m_pWedgeLabels[i]->setRotation(degrees + 90.0f + (upsideDown ? 180.0f : 0.0f));
+    }
+}
+
 void CSceneDailySpin::DrawWheel() {
     if (m_pWheel)
         m_pWheel->setRotation(static_cast<float>(m_nCurrentWedge - 1) * kDegreesPerWedge +
                               static_cast<float>(m_nSubStep) * kDegreesPerSubStep);
+    OrientWedgeLabels();
     m_nPointer = -m_nSubStep;
     const bool started = m_nStartPhase > 0 || m_nLap > 0;
     if (m_pPointer) m_pPointer->setRotation(started ? static_cast<float>(m_nPointer) : kPointerRestAngle);

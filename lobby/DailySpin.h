@@ -141,6 +141,8 @@ private:
     // One step of the wheel's motion; true when the wheel has stopped.
     bool Tick();
     void DrawWheel();
+    // Turns each wedge label so that it reads upright wherever the wheel has carried it.
+    void OrientWedgeLabels();
     void PlaySound(int index);
     void StopSound();
     void SetExitEnabled(bool bEnabled);

@@ -25,6 +25,16 @@ float ShownAngle(CSceneDailySpin* wheel, int index) {
     return std::fmod(std::fmod(a, 360.0f) + 360.0f, 360.0f);
 }
 
+// Whether every wedge label reads upright as the player sees it: its text runs left to right, or
+// straight down or up the wheel (clockwise rotation on screen within 90 degrees of level).
+void ExpectLabelsUpright(CSceneDailySpin* wheel) {
+    for (int i = 0; i < CSceneDailySpin::kNumWedges; ++i) {
+        const float r = wheel->GetWheelRotation() + wheel->GetWedgeLabel(i)->getRotation();
+        const float shown = std::fmod(std::fmod(r, 360.0f) + 360.0f, 360.0f);
+        EXPECT_TRUE(shown <= 90.01f || shown >= 269.99f) << "wedge " << i << " turned " << shown;
+    }
+}
+
 TEST_F(DailySpinTest, ADueSpinShowsTheButtonTheWedgesAndTheInfoBox) {
     ASSERT_TRUE(OpenWheel(kNow - 14400));
     CSceneDailySpin* wheel = Wheel();
@@ -46,6 +56,7 @@ TEST_F(DailySpinTest, ADueSpinShowsTheButtonTheWedgesAndTheInfoBox) {
         EXPECT_EQ(CSceneDailySpin::WedgePrize(i),
                   static_cast<unsigned long long>(CSceneDailySpin::s_nWedgeBaseValues[i]) * 300);
     }
+    ExpectLabelsUpright(wheel);
     // Every label position 0..19 is used once, so each wedge of the wheel carries one prize.
     std::vector<int> seen(CSceneDailySpin::kNumWedges, 0);
     for (int p : CSceneDailySpin::s_nWedgeLabelPositions) ++seen[static_cast<size_t>(p)];
@@ -147,6 +158,7 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     // The drawn prize's label stands under the pointer at the top.
     const float angle = ShownAngle(wheel, c.index);
     EXPECT_LT(std::min(angle, 360.0f - angle), 0.01f) << angle;
+    ExpectLabelsUpright(wheel);
     if (c.index == 19) {
         EXPECT_FLOAT_EQ(wheel->GetWheelRotation(), 0.0f);
     }
