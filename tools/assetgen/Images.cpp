@@ -850,7 +850,8 @@ bool PaintImage(const std::string& name, Canvas& c) {
     };
     for (const Win& win : windows) {
         if (stem != win.stem) continue;
-        Window(c, win.title, win.body, 0.3f, stem != "ui_generic_window_big");
+        Window(c, win.title, win.body, 0.3f,
+               stem != "ui_generic_window_big" && stem != "ui_generic_window_slim");
         if (StartsWith(stem, "ui_level_up_window_booster")) {
             // A light strip for the level text (drawn black by the code) and the rewards.
             LightPanel(c, w / 2, (189 - 61) / 1.25f, w * 0.8f, 44);
