@@ -147,6 +147,13 @@ void Window(Canvas& c, const std::string& title, const std::string& body, float 
                   h * (1 - bodyTop) * 0.55f, 30, FontFace::Condensed);
 }
 
+// The windows in which the code writes text close to the frame, through where the thin inner line
+// would run.
+bool NoInnerLine(const std::string& stem) {
+    return stem == "ui_generic_window_big" || stem == "ui_generic_window_slim" ||
+           stem == "ui_free_spin_intro";
+}
+
 // A light banner inside a window where the code writes black text.
 void LightPanel(Canvas& c, float cx, float cy, float w, float h) {
     c.Fill(RoundRect(cx - w / 2, cy - h / 2, w, h, h / 3),
@@ -850,8 +857,7 @@ bool PaintImage(const std::string& name, Canvas& c) {
     };
     for (const Win& win : windows) {
         if (stem != win.stem) continue;
-        Window(c, win.title, win.body, 0.3f,
-               stem != "ui_generic_window_big" && stem != "ui_generic_window_slim");
+        Window(c, win.title, win.body, 0.3f, !NoInnerLine(stem));
         if (StartsWith(stem, "ui_level_up_window_booster")) {
             // A light strip for the level text (drawn black by the code) and the rewards.
             LightPanel(c, w / 2, (189 - 61) / 1.25f, w * 0.8f, 44);
