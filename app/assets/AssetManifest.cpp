@@ -99,7 +99,7 @@ const AssetEntry kAssets[] = {
     Img(LS_IMG "ls_bonus_background_1.png", 1024, 768),
     Img(LS_IMG "ls_bonus_background_2.png", 1024, 768),
     Img(LS_IMG "ls_bonus_intro.png", 600, 300),
-    Img(LS_IMG "ls_bonus_choose_prizes.png", 640, 90),
+    Img(LS_IMG "ls_bonus_choose_prizes.png", 640, 70),
     // Pots are drawn at 2.56 x their place's scale; their touch boxes centre on (62, 62) of a frame.
     Sheet(LS_SHEET "ls_bonus_potofgold.plist", 125, 125, 16, "ls_bonus_potofgold_%02d.png"),
     Sheet(LS_SHEET "ls_bonus_potofgold_rainbow.plist", 125, 125, 16, "ls_bonus_potofgold_rainbow_%02d.png"),
@@ -193,7 +193,7 @@ const AssetEntry kAssets[] = {
     Img(UI_CO "btn_bonus_free_spin_down.png", 180, 180),
     Img(UI_IMG "double_up/ui_double_up_background.jpg", 1024, 628),
     Img(UI_IMG "ui_bonus_collect.png", 170, 80),
-    Img(UI_IMG "ui_bonus_congrats.png", 760, 160),
+    Img(UI_IMG "ui_bonus_congrats.png", 760, 500),
     Img(UI_IMG "help_popups/ui_help_box_xp.png", 290, 140),
     Img(UI_IMG "help_popups/ui_help_box_boosters.png", 290, 140),
     Img(UI_IMG "help_popups/ui_help_box_levelup.png", 300, 140),

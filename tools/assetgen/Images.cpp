@@ -659,7 +659,8 @@ bool PaintImage(const std::string& name, Canvas& c) {
         // A grassy hill on which the pots stand.
         c.Fill(Ellipse(512, 900, 900, 520),
                VGradient(380, Color::Rgb(60, 170, 60), 768, Color::Rgb(10, 70, 20)), All(c));
-        GoldText(c, stem.back() == '2' ? "END OF THE RAINBOW" : "PICK A POT O' GOLD", 512, 50, 800, 70, 56);
+        // The title keeps above the round-two prompt, which is centred on y 108.
+        GoldText(c, stem.back() == '2' ? "END OF THE RAINBOW" : "PICK A POT O' GOLD", 512, 40, 800, 56, 48);
         return true;
     }
     if (stem == "bonus_background" || stem == "ui_double_up_background") {
@@ -952,7 +953,10 @@ bool PaintImage(const std::string& name, Canvas& c) {
         return true;
     }
     if (stem == "ui_bonus_congrats") {
-        Sign(c, "CONGRATULATIONS!", Color::Rgb(20, 110, 50));
+        // The outro's panel: the code writes the award across its middle and the formula near its
+        // bottom, so the caption keeps to the top.
+        Sign(c, "", Color::Rgb(20, 110, 50));
+        GoldText(c, "CONGRATULATIONS!", w / 2, 100, w * 0.85f, 80, 64);
         return true;
     }
     if (stem == "ls_bonus_intro") {
