@@ -869,14 +869,16 @@ bool PaintImage(const std::string& name, Canvas& c) {
                    Radial(w / 2, 190, 50, Color::Rgb(150, 240, 255), Color::Rgb(30, 90, 210)), All(c));
             GoldText(c, reward, w / 2, 300, w * 0.8f, 90, 40);
         }
-        if (stem == "ui_booster_window") LightPanel(c, w / 2, (190 - 61) / 1.25f, w * 0.72f, 44);
+        // Wide enough for "YOU HAVE 99 BOOSTERS" in the 48-point font the code writes there.
+        if (stem == "ui_booster_window") LightPanel(c, w / 2, (190 - 61) / 1.25f, w * 0.84f, 50);
         if (stem == "ui_free_spin_intro") GoldText(c, "YOU WON", w / 2, 120, w * 0.7f, 50, 44);
         if (stem == "ui_window_update_bar")
             Inset(c, (359 - 187) / 1.25f - 4, (384 - 167) / 1.25f - 4, 307 / 1.25f + 8, 45 / 1.25f + 8);
         return true;
     }
     if (stem == "ui_wand_window_fs_lock") {
-        c.Fill(RoundRect(0, 0, w, h, 12), Solid(Color::Rgb(0, 0, 0, 170)), All(c));
+        // Opaque: the ability it locks is written under it, and would show through.
+        c.Fill(RoundRect(0, 0, w, h, 12), Solid(Color::Rgb(6, 30, 14)), All(c));
         WhiteText(c, "UNLOCKS AT LEVEL 10", w / 2 + 30, h / 2, w - 120, h - 10, 28);
         c.Fill(RoundRect(24, 20, 28, 24, 4), Solid(pal::kGold), All(c));
         c.Fill(Subtract(RoundRect(28, 6, 20, 26, 10), RoundRect(32, 10, 12, 22, 6)), Solid(pal::kGold),
