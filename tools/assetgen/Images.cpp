@@ -319,14 +319,16 @@ void Wheel(Canvas& c, bool withPrizes) {
     c.Fill(Ring(cx, cy, r, 8), VGradient(0, pal::kPaleGold, w, pal::kDarkGold), All(c));
     if (withPrizes) {
         for (int p = 0; p < 20; ++p) {
-            // Each prize reads outward along its wedge.
+            // Each prize reads along its wedge: outward on the right half, inward on the left half,
+            // so that none is upside down while the wheel rests.
             Canvas label(140, 40);
             TextStyle st = White(30, FontFace::Condensed);
             st.outlineWidth = 2;
             st.outline = pal::kBlack;
             DrawText(label, std::to_string(kPrizeAtPosition[p]), 70, 20, st);
             const float a = (p * 18 - 90) * float(M_PI) / 180, rr = r * 0.7f;
-            c.OverScaled(label, cx + rr * std::cos(a), cy + rr * std::sin(a), 1, 1, p * 18.f - 90.f);
+            const float turn = p * 18.f - 90.f + (p > 10 ? 180.f : 0.f);
+            c.OverScaled(label, cx + rr * std::cos(a), cy + rr * std::sin(a), 1, 1, turn);
         }
     }
 }
