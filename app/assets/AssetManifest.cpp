@@ -197,7 +197,7 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "help_popups/ui_help_box_xp.png", 290, 140),
     Img(UI_IMG "help_popups/ui_help_box_boosters.png", 290, 140),
     Img(UI_IMG "help_popups/ui_help_box_levelup.png", 300, 140),
-    Img(UI_IMG "help_popups/ui_help_box_coinbonus.png", 290, 190),
+    Img(UI_IMG "help_popups/ui_help_box_coinbonus.png", 290, 150),
     Img(UI_IMG "help_popups/ui_help_box_earncoins.png", 300, 140),
 
     // Windows and message boxes.
