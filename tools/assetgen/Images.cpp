@@ -841,7 +841,7 @@ bool PaintImage(const std::string& name, Canvas& c) {
         {"ui_generic_window_big", "", ""},
         {"ui_generic_window_slim", "", ""},
         {"ui_window_blank", "", ""},
-        {"ui_window_share", "SHARE THE LUCK", "Tell your friends about Torvane Tokens!"},
+        {"ui_window_share", "SHARE THE LUCK", ""},
         {"ui_window_store", "LOW ON COINS?", "Visit the store for coin packs\nand boosters."},
         {"ui_window_update", "UPDATE", ""},
         {"ui_window_coin_sale", "COIN SALE!", "Extra coins in every pack\nfor a limited time."},
@@ -872,6 +872,11 @@ bool PaintImage(const std::string& name, Canvas& c) {
             GoldText(c, reward, w / 2, 300, w * 0.8f, 90, 40);
         }
         // Wide enough for "YOU HAVE 99 BOOSTERS" in the 48-point font the code writes there.
+        // The share buttons stand across the middle, so the invitation goes in the band under the
+        // title.
+        if (stem == "ui_window_share")
+            WhiteText(c, "Tell your friends about Torvane Tokens!", w / 2, 122, w * 0.82f, 40, 28,
+                      FontFace::Condensed);
         if (stem == "ui_booster_window") LightPanel(c, w / 2, (190 - 61) / 1.25f, w * 0.84f, 50);
         if (stem == "ui_free_spin_intro") GoldText(c, "YOU WON", w / 2, 120, w * 0.7f, 50, 44);
         if (stem == "ui_window_update_bar")
