@@ -448,11 +448,11 @@ void ReelsForeground(Canvas& c) {
 
 void Logo(Canvas& c, int part) {
     const float w = float(c.width()), h = float(c.height());
-    if (part == 0) {  // top: an arrow-shaped crest
-        c.Fill(Polygon({w / 2, 10, w / 2 + 90, 80, w / 2 + 40, 80, w / 2 + 40, 110, w / 2 - 40, 110,
-                        w / 2 - 40, 80, w / 2 - 90, 80}),
-               VGradient(10, pal::kPaleGold, 110, pal::kDarkGold), All(c));
-        DrawRainbow(c, w / 2, 120, 150, 8, 0.9f);
+    if (part == 0) {  // top: an arrow-shaped crest under a rainbow whose arc stays inside the picture
+        c.Fill(Polygon({w / 2, 55, w / 2 + 54, 92, w / 2 + 24, 92, w / 2 + 24, 112, w / 2 - 24, 112,
+                        w / 2 - 24, 92, w / 2 - 54, 92}),
+               VGradient(55, pal::kPaleGold, 112, pal::kDarkGold), All(c));
+        DrawRainbow(c, w / 2, 120, 116, 8, 0.9f);
     } else if (part == 1) {  // centre: the publisher's name
         c.Fill(RoundRect(20, h / 2 - 60, w - 40, 120, 40),
                VGradient(h / 2 - 60, Color::Rgb(20, 110, 50), h / 2 + 60, Color::Rgb(6, 46, 20)), All(c));
