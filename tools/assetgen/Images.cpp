@@ -624,8 +624,12 @@ bool PaintImage(const std::string& name, Canvas& c) {
         return true;
     }
     if (StartsWith(stem, "ui_store_sale_burst")) {
-        Burst(c, Contains(stem, "_2x") ? "2X\nSALE" : (Contains(stem, "_3x") ? "3X\nSALE" : "SALE"),
+        // The star fills the middle 0.84 of the picture: at the special sale's seven-tenths scale the
+        // bursts of rows 96 apart then stand clear of one another.
+        Canvas star(static_cast<int>(w * 0.84f), static_cast<int>(h * 0.84f));
+        Burst(star, Contains(stem, "_2x") ? "2X\nSALE" : (Contains(stem, "_3x") ? "3X\nSALE" : "SALE"),
               pal::kRed);
+        c.Over(star, (w - star.width()) / 2, (h - star.height()) / 2);
         return true;
     }
     if (stem == "ui_free_play_starburst") {
