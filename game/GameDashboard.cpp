@@ -440,7 +440,7 @@ void CSceneGame::UpdateAllPays() {
 // ---- Boosters ------------------------------------------------------------------------------------
 
 namespace {
-constexpr float kWandLineWidth = 192.0f;
+constexpr float kWandLineWidth = 176.0f;  // inside the status box, whose frame starts at x 8
 }  // namespace
 
 void CSceneGame::UpdateWandMessages() {
