@@ -94,6 +94,11 @@ void Background(Canvas& c, bool rainbow, int salt) {
 }
 
 // A bar of the dashboard: dark green with a gold trim on its inner edge.
+// The lobby's news ticker is written centred on y 620; its dark band runs from 24 units above the
+// bottom dashboard's top edge (y 625) to 18 below it.
+constexpr float kTickerBandAbove = 24;
+constexpr float kTickerBandBelow = 18;
+
 void Bar(Canvas& c, bool goldTop, bool goldBottom) {
     const float w = float(c.width()), h = float(c.height());
     c.FillRect(
@@ -658,6 +663,10 @@ bool PaintImage(const std::string& name, Canvas& c) {
         Background(c, true, 13);
         DrawPot(c, 160, 420, 90, true);
         DrawLeprechaunHead(c, 870, 400, 110, 0.4f);
+        // The upper half of the news ticker's dark band (the ticker runs along y 620 of the screen,
+        // across the join with the bottom dashboard, which draws the lower half).
+        c.FillRect(0, h - kTickerBandAbove, w, kTickerBandAbove, Solid(Color::Rgb(0, 0, 0, 150)));
+        c.FillRect(0, h - kTickerBandAbove, w, 2, Solid(pal::kDarkGold));
         return true;
     }
     if (stem == "ls_bonus_background_1" || stem == "ls_bonus_background_2") {
@@ -702,8 +711,16 @@ bool PaintImage(const std::string& name, Canvas& c) {
         Inset(c, 498, 47, 184, 36);
         return true;
     }
-    if (stem == "ui_generic_dash_bottom" || stem == "ui_main_menu_dash_bottom") {
+    if (stem == "ui_generic_dash_bottom") {
         Bar(c, true, false);
+        return true;
+    }
+    if (stem == "ui_main_menu_dash_bottom") {
+        // The lower half of the ticker's band, then the bar's gold edge under it.
+        Bar(c, false, false);
+        c.FillRect(0, 0, w, kTickerBandBelow, Solid(Color::Rgb(0, 0, 0, 150)));
+        c.FillRect(0, kTickerBandBelow, w, 4,
+                   VGradient(kTickerBandBelow, pal::kPaleGold, kTickerBandBelow + 4, pal::kDarkGold));
         return true;
     }
     if (stem == "ls_reels_background") {
