@@ -182,7 +182,7 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "ui_level_up_window_booster_line.png", 500, 464),
     Img(UI_IMG "ui_bonus_round_dash_top.png", 1024, 66),
     Img(UI_IMG "level_up/bonus_background.png", 1024, 628),
-    Img(UI_IMG "level_up/bonus_pointer.png", 60, 72),
+    Img(UI_IMG "level_up/bonus_pointer.png", 60, 52),
     Img(UI_IMG "level_up/bonus_outro.png", 700, 380),
     BTN3(UI_IMG, "level_up/bonus_btn_spin", 180, 110),
     Img(UI_CO "bonus_wheel_frame.png", 600, 600),

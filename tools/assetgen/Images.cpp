@@ -969,9 +969,11 @@ bool PaintImage(const std::string& name, Canvas& c) {
         return true;
     }
     if (stem == "bonus_pointer") {
+        // Short enough that its tip stops above the daily wheel's labels, which reach to 140 units
+        // from the top of the screen under it.
         c.Fill(Polygon({4, 4, w - 4, 4, w / 2, h - 2}), VGradient(0, pal::kPaleGold, h, pal::kDarkGold),
                All(c));
-        c.Fill(Circle(w / 2, 20, 9), Solid(pal::kRed), All(c));
+        c.Fill(Circle(w / 2, 17, 8), Solid(pal::kRed), All(c));
         return true;
     }
     if (stem == "bonus_outro") {
