@@ -120,9 +120,10 @@ bool CSceneDailySpin::init() {
                                    MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_disabled.png"),
                                    this, &CSceneDailySpin::ButtonCallback);
     if (!m_pTitle || !m_pCenterLabel || !m_pBackButton) return false;
-    // Hung from y 700 it lies over the generic screen's own back button (centred on 734), so the
-    // player sees one BACK button, not two stacked.
-    MobSetNodePosAnchorScaleContent(m_pBackButton, 512, 700, 0.5f, 1.0f, 1.0f, 1.0f);
+    // Anchored 22% of its height below its top, it lies over the generic screen's own back
+    // button (centred on 734) and hides that one's caption, so the player sees one BACK button, not
+    // two stacked; y 690 stays on it.
+    MobSetNodePosAnchorScaleContent(m_pBackButton, 512, 700, 0.5f, 0.78f, 1.0f, 1.0f);
     m_pBackButton->setTag(kBackButtonTag);
     m_pBackButton->setEnabled(false);
     m_pBackMenu = CMobMenu::menuWithItems(m_pBackButton, nullptr);

@@ -26,8 +26,8 @@ public:
 constexpr unsigned long long kNow = 1700000000ULL;
 
 constexpr scenetest::DesignPoint kSpinButton{512, 384};
-constexpr scenetest::DesignPoint kBackButton{512, 720};
-constexpr scenetest::DesignPoint kExitButton{512, 762};  // the strip of it below the back button
+constexpr scenetest::DesignPoint kBackButton{512, 690};
+constexpr scenetest::DesignPoint kExitButton{512, 750};
 
 class DailySpinTest : public scenetest::GameTest {
 protected:
