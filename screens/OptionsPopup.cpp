@@ -31,6 +31,7 @@ constexpr int kButtonDepth = 5500;
 constexpr int kScrollStart = 8;       // scroll limit before the labels are measured
 constexpr int kScrollThreshold = 16;  // vertical travel before a drag scrolls
 constexpr float kTitleBand = 32.0f;   // the title's line height over text at the top
+constexpr float kButtonGap = 6.0f;    // between the scrolling text and the buttons under it
 
 int Truncate(float v) {
     return static_cast<int>(v);
@@ -124,8 +125,8 @@ bool CSceneOptions::CreateMessageBox(const sPopupParms& parms) {
                              LabelX(parms.textAnchor.x, width, scale), parms.bTextAtTop ? top : kCenterY);
     if (!m_pPopupText) return false;
     m_pPopupContainer->addChild(m_pPopupText, kLabelDepth);
-    m_nScrollLimit =
-        std::max(0, m_nScrollLimit + Truncate(LabelHeight(m_pPopupText)) - Truncate(clip.size.height));
+    const int contentHeight = m_nScrollLimit + Truncate(LabelHeight(m_pPopupText));
+    m_nScrollLimit = std::max(0, contentHeight - Truncate(clip.size.height));
 
     // 5. The buttons.
     const char* first[2] = {nullptr, nullptr};
@@ -175,6 +176,20 @@ bool CSceneOptions::CreateMessageBox(const sPopupParms& parms) {
         if (!m_pPopupCancel) return false;
         MobSetNodePosAnchorScaleContent(m_pPopupCancel, x2, y, 0.5f, 0.5f, 1.0f, 1.0f);
         m_pPopupMenu->addChild(m_pPopupCancel);
+    }
+
+    // 6. The two buttons of modes 3 and 4 stand higher than the 72 units kept free at the window's
+    // bottom: the text stops above them, not under them, and scrolls that much further.
+    if (parms.nButtonMode == 3 || parms.nButtonMode == 4) {
+        float buttonsTop = clip.minY();
+        for (eng::Node* button :
+             {static_cast<eng::Node*>(m_pPopupOkay), static_cast<eng::Node*>(m_pPopupCancel)})
+            if (button) buttonsTop = std::max(buttonsTop, button->getBoundingBox().maxY() + kButtonGap * sy);
+        if (buttonsTop > clip.minY()) {
+            const eng::Rect raised(clip.origin.x, buttonsTop, clip.size.width, clip.maxY() - buttonsTop);
+            m_pPopupClip->SetClippingRegion(raised);
+            m_nScrollLimit = std::max(0, contentHeight - Truncate(raised.size.height));
+        }
     }
     return true;
 }

@@ -202,7 +202,7 @@ const AssetEntry kAssets[] = {
 
     // Windows and message boxes.
     Img(UI_IMG "ui_generic_window.png", 600, 340),
-    Img(UI_IMG "ui_generic_window_big.png", 800, 420),
+    Img(UI_IMG "ui_generic_window_big.png", 800, 560),
     Img(UI_IMG "ui_generic_window_slim.png", 320, 560),
     Img(UI_IMG "ui_window_blank.png", 600, 380),
     Img(UI_IMG "ui_window_share.png", 600, 380),

@@ -40,7 +40,7 @@ eng::Scene* NoScene() {
 }
 
 constexpr scenetest::DesignPoint kOptionsButton{696, 31};
-constexpr scenetest::DesignPoint kErrorBoxButton{512, 530};  // okay of the big message window
+constexpr scenetest::DesignPoint kErrorBoxButton{512, 600};  // okay of the big message window
 
 class MenuButtonsTest : public MenuTest {
 protected:

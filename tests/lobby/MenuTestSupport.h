@@ -41,7 +41,7 @@ constexpr scenetest::DesignPoint kRewardButton{512, 520};       // Collect, then
 constexpr scenetest::DesignPoint kMessageBoxButton{512, 430};   // the lobby's own message box
 constexpr scenetest::DesignPoint kNagCloseButton{851, 148};     // the x of a 1.25 x 1.25 nag window
 constexpr scenetest::DesignPoint kNagActionButton{512, 517};    // the one button of a nag window
-constexpr scenetest::DesignPoint kNetworkOkayButton{512, 518};  // the network popup's okay
+constexpr scenetest::DesignPoint kNetworkOkayButton{512, 588};  // the network popup's okay
 
 // A status file that leaves out the sale and the news.
 inline const char* kPlainStatus = "version,1\nonline\n";

@@ -37,7 +37,7 @@ constexpr DesignPoint kMaxBet{590, 734};
 constexpr DesignPoint kMenu{57, 713};
 constexpr DesignPoint kReels{512, 300};
 constexpr DesignPoint kExperienceStrip{900, 30};
-constexpr DesignPoint kErrorOkay{512, 530};  // the error box's button
+constexpr DesignPoint kErrorOkay{512, 600};  // the error box's button
 // The sub-menu's buttons.
 constexpr DesignPoint kPaytable{57, 594};
 constexpr DesignPoint kSound{57, 473};

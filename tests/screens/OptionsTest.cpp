@@ -168,7 +168,7 @@ TEST_F(OptionsTest, HelpPopupShowsTheTextAndDisablesTheControls) {
     CSceneOptions* options = Options();
     EXPECT_EQ(LabelText(options->GetPopupTitle()), "FAQ/HELP");
     EXPECT_EQ(LabelText(options->GetPopupText()), g_szOptionsHelpText);
-    EXPECT_EQ(options->GetPopupVisibleRect(), eng::Rect(32, 132, 960, 504));
+    EXPECT_EQ(options->GetPopupVisibleRect(), eng::Rect(32, 48, 960, 672));
     // The title's line reaches at most into the text's first line's top padding, not its letters.
     const eng::Rect title = layouttest::LabelBox(options->GetPopupTitle());
     const eng::Rect text = layouttest::LabelBox(options->GetPopupText());
