@@ -211,7 +211,7 @@ TEST_F(OptionsTest, HelpTextScrollsByDragInsideThePopup) {
     CSceneOptions* options = Options();
     eng::Node* container = options->GetPopupContainer();
     const int limit = options->GetScrollLimit();
-    ASSERT_GT(limit, 480) << "the text is much taller than the window";
+    ASSERT_GT(limit, 640) << "the text is much taller than the window";
 
     struct Drag {
         scenetest::DesignPoint from, to;
@@ -222,10 +222,10 @@ TEST_F(OptionsTest, HelpTextScrollsByDragInsideThePopup) {
         // Down by 100 in steps of 12.5: the first step is within 16 units of the start and only moves
         // the last point, so the text follows the other 87.5.
         {{512, 300}, {512, 400}, 112.5f},
-        {{512, 200}, {512, 700}, 0.0f},                       // never below the first line
-        {{1010, 600}, {1010, 100}, 0.0f},                     // outside the window: nothing
-        {{512, 620}, {512, 140}, 480.0f},                     // up by 480
-        {{512, 620}, {512, 140}, static_cast<float>(limit)},  // never past the last line
+        {{512, 200}, {512, 700}, 0.0f},                      // never below the first line
+        {{1010, 600}, {1010, 100}, 0.0f},                    // outside the window: nothing
+        {{512, 700}, {512, 60}, 640.0f},                     // up by 640
+        {{512, 700}, {512, 60}, static_cast<float>(limit)},  // never past the last line
     };
     for (const Drag& d : drags) {
         m_driver->drag(d.from.x, d.from.y, d.to.x, d.to.y);
