@@ -645,6 +645,22 @@ bool PaintImage(const std::string& name, Canvas& c) {
         SalePicture(c, stem.substr(8));
         return true;
     }
+    // The news picture the project's own server files announce (server/news_welcome.png).
+    if (stem == "news_welcome") {
+        c.Fill(RoundRect(0, 0, w, h, 14),
+               Radial(w / 2, h * 0.3f, w * 0.7f, Color::Rgb(30, 140, 64), Color::Rgb(6, 44, 20)), All(c));
+        ShamrockPattern(c, 40, 9, 0.08f);
+        DrawRainbow(c, w / 2, h * 1.05f, w * 0.42f, h * 0.05f, 0.45f);
+        c.Fill(Subtract(RoundRect(0, 0, w, h, 14), RoundRect(4, 4, w - 8, h - 8, 11)),
+               VGradient(0, pal::kPaleGold, h, pal::kDarkGold), All(c));
+        WhiteText(c, "WELCOME TO", w / 2, h * 0.18f, w - 40, h * 0.17f, 18);
+        GoldText(c, "TORVANE TOKENS", w / 2, h * 0.45f, w - 96, h * 0.26f, 40);  // clear of the close button
+        WhiteText(c, "Free coins every 4 hours", w / 2, h * 0.69f, w - 36, h * 0.15f, 16,
+                  FontFace::Condensed);
+        WhiteText(c, "and a DAILY SPIN each day!", w / 2, h * 0.85f, w - 36, h * 0.15f, 16,
+                  FontFace::Condensed);
+        return true;
+    }
 
     // Full-screen backgrounds.
     if (stem == "ls_load_bkgd") {

@@ -100,7 +100,11 @@ int main(int argc, char** argv) {
     std::string only;
     unsigned jobs = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     bool quiet = false;
+    std::string news;
     app.add_option("-o,--out", out, "Asset root to write (holds ui/ and ls/)");
+    app.add_option("--news", news,
+                   "Write only the news picture of the project's server files (server/news_welcome.png) to "
+                   "this file");
     app.add_option("--fonts", fontDir, "Folder of the DejaVu TrueType fonts");
     app.add_option("--only", only, "Write only the entries whose path contains this text");
     app.add_option("-j,--jobs", jobs, "Worker threads")->check(CLI::Range(1u, 64u));
@@ -111,6 +115,15 @@ int main(int argc, char** argv) {
     if (SDL_Init(0) != 0 || IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) == 0 || !gen::InitText(fontDir)) {
         std::fprintf(stderr, "torvane-assetgen: cannot start SDL: %s\n", SDL_GetError());
         return 1;
+    }
+    if (!news.empty()) {
+        gen::Canvas c(256, 128);
+        const bool ok = gen::PaintImage("news_welcome.png", c) && c.SavePng(news);
+        if (!ok) std::fprintf(stderr, "torvane-assetgen: cannot write %s\n", news.c_str());
+        gen::ShutdownText();
+        IMG_Quit();
+        SDL_Quit();
+        return ok ? 0 : 1;
     }
     std::error_code ec;
     for (const char* folder : assets::AssetFolders()) fs::create_directories(fs::path(out) / folder, ec);
