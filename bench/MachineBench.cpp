@@ -1,7 +1,7 @@
 // The machine scene played headless through the driver, as the game runs it: one 1024 x 768 frame
 // (update and draw, one core, the software target) with the reels spinning and with the win loop
-// showing a line, and whole spins from the bet to idle with every presentation cut short, without
-// drawing, in frames and spins per second.
+// showing a line, and whole spins played by the automatic player (every presentation cut short, every
+// feature collected) without drawing, twenty paid spins an iteration, in frames and spins per second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +16,7 @@
 #include "game/BonusScene.h"
 #include "game/GameScenes.h"
 #include "game/TorvaneTokensGame.h"
+#include "main/AutoPlayer.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/reels/MobReels.h"
 #include "moblib/services/MobFile.h"
@@ -138,34 +139,24 @@ void BM_MachineSpinCycleNoDraw(benchmark::State& state) {
     game.driver().step();
     game.driver().tap(398, 734);  // 1.00 a line
     game.driver().step();
-    long long frames = 0;
+    // The automatic player of the attract run and the soaks: it stops, skips and collects every
+    // feature (the pick bonus, the level-up popup and its wheel, the free-spin summary), keeps the bet
+    // and buys more bets when the balance runs short (the same meters, no money made up).
+    CAutoPlayer player(game.driver());
+    CAutoPlayer::Options options;
+    options.paidSpins = 20;  // per iteration
+    options.keepBet = true;
+    options.topUpBets = 1000;
+    unsigned long long frames = 0;
     long long spins = 0;
     for (auto _ : state) {
-        game.driver().tap(950, 712);  // spin
-        int waited = 0;
-        do {
-            game.driver().step();
-            ++frames;
-            ++waited;
-            // The pick bonus replaces the machine, and comes back to a new one.
-            const CSceneGame* m = game.Machine();
-            const int s = game.State();
-            if (s == G::STATE_PLAY ||
-                ((s == G::STATE_PAY || s == G::STATE_COUNT_WIN || s == G::STATE_SCATTER) && m &&
-                 m->m_fPresentTime > 0.2f))
-                game.driver().tap(512, 300);  // stop, skip
-            if (s == G::STATE_ERROR_MESSAGE || s == G::STATE_FREE_SPIN_SUMMARY) game.driver().tap(512, 600);
-            if (const auto* bonus = dynamic_cast<const CSceneTorvaneTokensBonus*>(CSceneLayer::Running()))
-                if (bonus->m_eState == CSceneTorvaneTokensBonus::STATE_PICK) {
-                    const auto box =
-                        CSceneTorvaneTokensBonus::TouchBox(bonus->m_nRound, bonus->m_nPicksTaken);
-                    game.driver().tap(box.x + box.w / 2, box.y + box.h / 2);  // the pots in turn
-                }
-            if (s == G::STATE_BONUS_ROUND) game.driver().tap(913, 623);  // a level-up's wheel
-        } while (game.State() != G::STATE_IDLE && game.State() != G::STATE_CYCLE_WINS && waited < 100000);
-        ++spins;
-        // The player buys more now and then (the same meters, no money made up).
-        if (g_nCreditsAvailable < 100 * g_nCreditsBet) MoneyCredit(MONEY_PURCHASE, 1000 * g_nCreditsBet);
+        const CAutoPlayer::Result result = player.Play(options);
+        if (!result.ok) {
+            state.SkipWithError(result.error.c_str());
+            return;
+        }
+        frames += result.frames;
+        spins += static_cast<long long>(result.paidSpins);
     }
     state.counters["frames_per_spin"] =
         spins ? static_cast<double>(frames) / static_cast<double>(spins) : 0.0;
