@@ -14,6 +14,7 @@
 #include "data/state/ProgressionBonus.h"
 #include "data/state/SettingsCrc.h"
 #include "data/state/SettingsDurable.h"
+#include "data/state/SettingsJournal.h"
 #include "data/state/SettingsRecords.h"
 #include "data/state/StateClock.h"
 #include "moblib/MobLibGlobals.h"
@@ -278,6 +279,11 @@ bool CSettings::SaveBinaryToPath(const char* path) {
     if (std::fwrite(s_pDataBuffer, 1, m_nLength, f) != m_nLength) {
         DurableAbandon(f, path);
         return Fail("Error_SaveBinary_Buffer_Size_Mismatch");
+    }
+    // The journal's line is on disk before the new file can be loaded.
+    if (!WriteSaveJournalLine(path)) {
+        DurableAbandon(f, path);
+        return Fail("Error_SaveBinary_Journal");
     }
     if (!DurableCommit(f, path)) return Fail("Error_SaveBinary_Buffer_Size_Mismatch");
     return true;
