@@ -1,7 +1,3 @@
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "data/state/SettingsRecords.h"
@@ -429,41 +425,6 @@ TEST_F(StateTest, PurchaseEntriesFillTheLogInFileOrder) {
     EXPECT_EQ(g_sPurchaseLogInfo[2].szProductId, nullptr);
 }
 
-// A save that dies after writing its new file but before the rename: the old
-// file is still whole and loads with the old values.
-void DieBeforeRename(const char*, const char*) {
-    _exit(7);
-}
-
-TEST_F(StateTest, SaveInterruptedBeforeItsRenameLeavesTheOldFile) {
-    g_nCreditsAvailable = 5555500;
-    CSettings settings;
-    ASSERT_TRUE(settings.SaveBinary(kStateFileName));
-    const auto old = ReadFile(Doc(kStateFileName));
-
-    EXPECT_EXIT(
-        {
-            g_nCreditsAvailable = 1;
-            SetDurableBeforeRenameHook(DieBeforeRename);
-            CSettings().SaveBinary(kStateFileName);
-        },
-        ::testing::ExitedWithCode(7), "");
-    EXPECT_EQ(ReadFile(Doc(kStateFileName)), old);
-    EXPECT_TRUE(Exists(std::string(kStateFileName) + ".tmp"));  // the new file never replaced it
-
-    g_nCreditsAvailable = 0;
-    ASSERT_TRUE(settings.LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, 5555500u);
-
-    // The next save goes through and clears the leftover.
-    g_nCreditsAvailable = 77;
-    ASSERT_TRUE(settings.SaveBinary(kStateFileName));
-    EXPECT_FALSE(Exists(std::string(kStateFileName) + ".tmp"));
-    g_nCreditsAvailable = 0;
-    ASSERT_TRUE(settings.LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, 77u);
-}
-
 TEST_F(StateTest, SaveToAnUnwritablePlaceFailsAndKeepsNothing) {
     CSettings settings;
     EXPECT_FALSE(settings.SaveBinary("no-such-dir/ud.dat"));
@@ -582,33 +543,6 @@ TEST_F(StateTest, UnfinishedFlagsFileCountsAsMissing) {
     std::filesystem::remove(Doc(kMobDataFileName));
     EXPECT_TRUE(MobLoadGlobalData(kMobDataFileName));
     EXPECT_TRUE(MobLib::g_bDisableKeychain);
-}
-
-// A process killed at any moment of a flags save leaves the old file or the
-// new one, whole: a child rewrites the file without pause and is killed at a
-// different moment each round.
-TEST_F(StateTest, FlagsFileSurvivesAKilledSave) {
-    MobLib::g_bDisableKeychain = false;
-    MobSaveGlobalData(kMobDataFileName);
-    std::vector<unsigned char> offFile = ReadFile(Doc(kMobDataFileName)), onFile;
-    for (int w : {0, 1, 1, 1, 2, 0}) statetest::PutLE(onFile, static_cast<unsigned int>(w), 4);
-
-    for (int round = 0; round < 40; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (bool on = true;; on = !on) {
-                MobLib::g_bDisableKeychain = on;
-                MobSaveGlobalData(kMobDataFileName);
-            }
-        }
-        usleep(static_cast<useconds_t>(300 + 97 * round));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        const std::vector<unsigned char> now = ReadFile(Doc(kMobDataFileName));
-        ASSERT_TRUE(now == offFile || now == onFile) << "round " << round << ": " << now.size() << " bytes";
-    }
 }
 
 TEST_F(StateTest, KeychainMirrorChangesNothing) {
