@@ -132,6 +132,29 @@ struct Entry {
     bool folder;
 };
 
+// The entry count the archive's end record states, read from its last bytes; -1 when there is no such
+// record or it defers to a ZIP64 one. Opening an archive parses its whole central directory (some
+// 50 ms for ten thousand entries), so an archive that states too many is refused before that.
+long long StatedEntryCount(const char* zipPath) {
+    const int fd = open(zipPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    std::vector<unsigned char> tail;
+    if (fstat(fd, &st) == 0 && st.st_size >= 22) {
+        const off_t want = st.st_size < 22 + 65535 ? st.st_size : 22 + 65535;  // the record and its comment
+        tail.resize(static_cast<size_t>(want));
+        if (pread(fd, tail.data(), tail.size(), st.st_size - want) != want) tail.clear();
+    }
+    close(fd);
+    for (size_t at = tail.size() >= 22 ? tail.size() - 22 + 1 : 0; at-- > 0;) {
+        if (tail[at] != 0x50 || tail[at + 1] != 0x4b || tail[at + 2] != 0x05 || tail[at + 3] != 0x06)
+            continue;
+        const unsigned total = tail[at + 10] | (tail[at + 11] << 8);
+        return total == 0xffff ? -1 : static_cast<long long>(total);
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool CMobZipFile::Extract(const char* zipPath, const char* destination) {
@@ -143,6 +166,7 @@ bool CMobZipFile::Extract(const char* zipPath, const char* destination) {
     const uint64_t maxEntries = Limit(MobSettingKeys::kZipMaxEntries, kMaxEntries);
     uint64_t budget = Limit(MobSettingKeys::kZipMaxUnpackedMb, kMaxUnpackedMb) * 1024 * 1024;
 
+    if (StatedEntryCount(zipPath) > static_cast<long long>(maxEntries)) return false;
     int error = 0;
     zip_t* archive = zip_open(zipPath, ZIP_RDONLY, &error);
     if (!archive) return false;

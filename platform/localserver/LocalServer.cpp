@@ -343,6 +343,9 @@ void LocalServer::Impl::Route() {
             res.status = 500;
             res.set_content("failing on purpose\n", "text/plain");
             note = "name=" + Printable(*name) + " (failing)";
+        } else if (!options.queryReply.empty()) {
+            res.set_content(options.queryReply, "application/json");
+            note = "name=" + Printable(*name) + " (the reply given)";
         } else {
             std::string url;
             if (const int fd = OpenInRoot(rootFd, *name); fd >= 0) {

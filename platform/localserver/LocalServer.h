@@ -33,6 +33,9 @@ struct ServeOptions {
     int delayMs = 0;   // waited before every reply (fault tests)
     // File names answered 500, in the query and the download; "time" fails the time service.
     std::set<std::string> fail;
+    // When not empty, the body of every authorized file query's reply in place of the real one (fault
+    // tests: a reply the game must survive, such as JSON nested a thousand deep).
+    std::string queryReply;
     int readTimeoutMs = 2000;    // for each read of a request once it has begun
     int writeTimeoutMs = 5000;   // for each write of a reply
     int keepAliveMs = 2000;      // a connection with no request for this long is closed

@@ -13,6 +13,8 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
     app.add_option("--fail", opt.fail,
                    "Answer 500 to the query and the download of this file name (repeatable); "
                    "the name \"time\" fails the time service");
+    std::string queryReplyFile;
+    app.add_option("--query-reply", queryReplyFile,
+                   "Answer every file query with this file's bytes in place of the real reply (fault tests)")
+        ->check(CLI::ExistingFile);
     app.add_option("--keep-alive-ms", keepAliveMs, "Close a connection that sends no request for this long")
         ->capture_default_str()
         ->check(CLI::Range(1, 600000));
@@ -66,6 +72,14 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(1, 4096));
     CLI11_PARSE(app, argc, argv);
+    if (!queryReplyFile.empty()) {
+        std::ifstream in(queryReplyFile, std::ios::binary);
+        opt.queryReply.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (opt.queryReply.empty()) {
+            std::fprintf(stderr, "torvane-server: %s is empty or cannot be read\n", queryReplyFile.c_str());
+            return 1;
+        }
+    }
     opt.keepAliveMs = keepAliveMs;
     opt.readTimeoutMs = readTimeoutMs;
     opt.maxConnections = static_cast<size_t>(maxConnections);
