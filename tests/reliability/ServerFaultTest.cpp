@@ -43,7 +43,8 @@ struct FaultCase {
     const char* name;
     Fault fault;
     bool timeOk;  // the time service answers (else the lobby skips the status check)
-    bool online;  // the status check succeeds (the fault is in what comes after it)
+    bool online;  // the lobby's status check succeeds (the fault is in what comes after it)
+    bool files;   // the status file can be had (the machine's check needs no server time)
 };
 
 std::string GarbageMiB() {
@@ -237,8 +238,11 @@ TEST_P(ServerFaultTest, LobbyAndMachineStayResponsiveAndFailCleanly) {
         [&] { return IsShowing("CSceneTorvaneTokensGame", G::STATE_IDLE) && TransfersDone(); }, &machine))
         << Join(machine);
     EXPECT_TRUE(Seen(machine, Machine(G::STATE_CHECK_STATUS_EXIT))) << Join(machine);
-    // The machine's check fails as the lobby's did (a slow server's late answer may still land after it).
-    if (c.fault != Fault::Slow) EXPECT_EQ(g_pAppcelerator && g_pAppcelerator->m_bOnline, c.online);
+    // The machine's check fails when the status file cannot be had (a slow server's late answer may
+    // still land after it).
+    if (c.fault != Fault::Slow) {
+        EXPECT_EQ(g_pAppcelerator && g_pAppcelerator->m_bOnline, c.files);
+    }
 
     std::printf("%s: the longest frame step %.2f ms in the lobby, %.2f ms over the lobby and the machine "
                 "(%llu frames); apart: the longest step that built a screen %.2f ms, that saved %.2f ms; the "
@@ -277,15 +281,16 @@ TEST_P(ServerFaultTest, LobbyAndMachineStayResponsiveAndFailCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ServerFaultTest,
-    ::testing::Values(FaultCase{"HealthyServer", Fault::None, true, true},
-                      FaultCase{"ServerDown", Fault::Down, false, false},
-                      FaultCase{"Files500", Fault::Files500, true, false},
-                      FaultCase{"Time500", Fault::Time500, false, false},
-                      FaultCase{"SlowerThanTheTimeLimits", Fault::Slow, false, false},
-                      FaultCase{"StatusOf1MiBGarbage", Fault::GarbageStatus, true, false},
-                      FaultCase{"ZipOfTenThousandEntries", Fault::HugeZip, true, true},
-                      FaultCase{"QueryReplyNested1000Deep", Fault::DeepJson, true, false},
-                      FaultCase{"UpdateFileNamesTheStateFiles", Fault::UpdateNamesStateFiles, true, true}),
+    ::testing::Values(FaultCase{"HealthyServer", Fault::None, true, true, true},
+                      FaultCase{"ServerDown", Fault::Down, false, false, false},
+                      FaultCase{"Files500", Fault::Files500, true, false, false},
+                      FaultCase{"Time500", Fault::Time500, false, false, true},
+                      FaultCase{"SlowerThanTheTimeLimits", Fault::Slow, false, false, false},
+                      FaultCase{"StatusOf1MiBGarbage", Fault::GarbageStatus, true, false, false},
+                      FaultCase{"ZipOfTenThousandEntries", Fault::HugeZip, true, true, true},
+                      FaultCase{"QueryReplyNested1000Deep", Fault::DeepJson, true, false, false},
+                      FaultCase{"UpdateFileNamesTheStateFiles", Fault::UpdateNamesStateFiles, true, true,
+                                true}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 }  // namespace
