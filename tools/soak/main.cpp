@@ -81,6 +81,7 @@ std::string WrappedCount() {
     for (int s = 0; s < MONEY_NUM_SOURCES; ++s) {
         counts.push_back({"meters in", g_dwGameStats.nIn[s]});
         counts.push_back({"meters pending", g_dwGameStats.nPending[s]});
+        counts.push_back({"held award", MoneyHeldAward(static_cast<eMoneySource>(s))});
     }
     for (int s = 0; s < MONEY_NUM_SINKS; ++s) counts.push_back({"meters out", g_dwGameStats.nOut[s]});
     for (const Count& c : counts)
