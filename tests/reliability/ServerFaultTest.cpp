@@ -25,7 +25,18 @@ namespace {
 using namespace menutest;
 using G = CSceneGame;
 
+// The bound is the plain build's; code built with a sanitizer runs several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kMaxStepMs = 200.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr double kMaxStepMs = 200.0;
+#else
 constexpr double kMaxStepMs = 50.0;
+#endif
+#else
+constexpr double kMaxStepMs = 50.0;
+#endif
 
 enum class Fault {
     None,
