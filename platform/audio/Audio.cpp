@@ -115,6 +115,7 @@ struct EngineState {
         int64_t length;
     };
     std::map<std::string, StreamInfo> silentInfo;
+    static constexpr std::size_t kMaxSilentInfo = 256;
 };
 
 EngineState& E() {
@@ -504,6 +505,9 @@ Sound* Engine::NewStreamSound(const char* path) {
     std::lock_guard<std::recursive_mutex> guard(e.lock);
     if (!key.empty() && e.started && e.silent) {
         // Nothing will be decoded: the stream is closed at once and its facts kept for the next sound.
+        // A reader whose data differs for every sound (a sound's own buffer) makes a new key each time,
+        // so the facts kept are bounded.
+        if (e.silentInfo.size() >= EngineState::kMaxSilentInfo) e.silentInfo.clear();
         e.silentInfo[key] = {state->channels, state->rate, state->length};
         ov_clear(&state->vf);
         state->open = false;
