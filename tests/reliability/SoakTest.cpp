@@ -34,9 +34,9 @@ TEST(SoakTest, FifteenHundredSpinsKeepTheMetersBalancedWithoutAWrapOrMuchMoreMem
     const unsigned long long first = Figure(run.out, R"((\d+) bytes after the first)");
     const unsigned long long last = Figure(run.out, R"((\d+) after the last)");
     ASSERT_GT(first, 0u);
-    // Caches fill as screens first appear, so the figures move by some MiB; a leak in the spin cycle
-    // (a texture, a node or a sound a spin) grows far past this over a thousand spins.
-    EXPECT_LT(last, first + (32ULL << 20)) << "memory grew from " << first << " to " << last << " bytes";
+    // Caches fill as screens first appear, so the figures move by some KiB; a leak in the spin cycle
+    // (a few KiB a spin: a texture, a node, a sound) grows past this over a thousand spins.
+    EXPECT_LT(last, first + (4ULL << 20)) << "memory grew from " << first << " to " << last << " bytes";
 }
 
 }  // namespace
