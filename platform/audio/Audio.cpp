@@ -108,7 +108,8 @@ struct EngineState {
     std::vector<float> scratch;
     std::vector<float> decoded;
     // Silent output decodes nothing: a file's format and length, read when its first sound is made,
-    // serve every later sound of the same file (and the same reader) without opening it again.
+    // serve every later sound of the same file without opening it again. A file is its name and the
+    // handler that reads it (a handler reads files by name; its user data is per sound, e.g. a buffer).
     struct StreamInfo {
         int channels;
         int rate;
@@ -461,14 +462,14 @@ Sound* Engine::NewStreamSound(const char* path) {
     };
     FileHandler handler;
     void* data;
-    std::string key;  // the file as the silent output knows it: its name and who reads it
+    std::string key;  // the file as the silent output knows it: its name and the handler reading it
     {
         std::lock_guard<std::recursive_mutex> guard(e.lock);
         handler = e.handler;
         data = e.handlerData;
         if (path && e.started && e.silent) {
             char reader[64];
-            std::snprintf(reader, sizeof reader, "%p %p ", reinterpret_cast<void*>(handler), data);
+            std::snprintf(reader, sizeof reader, "%p ", reinterpret_cast<void*>(handler));
             key = std::string(reader) + path;
             const auto known = e.silentInfo.find(key);
             if (known != e.silentInfo.end()) {
@@ -505,8 +506,7 @@ Sound* Engine::NewStreamSound(const char* path) {
     std::lock_guard<std::recursive_mutex> guard(e.lock);
     if (!key.empty() && e.started && e.silent) {
         // Nothing will be decoded: the stream is closed at once and its facts kept for the next sound.
-        // A reader whose data differs for every sound (a sound's own buffer) makes a new key each time,
-        // so the facts kept are bounded.
+        // Bounded all the same, for a program that makes sounds of ever new names.
         if (e.silentInfo.size() >= EngineState::kMaxSilentInfo) e.silentInfo.clear();
         e.silentInfo[key] = {state->channels, state->rate, state->length};
         ov_clear(&state->vf);

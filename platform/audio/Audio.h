@@ -102,7 +102,8 @@ public:
     // A new mixer; with no parent it hangs under the master mixer.
     static Mixer* NewMixer(const char* name, Mixer* parent = nullptr);
 
-    // Readers for the next sounds opened (null handler: files are read directly).
+    // Readers for the next sounds opened (null handler: files are read directly). A handler reads files
+    // by name: on the silent output, a name it has read once is not asked for again.
     static void SetCustomFileHandler(FileHandler handler, void* userData);
     // Opens a stream sound; its reader is opened during this call. Null when
     // the path cannot be read or is not Ogg Vorbis.

@@ -51,7 +51,10 @@ protected:
         ASSERT_TRUE(audio::Engine::Start(config));
         ogg = moblibtest::EncodeOgg(kRate, 1, kFrames);
     }
-    void TearDown() override { audio::Engine::SetCustomFileHandler(nullptr, nullptr); }
+    void TearDown() override {
+        audio::Engine::SetCustomFileHandler(nullptr, nullptr);
+        audio::Engine::Shutdown();  // forgets the files it has read: every test opens its own
+    }
     audio::Sound* Open(std::string* data) {
         audio::Engine::SetCustomFileHandler(FromText, data);
         audio::Sound* s = audio::Engine::NewStreamSound("any name");
@@ -129,7 +132,8 @@ TEST_F(SoundEngine, MixerChainsMultiplyAndVolumesClamp) {
 }
 
 // The silent output reads a file once: every later sound of it has its length and plays for as long,
-// without the file being opened again; another reader of the same name is asked anew.
+// without the file being opened again, whether it is read from disk or through a handler (whose user
+// data may differ for every sound, as the sound manager's buffers do).
 TEST_F(SoundEngine, SilentOutputReadsAFileOnceForAllItsSounds) {
     moblibtest::TempDir tmp;
     moblibtest::WriteFile(tmp / "f.ogg", ogg);
@@ -151,11 +155,11 @@ TEST_F(SoundEngine, SilentOutputReadsAFileOnceForAllItsSounds) {
     audio::Engine::DestroySound(second);
 
     g_nHandlerCalls = 0;
+    std::string copy = ogg;  // another buffer of the same file
     audio::Sound* a = Open(&ogg);
-    audio::Sound* b = Open(&ogg);
-    std::string junk = "not vorbis at all";
-    EXPECT_EQ(Open(&junk), nullptr) << "the same name from another reader is read";
-    EXPECT_EQ(g_nHandlerCalls, 2);
+    audio::Sound* b = Open(&copy);
+    EXPECT_EQ(g_nHandlerCalls, 1);
+    ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetLength(), kFrames);
     audio::Engine::DestroySound(a);
