@@ -111,9 +111,8 @@ std::string Underscored(std::string text) {
 
 class Attract {
 public:
-    Attract(drv::Driver& driver, const AttractOptions& options, std::ostream& err, std::ostream& progress,
-            bool terminal)
-        : m_driver(driver), m_options(options), m_err(err), m_progress(progress), m_terminal(terminal) {}
+    Attract(drv::Driver& driver, const AttractOptions& options, std::ostream& progress, bool terminal)
+        : m_driver(driver), m_options(options), m_progress(progress), m_terminal(terminal) {}
 
     bool Run();
     bool WriteSummary(const std::string& path, double wallSeconds);
@@ -217,7 +216,6 @@ private:
 
     drv::Driver& m_driver;
     const AttractOptions& m_options;
-    std::ostream& m_err;
     std::ostream& m_progress;
     bool m_terminal;
     bool m_bAwaitBilling = false;
@@ -627,7 +625,7 @@ bool Attract::WriteSummary(const std::string& path, double wallSeconds) {
 int RunAttract(drv::Driver& driver, const AttractOptions& options, std::ostream& out, std::ostream& err,
                std::ostream& progress, bool progressIsTerminal) {
     const Clock::time_point start = Clock::now();
-    Attract run(driver, options, err, progress, progressIsTerminal);
+    Attract run(driver, options, progress, progressIsTerminal);
     const bool ok = run.Run();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const std::string summary = (fs::path(options.shotsDir) / "summary.json").string();
