@@ -10,10 +10,8 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/Menu.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Sprite.h"
 #include "platform/engine/Window.h"
+#include "tests/support/ButtonSceneTestSupport.h"
 
 namespace {
 
@@ -56,15 +54,7 @@ struct ButtonApp : Application {
     int presses = 0;
     bool pressF11 = false;
     bool launchFinished() override {
-        Director& d = Director::instance();
-        d.setForcedFrameTime(1.0f / 60.0f);
-        d.setAnimationInterval(0.0);
-        Scene* s = Scene::create();
-        MenuItemSprite* b = MenuItemSprite::create(Sprite::createSolid({40, 40}, Color3B(200, 0, 0)), nullptr,
-                                                   nullptr, [this](Ref*) { ++presses; });
-        b->setPosition(100, 768 - 100);
-        s->addChild(Menu::create({b}));
-        d.runWithScene(s);
+        testsupport::RunOneButtonScene(&presses);
         if (pressF11) {
             SDL_Event key{};
             key.type = SDL_KEYDOWN;
@@ -74,14 +64,7 @@ struct ButtonApp : Application {
         }
         // Window point (100, 100): the button when the frame is shown 1:1 (full screen on the
         // 1024 x 768 desktop), beside it when an 800 x 600 window scales the frame down.
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = 100;
-            e.button.y = 100;
-            SDL_PushEvent(&e);
-        }
+        testsupport::PushClick(100, 100);
         return true;
     }
     void enteredBackground() override {}

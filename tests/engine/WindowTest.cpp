@@ -5,6 +5,7 @@
 
 #include "platform/driver/Driver.h"
 #include "platform/engine/Window.h"
+#include "tests/support/ButtonSceneTestSupport.h"
 
 using namespace eng;
 using namespace enginetest;
@@ -204,23 +205,8 @@ struct ClickApp : Application {
     bool launched = false;
     bool launchFinished() override {
         launched = true;
-        Director& d = Director::instance();
-        d.setForcedFrameTime(1.0f / 60.0f);
-        d.setAnimationInterval(0.0);
-        Scene* s = Scene::create();
-        MenuItemSprite* b = MenuItemSprite::create(Sprite::createSolid({40, 40}, Color3B(200, 0, 0)), nullptr,
-                                                   nullptr, [this](Ref*) { ++presses; });
-        b->setPosition(100, 768 - 100);
-        s->addChild(Menu::create({b}));
-        d.runWithScene(s);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<Sint32>(click.x);
-            e.button.y = static_cast<Sint32>(click.y);
-            SDL_PushEvent(&e);
-        }
+        testsupport::RunOneButtonScene(&presses);
+        testsupport::PushClick(static_cast<int>(click.x), static_cast<int>(click.y));
         return true;
     }
     void enteredBackground() override {}
