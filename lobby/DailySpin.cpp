@@ -112,7 +112,7 @@ bool CSceneDailySpin::FreeSpinReady() {
 bool CSceneDailySpin::init() {
     static_assert(s_States.IsWellFormed());
     if (!CSceneGeneric::init()) return false;
-    m_pTitle = MobAddShadowLabel(this, "hatten_white_48.fnt", "DAILY SPIN", 512, 8, 0.5f, 1.0f, 105);
+    m_pTitle = MobAddShadowLabel(this, "hatten_white_48.fnt", kDailySpinName, 512, 8, 0.5f, 1.0f, 105);
     m_pCenterLabel = MobAddShadowLabel(this, "hatten_white_48.fnt", "", 512, 384, 0.5f, 0.5f, 105);
     m_pBackButton =
         CMobButton::createWithFile(MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_up.png"),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/flow/Generic.h"
+#include "data/state/ProgressionBonus.h"
 
 class CMobButton;
 class CMobMenu;
@@ -45,7 +46,7 @@ public:
     static constexpr int kSpinButtonTag = 4096;
     static constexpr int kBackButtonTag = 4098;
     // Seconds between two free spins.
-    static constexpr unsigned long long kSpinInterval = 14400;
+    static constexpr unsigned long long kSpinInterval = kDailySpinIntervalSeconds;
     // The wheel moves in ticks of at least this many seconds.
     static constexpr float kTickSeconds = 0.033333335f;
     // The count-up moves one step every this many seconds.

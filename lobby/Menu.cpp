@@ -147,7 +147,7 @@ void CSceneMenu::onEnter() {
     std::snprintf(name, sizeof name, "%s/%s", g_szAppSoundDir, "ui_generic_btn.ogg");
     CMobFile::GetFileWithResPath(path, name);
     m_pClickSound = CMobSoundManager::SharedSoundManager()->Create(path, false);
-    g_nMaxBonusCredits = 100000;
+    g_nMaxBonusCredits = kLobbyMaxBonusCredits;
     if (!m_pGameNetwork->IsLoggedIn()) m_pGameNetwork->Login();
     BuildLayout();
     g_nBonusCredits = CalculateBonusCoins();

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kMaxStreak = 5;
 constexpr unsigned long long kStreakBonusPerDay = 10000;  // 100.00 per day of streak
-constexpr unsigned long long kDailySpinInterval = 14400;
+constexpr unsigned long long kDailySpinInterval = kDailySpinIntervalSeconds;
 constexpr float kTransferStepSeconds = 0.06f;
 constexpr float kHelpBubbleSeconds = 5.0f;
 constexpr float kNagSeconds = 30.0f;

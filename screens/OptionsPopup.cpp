@@ -243,6 +243,7 @@ void CSceneOptions::MsgBoxCancelButtonCallback(eng::Ref*) {
 
 void CSceneOptions::OnStateShowInfoPopupEnter(float) {
     EnableMenu(false);
+    const std::string helpText = MobOptionsHelpText();
     const sPopupParms help = {
         "ui_generic_window_big.png",
         "calibri_bold_white_36.fnt",
@@ -250,7 +251,7 @@ void CSceneOptions::OnStateShowInfoPopupEnter(float) {
         eng::Vec2(0.0f, 1.0f),
         eng::Color3B(255, 255, 0),
         "calibri_bold_white_32.fnt",
-        g_szOptionsHelpText,
+        helpText.c_str(),
         eng::Vec2(0.0f, 1.0f),
         eng::Color3B(255, 255, 255),
         3,

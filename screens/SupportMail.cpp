@@ -4,26 +4,53 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/state/Globals.h"
+#include "data/state/ProgressionBonus.h"
+#include "data/state/ProgressionCredits.h"
 #include "data/state/ProgressionLevels.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobDevice.h"
 
-const char* const g_szOptionsHelpText =
-    "WELCOME\nThank you for playing Torvane Tokens, a fun casino app.  Scroll down\nfor Technical Support "
-    "info.\n\nHOW TO PLAY\nTap on a game to launch it from the main menu.\n\nFREE COINS\nThere are a number "
-    "of ways you can get FREE Coins in our app. The Coin Bonus\ncan be collected from the main menu at any "
-    "time and maxes out after 4 hours.\nYou can increase your Coin Bonus by advancing your game experience, "
-    "up to a\nmax of $300.00 in virtual Coins every 4 hours.\nAdditional FREE coins can be earned in the "
-    "DAILY COINS section of this app.\n\nTECHNICAL SUPPORT\nPress the SUPPORT button below to send us an "
-    "email that will contain a unique\nsupport request ID and non-personal device information. Please add "
-    "your\ncomments to the email to let us know what issue you are having with our app.\n\nDISCLAIMER\nThis "
-    "game is for entertainment purposes only.  No real money is earned or\nwagered. This game uses virtual "
-    "coins called 'Credits'.  You can purchase\nadditional credits for real money via the 'BUY' button.  "
-    "These credits\ncannot be exchanged, cashed out, transferred or redeemed for real "
-    "money.\n\n\n\n\nTorvane "
-    "Tokens Version: 1.6.5\n\n";
+namespace {
+
+// "2 hours" for 7200 seconds, "90 minutes" for 5400.
+std::string Duration(unsigned long long seconds) {
+    const bool hours = seconds % 3600 == 0;
+    const unsigned long long n = hours ? seconds / 3600 : seconds / 60;
+    return std::to_string(n) + (hours ? " hour" : " minute") + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string MobOptionsHelpText() {
+    char cap[kCreditsStringSize];
+    FormatCreditsString(kLobbyMaxBonusCredits, cap, false, true);
+    std::string text =
+        "WELCOME\nThank you for playing Torvane Tokens, a fun casino app.  Scroll down\nfor Technical "
+        "Support info.\n\nHOW TO PLAY\nTap on a game to launch it from the main menu.\n\nFREE COINS\nThere "
+        "are a number of ways you can get FREE Coins in our app. The Coin Bonus\ncan be collected from the "
+        "main menu at any time and fills up in ";
+    text += Duration(kBonusCoinsFillSeconds);
+    text += ",\nup to a max of ";
+    text += cap;
+    text += " in virtual Coins.\nAdditional FREE coins can be won with the ";
+    text += kDailySpinName;
+    text += " wheel of the main menu,\nfree to spin every ";
+    text += Duration(kDailySpinIntervalSeconds);
+    text +=
+        ".\n\nTECHNICAL SUPPORT\nPress the SUPPORT button below to send us an email that will contain a "
+        "unique\nsupport request ID and non-personal device information. Please add your\ncomments to the "
+        "email to let us know what issue you are having with our app.\n\nDISCLAIMER\nThis game is for "
+        "entertainment purposes only.  No real money is earned or\nwagered. This game uses virtual coins "
+        "called 'Credits'.  You can purchase\nadditional credits for real money via the 'BUY' button.  "
+        "These credits\ncannot be exchanged, cashed out, transferred or redeemed for real "
+        "money.\n\n\n\n\nTorvane Tokens Version: ";
+    text += g_szVersion;
+    text += "\n\n";
+    return text;
+}
 
 int MobSupportProductWeight(const sMobProductInfo& product) {
     return (product.nListPrice + 50) / 100;

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// The text of the options screen's help popup.
-extern const char* const g_szOptionsHelpText;
+// The text of the options screen's help popup: the lobby's free coins as the game gives them (the
+// coin bonus's fill time and cap, the daily wheel's name and wait) and the version the options show.
+std::string MobOptionsHelpText();
 
 struct sMobProductInfo;
 

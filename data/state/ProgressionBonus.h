@@ -3,6 +3,11 @@
 
 // Seconds over which the coin bonus grows to its cap.
 constexpr unsigned long long kBonusCoinsFillSeconds = 7200;
+// The coin bonus's cap in the lobby, in credits (1,000.00).
+constexpr unsigned long long kLobbyMaxBonusCredits = 100000;
+// The lobby's free wheel: the name on its button and over the wheel, and the wait between spins.
+constexpr const char kDailySpinName[] = "DAILY SPIN";
+constexpr unsigned long long kDailySpinIntervalSeconds = 14400;
 
 // The coin bonus available at `now`: grows linearly from g_dwBonusCreditTime
 // to g_nMaxBonusCredits over two hours; 0 when now is not after the start.

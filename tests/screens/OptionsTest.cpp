@@ -2,9 +2,11 @@
 // help popup and its scrolling, the privacy page and leaving.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "data/state/Globals.h"
+#include "data/state/ProgressionBonus.h"
 #include "data/state/Settings.h"
 #include "moblib/sound/MobSound.h"
 #include "moblib/sound/MobSoundManager.h"
@@ -167,7 +169,7 @@ TEST_F(OptionsTest, HelpPopupShowsTheTextAndDisablesTheControls) {
     ASSERT_TRUE(RunUntil("CSceneOptions", CSceneOptions::STATE_SHOW_INFO_POPUP_WAIT, 0.2f));
     CSceneOptions* options = Options();
     EXPECT_EQ(LabelText(options->GetPopupTitle()), "FAQ/HELP");
-    EXPECT_EQ(LabelText(options->GetPopupText()), g_szOptionsHelpText);
+    EXPECT_EQ(LabelText(options->GetPopupText()), MobOptionsHelpText());
     EXPECT_EQ(options->GetPopupVisibleRect(), eng::Rect(32, 48, 960, 672));
     // The title's line reaches at most into the text's first line's top padding, not its letters.
     const eng::Rect title = layouttest::LabelBox(options->GetPopupTitle());
@@ -202,6 +204,33 @@ TEST_F(OptionsTest, HelpPopupShowsTheTextAndDisablesTheControls) {
     EXPECT_FALSE(options->isTouchEnabled());
     Tap(kTapToSpin);
     EXPECT_NE(g_bTapToSpin, tapToSpin);
+}
+
+// The help text tells the rules this game plays by: the coin bonus fills in two hours to 1,000.00,
+// the lobby's free wheel is called DAILY SPIN and turns every four hours, and the version is the one
+// the options screen shows.
+TEST_F(OptionsTest, HelpTextStatesThisGamesRulesAndVersion) {
+    std::snprintf(g_szVersion, sizeof g_szVersion, "%s", "7.8.9");
+    ASSERT_TRUE(OpenOptions());
+    Tap(kInfo);
+    ASSERT_TRUE(RunUntil("CSceneOptions", CSceneOptions::STATE_SHOW_INFO_POPUP_WAIT, 0.2f));
+    const std::string text = LabelText(Options()->GetPopupText());
+    for (const char* says : {"fills up in 2 hours,\nup to a max of 1,000.00 in virtual Coins",
+                             "the DAILY SPIN wheel", "free to spin every 4 hours", "Version: 7.8.9\n"})
+        EXPECT_NE(text.find(says), std::string::npos) << says << "\n" << text;
+    for (const char* never : {"4 hours.\nYou can increase", "$300.00", "DAILY COINS", "1.6.5"})
+        EXPECT_EQ(text.find(never), std::string::npos) << never;
+    // The figures are the game's own: a bonus started two hours ago is at its cap of 1,000.00.
+    g_nMaxBonusCredits = kLobbyMaxBonusCredits;
+    g_dwBonusCreditTime = 1000;
+    EXPECT_EQ(CalculateBonusCoinsAt(1000 + 2 * 3600), 100000u);
+    EXPECT_LT(CalculateBonusCoinsAt(1000 + 2 * 3600 - 60), 100000u);
+    // The version line of the screen says the same version.
+    bool versionShown = false;
+    for (eng::Node* child : Options()->getChildren())
+        if (auto* label = dynamic_cast<CMobShadowLabelBMFont*>(child))
+            versionShown = versionShown || LabelText(label).rfind("Version 7.8.9 Build ", 0) == 0;
+    EXPECT_TRUE(versionShown);
 }
 
 TEST_F(OptionsTest, HelpTextScrollsByDragInsideThePopup) {

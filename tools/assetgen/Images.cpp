@@ -3,6 +3,7 @@
 #include "tools/assetgen/Generator.h"
 
 #include "app/assets/AssetManifest.h"
+#include "data/state/ProgressionBonus.h"
 
 #include <cmath>
 #include <map>
@@ -193,7 +194,7 @@ const std::map<std::string, std::string>& ButtonCaptions() {
         {"bonus", "BONUS ROUND"},
         {"settings", "OPTIONS"},
         {"share", "SHARE"},
-        {"dailybonus", "DAILY SPIN"},
+        {"dailybonus", kDailySpinName},
         {"coinbonus", "COIN BONUS"},
         {"small_okay", "OK"},
         {"small_support", "SUPPORT"},
