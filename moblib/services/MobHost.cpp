@@ -13,6 +13,7 @@ MobSettings::Default g_probeHost(MobSettingKeys::kProbeHost, "www.google.com");
 MobSettings::Default g_probePort(MobSettingKeys::kProbePort, "80");
 MobSettings::Default g_probeTimeout(MobSettingKeys::kProbeTimeoutMs, "1500");
 MobSettings::Default g_openExternal(MobSettingKeys::kOpenExternal, "1");
+MobSettings::Default g_analyticsMaxKb(MobSettingKeys::kAnalyticsMaxKb, "1024");
 
 std::unique_ptr<host::DesktopHost> g_desktop;
 
@@ -26,6 +27,7 @@ host::DesktopHost* MobInstallDesktopHost() {
     config.probePort = MobSettings::GetInt(MobSettingKeys::kProbePort, 80);
     config.probeTimeoutMs = MobSettings::GetInt(MobSettingKeys::kProbeTimeoutMs, 1500);
     config.openExternal = MobSettings::GetBool(MobSettingKeys::kOpenExternal, true);
+    config.analyticsMaxBytes = 1024LL * MobSettings::GetInt(MobSettingKeys::kAnalyticsMaxKb, 1024);
     config.billing.purchaseStatus = MobSettings::GetInt(MobStoreSettingKeys::kSandboxStatus, 1);
     config.billing.delayMs = MobSettings::GetInt(MobStoreSettingKeys::kSandboxDelayMs, 300);
     config.billing.pricesPath = MobSettings::GetString(MobStoreSettingKeys::kSandboxPrices);

@@ -70,6 +70,8 @@ inline constexpr const char* kProbeHost = "host.probe_host";
 inline constexpr const char* kProbePort = "host.probe_port";
 inline constexpr const char* kProbeTimeoutMs = "host.probe_timeout_ms";
 inline constexpr const char* kOpenExternal = "host.open_external";  // desktop host may start a browser
+// analytics.log is moved to analytics.log.1 (one old file kept) once it holds this many KiB.
+inline constexpr const char* kAnalyticsMaxKb = "host.analytics_max_kb";
 inline constexpr const char* kRedirectHost = "ads.redirect_host";
 inline constexpr const char* kAudioSilent = "audio.silent";           // no sound device even when one exists
 inline constexpr const char* kZipMaxEntries = "net.zip_max_entries";  // entries of one zip package

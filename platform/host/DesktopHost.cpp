@@ -288,12 +288,20 @@ void DesktopHost::AppendAnalytics(const std::string& event, const std::string* p
         w.Key("params");
         w.StartObject();
         w.Key(paramName->c_str(), static_cast<rapidjson::SizeType>(paramName->size()));
-        w.String(paramValue->c_str(), static_cast<rapidjson::SizeType>(paramValue->size()));
+        if (paramValue->empty())
+            w.Null();
+        else
+            w.String(paramValue->c_str(), static_cast<rapidjson::SizeType>(paramValue->size()));
         w.EndObject();
     }
     w.EndObject();
     std::lock_guard<std::mutex> guard(m_fileLock);
-    std::string path = m_config.docDir + "analytics.log";
+    const std::string path = m_config.docDir + "analytics.log";
+    const long long line = static_cast<long long>(sb.GetSize()) + 1;
+    struct stat st {};
+    if (m_config.analyticsMaxBytes > 0 && stat(path.c_str(), &st) == 0 && st.st_size > 0 &&
+        st.st_size + line > m_config.analyticsMaxBytes)
+        std::rename(path.c_str(), (path + ".1").c_str());  // replaces the older file
     if (FILE* f = std::fopen(path.c_str(), "ab")) {
         std::fprintf(f, "%s\n", sb.GetString());
         std::fclose(f);

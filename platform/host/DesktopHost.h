@@ -22,6 +22,9 @@ struct DesktopConfig {
     std::string version;       // empty: the build's version
     std::string build;         // empty: the build's build text
     bool openExternal = true;  // may start xdg-open (only with a display)
+    // analytics.log is moved to analytics.log.1 before a line would take it past this size (one old
+    // file is kept); 0 or less: never.
+    long long analyticsMaxBytes = 1024 * 1024;
     SandboxBillingConfig billing;
 };
 
@@ -47,6 +50,8 @@ public:
     bool Open(const std::string& address);
     // Writes one outbox file; answers its path (empty on failure).
     std::string WriteOutbox(const std::string& kind, const std::string& ext, const std::string& text);
+    // One JSON line in analytics.log: the time, the event and its parameter; a parameter without a
+    // value (the country of a machine with no locale) is written as null.
     void AppendAnalytics(const std::string& event, const std::string* paramName,
                          const std::string* paramValue);
 

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -120,6 +121,64 @@ TEST(DesktopHost, AnalyticsAreJsonLinesAndTheKeyIsNeverWritten) {
         }
     }
     EXPECT_EQ(events, (std::vector<std::string>{"Quote\"d", "Entered"}));
+}
+
+// A purchase event names the country the locale gives, or carries no country (null) when the
+// machine has no locale; analytics.log is moved aside at its size limit, one old file kept.
+TEST(DesktopHost, PurchaseEventsCarryTheLocalesCountryAndTheLogIsRotated) {
+    moblibtest::TempDir tmp;
+    host::DesktopConfig config = Config(tmp);
+    config.analyticsMaxBytes = 1000;
+    DesktopHost desktop(config);
+    host::ScopedHost scope(&desktop);
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i)
+        if (const char* v = getenv(names[i])) saved[i] = v;
+    auto purchase = [&] {
+        auto country = Bridge::CallString(kHelperClass, "GetCountryCode", host::kSigString);
+        ASSERT_TRUE(country.has_value());
+        Bridge::CallVoid(
+            kHelperClass, "LogEventWithParam", host::kSigVoidString3,
+            {Value{std::string("VerifiedPurchase")}, Value{std::string("acoin1")}, Value{*country}});
+    };
+    auto lastLine = [&] {
+        std::istringstream lines(moblibtest::ReadFile(tmp / "analytics.log"));
+        std::string line, last;
+        while (std::getline(lines, line)) last = line;
+        return last;
+    };
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "en_IE.UTF-8", 1);
+    purchase();
+    EXPECT_NE(lastLine().find("\"params\":{\"acoin1\":\"IE\"}"), std::string::npos) << lastLine();
+    setenv("LC_MESSAGES", "fr_CA.UTF-8", 1);  // before LANG
+    purchase();
+    EXPECT_NE(lastLine().find("\"acoin1\":\"CA\""), std::string::npos) << lastLine();
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
+    purchase();
+    EXPECT_NE(lastLine().find("\"params\":{\"acoin1\":null}"), std::string::npos) << lastLine();
+    for (int i = 0; i < 3; ++i)
+        if (saved[i]) setenv(names[i], saved[i]->c_str(), 1);
+
+    // About 70 bytes a line: 100 events fill the file many times over.
+    for (int i = 0; i < 100; ++i)
+        Bridge::CallVoid(kHelperClass, "LogEvent", host::kSigVoidString, {Value{"Spin" + std::to_string(i)}});
+    const std::string current = moblibtest::ReadFile(tmp / "analytics.log");
+    const std::string old = moblibtest::ReadFile(tmp / "analytics.log.1");
+    EXPECT_LE(current.size(), 1000u);
+    EXPECT_GT(old.size(), 900u);
+    EXPECT_LE(old.size(), 1000u);
+    EXPECT_NE(current.find("\"Spin99\""), std::string::npos);
+    EXPECT_EQ(ListDir(tmp.path()).size(), 2u) << "one old file only";
+    // The two files hold the newest lines without a gap: the old file ends where the new one starts.
+    const size_t lastOld = old.rfind("\"Spin");
+    const size_t firstNew = current.find("\"Spin");
+    ASSERT_NE(lastOld, std::string::npos);
+    ASSERT_NE(firstNew, std::string::npos);
+    EXPECT_EQ(std::stoi(old.substr(lastOld + 5)) + 1, std::stoi(current.substr(firstNew + 5)));
 }
 
 TEST(DesktopHost, ReachabilityIsARealConnection) {
