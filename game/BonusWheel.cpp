@@ -192,6 +192,7 @@ bool CSceneGame::CreateBonusRound() {
                                    &CSceneGame::BonusSpinButtonCallback);
     if (!m_pBonusSpinButton) return false;
     MobSetNodePosAnchorScaleContent(m_pBonusSpinButton, 823, 568, 0.0f, 1.0f, 1.0f, 1.0f);
+    m_pBonusSpinButton->setShortcutKeys({eng::key::kSpace, eng::key::kEnter});
     m_pBonusSpinMenu = eng::Menu::create({m_pBonusSpinButton});
     if (!m_pBonusSpinMenu) return false;
     m_pBonusSpinMenu->setPosition(eng::Vec2(0.0f, 0.0f));

@@ -250,6 +250,8 @@ void CSceneGame::ShowSubMenuPopup() {
         return;
     }
     // The button of the current sound state: "sound on" while it plays, "sound off" while muted.
+    m_pSoundOnButton->setShortcutKeys({eng::key::letter('m')});
+    m_pSoundOffButton->setShortcutKeys({eng::key::letter('m')});
     m_pSoundOnButton->setVisible(!g_bMute);
     m_pSoundOnButton->setEnabled(!g_bMute);
     m_pSoundOffButton->setVisible(g_bMute);

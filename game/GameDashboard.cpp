@@ -144,6 +144,12 @@ bool CSceneGame::CreateButtons() {
         !m_pDoubleUpButton)
         return false;
     MobSetNodePosAnchorScaleContent(m_pDoubleUpButton, 784, 661, 0.5f, 1.0f, 0.8f, 0.8f);
+    // SPIN and STOP share their place and their keys: the one shown takes the key.
+    m_pSpinButton->setShortcutKeys({eng::key::kSpace, eng::key::kEnter});
+    m_pStopButton->setShortcutKeys({eng::key::kSpace, eng::key::kEnter});
+    m_pLinesButton->setShortcutKeys({eng::key::letter('l')});
+    m_pBetButton->setShortcutKeys({eng::key::letter('b')});
+    m_pMaxButton->setShortcutKeys({eng::key::letter('x')});
     m_pStopButton->setVisible(false);
     m_pDoubleUpButton->setVisible(false);
     m_pDoubleUpButton->setEnabled(false);

@@ -91,6 +91,7 @@ bool CSceneGame::CreateLevelUpPopup() {
                                        &CSceneGame::BonusRoundButtonCallback);
         if (!pBonus) return false;
         MobSetNodePosAnchorScaleContent(pBonus, 394, 566, 0.0f, 1.0f, 1.0f, 1.0f);
+        pBonus->setShortcutKeys({eng::key::kEnter, eng::key::kSpace});
         m_pWindowMenu = CMobMenu::menuWithItems(pBonus, nullptr);
         if (!m_pWindowMenu) return false;
         m_pWindowMenu->setPosition(eng::Vec2(0, 0));

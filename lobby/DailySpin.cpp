@@ -204,6 +204,7 @@ bool CSceneDailySpin::CreateBonusRound() {
         return false;
     }
     MobSetNodePosAnchorScaleCommon(m_pSpinButton, 512, 384, 0.5f, 0.5f, 1.0f, 1.0f);
+    m_pSpinButton->setShortcutKeys({eng::key::kSpace, eng::key::kEnter});
     m_pSpinButton->setTag(kSpinButtonTag);
     m_pSpinMenu = CMobMenu::menuWithItems(m_pSpinButton, nullptr);
     if (!m_pSpinMenu) {

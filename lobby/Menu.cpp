@@ -278,6 +278,7 @@ bool CSceneMenu::BuildLayout() {
     MobSetNodePosAnchorScaleContent(buy, 277, 2, 0.0f, 1.0f, 1.0f, 1.0f);
     MobSetNodePosAnchorScaleContent(settings, 644, 1, 0.0f, 1.0f, 1.0f, 1.0f);
     MobSetNodePosAnchorScaleContent(machine, 512, 364, 0.5f, 0.5f, 1.0f, 1.0f);
+    machine->setShortcutKeys({eng::key::kEnter, eng::key::kSpace});
     MobSetNodePosAnchorScaleContent(share, 42, 646, 0.0f, 1.0f, 1.0f, 1.0f);
     MobSetNodePosAnchorScaleContent(daily, 392, 646, 0.0f, 1.0f, 1.0f, 1.0f);
     MobSetNodePosAnchorScaleContent(coin, 752, 706, 0.0f, 1.0f, 1.0f, 1.0f);

@@ -217,8 +217,9 @@ void CSceneMenu::BuildNagPopupContents(eMenuPopup ePopup, eng::Node* pContainer,
         break;
     }
     if (ePopup != MENU_POPUP_FORCED_UPDATE)
-        AddPopupButton(pMenu, "ui_btn_x.png", "ui_btn_x.png", box.right - 36, box.top + 36,
-                       &CSceneMenu::ClosePopupCallback);
+        if (CMobButton* close = AddPopupButton(pMenu, "ui_btn_x.png", "ui_btn_x.png", box.right - 36,
+                                               box.top + 36, &CSceneMenu::ClosePopupCallback))
+            close->setShortcutKeys({eng::key::kEnter});
 }
 
 // ---- News (the generic popup) ---------------------------------------------------------------------
@@ -244,8 +245,10 @@ void CSceneMenu::ShowGenericPopup(const char* pszImage, const char* pszLink, boo
             go->setTag(kTagGo);
     }
     if (CMobButton* close = AddPopupButton(m_pPopupMenu, "ui_btn_x.png", "ui_btn_x.png", box.right - 20,
-                                           box.top + 20, pfnCallback))
+                                           box.top + 20, pfnCallback)) {
         close->setTag(kTagClose);
+        close->setShortcutKeys({eng::key::kEnter});
+    }
     m_bPopupShowing = true;
 }
 
@@ -333,6 +336,7 @@ bool CSceneMenu::CreateNetworkPopup() {
     if (!okay) return false;
     MobSetNodePosAnchorScaleContent(okay, 512, box.bottom - 48, 0.5f, 0.0f, 1.0f, 1.0f);
     okay->setTag(kTagClose);
+    okay->setShortcutKeys({eng::key::kEnter});
     menu->addChild(okay);
     addChild(popup, 8500);
     m_pNetworkPopup = popup;

@@ -137,6 +137,15 @@ bool CScriptRunner::RunCommand(const std::vector<std::string>& w, int number) {
         if (m_bCheckOnly) return true;
         m_driver.back();
         m_driver.step();
+    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
+        if (!need(1, (cmd + " KEY").c_str())) return false;
+        const int key = eng::key::fromName(w[1]);
+        if (key == 0) return Fail(number, "'" + w[1] + "' is not a key (space, enter or a letter)");
+        if (m_bCheckOnly) return true;
+        if (cmd == "key") m_driver.key(key);
+        if (cmd == "keydown") m_driver.keyDown(key);
+        if (cmd == "keyup") m_driver.keyUp(key);
+        m_driver.step();
     } else if (cmd == "background") {
         if (!need(0, "background")) return false;
         if (!m_bCheckOnly) m_driver.enterBackground();

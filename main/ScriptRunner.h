@@ -5,6 +5,9 @@
 //   tap X Y               press and release at a design point (1024 x 768, origin top left)
 //   press X Y, move X Y, release X Y, drag X0 Y0 X1 Y1
 //   back                  the back key
+//   key KEY               a key pressed and let go (space, enter or a letter): a press of the button
+//                         that declares it, as the window delivers it; keydown KEY and keyup KEY
+//                         hold it down and let it go
 //   background, foreground
 //   shot PATH             a screenshot of the latest frame (PNG)
 //   stops S1 S2 S3 S4 S5  the next spin stops there (one stop per reel, each on its strip); the

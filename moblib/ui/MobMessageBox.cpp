@@ -141,6 +141,7 @@ bool CMobMessageBox::build() {
                                         0.5f, 1.0f, 1.0f);
         pButton->setScale(MobLib::g_fContentScaleX);
         pButton->setTag(kButtonTagBase + i);
+        if (j == 1) pButton->setShortcutKeys({eng::key::kEnter});  // the first button is the default
         m_pMenu->addChild(pButton, 5);
     }
     return true;

@@ -111,6 +111,20 @@ void Driver::back() {
     if (m_started) eng::Director::instance().handleBackKey();
 }
 
+bool Driver::keyDown(int key) {
+    return m_started && eng::Director::instance().keyDown(key);
+}
+
+void Driver::keyUp(int key) {
+    if (m_started) eng::Director::instance().keyUp(key);
+}
+
+bool Driver::key(int key) {
+    const bool taken = keyDown(key);
+    keyUp(key);
+    return taken;
+}
+
 void Driver::enterBackground() {
     if (m_started && m_app) m_app->enteredBackground();
 }

@@ -55,6 +55,10 @@ public:
     // Press at the start, `steps` moves along the line (one frame each), release at the end.
     void drag(float x0, float y0, float x1, float y1, int steps = 8);
     void back();
+    // Keys (eng::key codes), as the window delivers them: down, up, or both.
+    bool keyDown(int key);
+    void keyUp(int key);
+    bool key(int key);
     void enterBackground();
     void enterForeground();
 

@@ -16,6 +16,14 @@ Application* g_app = nullptr;
 // The frame every window shows, in pixels (the design size: one point is one pixel).
 constexpr int kFrameWidth = 1024;
 constexpr int kFrameHeight = 768;
+
+// An SDL key to the engine's key code (the character it types), 0 for keys the game has no use for.
+int GameKey(SDL_Keycode sym) {
+    if (sym == SDLK_SPACE) return key::kSpace;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) return key::kEnter;
+    if (sym >= SDLK_a && sym <= SDLK_z) return key::letter(static_cast<char>(sym));
+    return 0;
+}
 }  // namespace
 
 Application::Application() : m_director(std::make_unique<Director>()) {
@@ -109,8 +117,14 @@ int Application::runInWindow(const WindowOptions& options) {
                     director.handleBackKey();
                 else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && !window.toggleFullscreen())
                     std::fprintf(stderr, "cannot switch full screen: %s\n", window.error().c_str());
+                else if (!e.key.repeat)  // a held key is one long press, not many
+                    director.keyDown(GameKey(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                director.keyUp(GameKey(e.key.keysym.sym));
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) director.cancelKeys();  // no key-up follows
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
                     inBackground = true;
                     enteredBackground();

@@ -230,6 +230,10 @@ void Director::handleBackKey() {
     if (Application* app = Application::instance()) app->BackButtonPressed();
 }
 
+bool Director::keyDown(int key) {
+    return m_keys.keyDown(key, m_running.get(), m_notification.get(), m_touches);
+}
+
 bool Director::saveScreenshot(const std::string& path) {
     return m_renderer && m_renderer->saveScreenshot(path);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine/ActionManager.h"
+#include "platform/engine/Keys.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Touch.h"
@@ -106,6 +107,11 @@ public:
     // Delivers the back key to the running scene's back-key delegates; when there is none,
     // the application's BackButtonPressed is called.
     void handleBackKey();
+    // A key (eng::key codes) pressed and let go: a press of the button that declares it, when one
+    // takes it (Keys.h). keyDown answers whether a button took the key.
+    bool keyDown(int key);
+    void keyUp(int key) { m_keys.keyUp(key, m_touches); }
+    void cancelKeys() { m_keys.cancel(m_touches); }
     // Writes the latest frame as PNG.
     bool saveScreenshot(const std::string& path);
     // Writes the next frame as PNG just before it is presented.
@@ -143,6 +149,7 @@ private:
     ActionManager m_actions;
     TouchDispatcher m_touches;
     BackKeyDispatcher m_backKeys;
+    KeyPresses m_keys;
     std::unique_ptr<Renderer> m_renderer;
     Presenter m_presenter;
 };

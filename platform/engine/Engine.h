@@ -16,6 +16,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/DrawNode.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/Keys.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/Node.h"

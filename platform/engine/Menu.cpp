@@ -46,6 +46,10 @@ bool MenuItem::containsWorldPoint(const Vec2& p) const {
     return local.x >= 0 && local.y >= 0 && local.x <= m_contentSize.width && local.y <= m_contentSize.height;
 }
 
+bool MenuItem::hasShortcutKey(int key) const {
+    return std::find(m_shortcutKeys.begin(), m_shortcutKeys.end(), key) != m_shortcutKeys.end();
+}
+
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
     auto* item = new MenuItemSprite();
     if (!item->initWithNormalSprite(normal, selected, disabled, std::move(callback))) {
@@ -219,6 +223,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
     const Vec2 p = touch->getLocation();
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
+        if (touch->getAimedAt() && item != touch->getAimedAt()) continue;
         if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(p)) return item;
     }
     return nullptr;

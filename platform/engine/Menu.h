@@ -2,6 +2,7 @@
 // lifts over it, and drops the selection when the finger moves off it.
 #pragma once
 
+#include "platform/engine/Keys.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
 
@@ -31,9 +32,14 @@ public:
     Rect rect() const;
     // True when the world point lies on the item (its transform taken into account).
     bool containsWorldPoint(const Vec2& p) const;
+    // Keyboard shortcuts (eng::Key codes): a key press is a press of this item while it is
+    // visible and enabled in the running scene (KeyPresses).
+    void setShortcutKeys(std::initializer_list<int> keys) { m_shortcutKeys.assign(keys); }
+    bool hasShortcutKey(int key) const;
 
 protected:
     Callback m_callback;
+    std::vector<int> m_shortcutKeys;
     bool m_enabled = true;
     bool m_selected = false;
 };
@@ -100,7 +106,8 @@ public:
 
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
-    // The enabled, visible item under a touch (front-most first), or null.
+    // The enabled, visible item under a touch (front-most first), or null. A touch aimed at an
+    // item (a key's) finds that item only.
     MenuItem* itemForTouch(Touch* touch);
     MenuItem* getSelectedItem() const { return m_selectedItem; }
     State getState() const { return m_state; }

@@ -120,11 +120,11 @@ std::vector<TouchDispatcher::Handler*> TouchDispatcher::orderedHandlers() {
     return list;
 }
 
-void TouchDispatcher::touchBegan(int id, const Vec2& location) {
+void TouchDispatcher::touchBegan(int id, const Vec2& location, const Node* aimedAt) {
     if (!m_enabled) return;
-    for (const auto& t : m_touches)
-        if (t->getId() == id) return;                   // already down
+    if (isTouchDown(id)) return;
     RefPtr<Touch> touch = Touch::create(id, location);  // held for this dispatch
+    touch->setAimedAt(aimedAt);
     m_touches.push_back(touch);
     m_dispatching = true;
     for (Handler* h : orderedHandlers()) {
@@ -181,6 +181,15 @@ void TouchDispatcher::finish(int id, const Vec2& location, bool cancelled) {
 
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
     finish(id, location, false);
+}
+
+void TouchDispatcher::touchCancelled(int id) {
+    finish(id, {}, true);
+}
+
+bool TouchDispatcher::isTouchDown(int id) const {
+    return std::any_of(m_touches.begin(), m_touches.end(),
+                       [&](const RefPtr<Touch>& t) { return t->getId() == id; });
 }
 
 void TouchDispatcher::cancelAll() {

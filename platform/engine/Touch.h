@@ -27,10 +27,15 @@ public:
         m_previous = m_location;
         m_location = p;
     }
+    // A touch made by a key: it presses this one item only (menus pass over their other items).
+    // Only compared, never dereferenced.
+    const Node* getAimedAt() const { return m_aimedAt; }
+    void setAimedAt(const Node* item) { m_aimedAt = item; }
 
 private:
     int m_id = 0;
     Vec2 m_location, m_previous, m_start;
+    const Node* m_aimedAt = nullptr;
 };
 
 class TouchDelegate {
@@ -66,10 +71,12 @@ public:
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
 
-    // Input entry points (engine points).
-    void touchBegan(int id, const Vec2& location);
+    // Input entry points (engine points). `aimedAt`: the touch presses that item only.
+    void touchBegan(int id, const Vec2& location, const Node* aimedAt = nullptr);
     void touchMoved(int id, const Vec2& location);
     void touchEnded(int id, const Vec2& location);
+    void touchCancelled(int id);
+    bool isTouchDown(int id) const;
     // Cancels every touch in progress (e.g. when the scene changes).
     void cancelAll();
     size_t activeTouches() const { return m_touches.size(); }

@@ -97,6 +97,15 @@ protected:
         return m_game.start(kGame, args, {"SDL_AUDIODRIVER=dummy"}, m_dir / "game.out", m_dir / "game.err");
     }
     std::string GameErr() const { return ReadText(m_dir / "game.err"); }
+    // A key pressed on the game's window (xdotool's names: space, Return, m, ...).
+    void Key(const std::string& name) {
+        const std::string xdotool = FindOnPath("xdotool");
+        EXPECT_EQ(
+            testsupport::RunProgram(xdotool, {"windowfocus", "--sync", std::to_string(m_window)}).exitCode,
+            0);
+        const auto r = testsupport::RunProgram(xdotool, {"key", "--window", std::to_string(m_window), name});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
 
     // The game's window, once it is shown (0 when it is not within the time).
     unsigned long FindWindow(std::chrono::seconds limit) {
@@ -245,6 +254,38 @@ TEST_F(WindowPlayTest, ThroughTheLobbyIntoTheMachineASpinAndTheSaveOnClose) {
     const std::string credits = SavedRecord("g_nCreditsAvailable");
     ASSERT_FALSE(credits.empty()) << "no balance in the saved state";
     EXPECT_NE(credits, "100000") << "the spin's bet (and any win) moved the first start's balance";
+}
+
+// The keyboard alone, from the lobby's popups into the machine and a spin: Enter presses each popup's
+// default button and the lobby's machine, Space spins; a key the screen's buttons do not take
+// under a popup does nothing there.
+TEST_F(WindowPlayTest, KeysCloseThePopupsEnterTheMachineAndSpin) {
+    ASSERT_TRUE(StartGame());
+    m_window = FindWindow(std::chrono::seconds(30));
+    ASSERT_NE(m_window, 0u) << GameErr();
+    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::NewsPopup; }, std::chrono::seconds(60))) << Seen();
+    Key("space");  // the lobby's machine takes Space, but not under the news
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    m_shown = Grab();
+    EXPECT_EQ(Classify(m_shown), Screen::NewsPopup) << "Space under the news entered nothing";
+    Key("Return");
+    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::OfferPopup; }, std::chrono::seconds(30)))
+        << Seen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Key("KP_Enter");
+    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::Lobby; }, std::chrono::seconds(30))) << Seen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Key("Return");
+    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::MachineIdle; }, std::chrono::seconds(30)))
+        << Seen();
+    Key("space");
+    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::MachineSpinning; }, std::chrono::seconds(10)))
+        << Seen();
+    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::MachineIdle; }, std::chrono::seconds(30)))
+        << Seen();
+    ASSERT_TRUE(CloseWindow(m_display->name(), m_window));
+    ASSERT_EQ(m_game.wait(std::chrono::seconds(30)), 0) << GameErr();
+    EXPECT_NE(SavedRecord("g_nCreditsAvailable"), "100000") << "the spin's bet moved the balance";
 }
 
 // Started full screen on the 1280 x 1024 display, the frame fills its width, scaled by 1.25, between

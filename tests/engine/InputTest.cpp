@@ -4,6 +4,8 @@
 
 #include "platform/driver/Driver.h"
 
+#include <functional>
+
 using namespace eng;
 using namespace enginetest;
 
@@ -131,6 +133,89 @@ TEST_F(InputTest, DisabledItemsHiddenMenusAndDisabledMenusIgnoreTouches) {
     touches().touchBegan(1, {200, 200});
     touches().touchEnded(1, {200, 200});
     EXPECT_EQ(hits, 1);
+}
+
+// A key presses the front-most button that declares it and would take a tap now; nothing else.
+TEST_F(InputTest, KeyPressesTheShownEnabledButtonThatDeclaresItAndNothingElse) {
+    int spins = 0, stops = 0, other = 0, popup = 0;
+    MenuItemSprite* spin = item(200, 200, &spins);
+    MenuItemSprite* stop = item(200, 200, &stops);
+    MenuItemSprite* beside = item(200, 260, &other);  // no shortcut: never pressed by a key
+    spin->setShortcutKeys({key::kSpace, key::kEnter});
+    stop->setShortcutKeys({key::kSpace});
+    stop->setVisible(false);
+    Menu* menu = Menu::create({spin, stop, beside});
+    scene->addChild(menu, 1);
+    Director& d = Director::instance();
+
+    EXPECT_TRUE(d.keyDown(key::kSpace));
+    EXPECT_TRUE(spin->isSelected()) << "held down: the pressed look, as under a finger";
+    EXPECT_EQ(spins, 0) << "a press acts when it is let go, as a tap does";
+    EXPECT_FALSE(d.keyDown(key::kEnter)) << "one key at a time";
+    d.keyUp(key::kEnter);
+    d.keyUp(key::kSpace);
+    EXPECT_EQ(spins, 1);
+    EXPECT_FALSE(d.keyDown(key::letter('q'))) << "no button declares it";
+
+    // The shown one of two buttons in one place takes the key.
+    spin->setVisible(false);
+    stop->setVisible(true);
+    EXPECT_TRUE(d.keyDown(key::kSpace));
+    d.keyUp(key::kSpace);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(d.keyDown(key::kEnter)) << "the hidden button's key does nothing";
+    d.keyUp(key::kEnter);
+    spin->setVisible(true);
+    stop->setVisible(false);
+
+    // Off, in a menu that is off or hidden: the key does nothing, as a tap would.
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;
+    } cases[] = {
+        {"button off", [&](bool on) { spin->setEnabled(on); }},
+        {"menu off", [&](bool on) { menu->setEnabled(on); }},
+        {"menu hidden", [&](bool on) { menu->setVisible(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(false);
+        EXPECT_FALSE(d.keyDown(key::kSpace));
+        d.keyUp(key::kSpace);
+        c.set(true);
+    }
+    EXPECT_EQ(spins, 1);
+
+    // A popup's button drawn above that declares the key takes it; a popup that takes every touch
+    // in front of the menu leaves the button untouched, and the key acts on nothing beside it.
+    MenuItemSprite* okay = item(600, 400, &popup);
+    okay->setShortcutKeys({key::kEnter});
+    Menu* popupMenu = Menu::create({okay});
+    scene->addChild(popupMenu, 5);
+    d.keyDown(key::kEnter);
+    d.keyUp(key::kEnter);
+    EXPECT_EQ(popup, 1);
+    EXPECT_EQ(spins, 1);
+    popupMenu->removeFromParent(true);
+    std::vector<std::string> log;
+    Recorder* wall = Recorder::make(&log, "wall", Menu::kDefaultTouchPriority - 1, true, true);
+    scene->addChild(wall, 4);
+    d.keyDown(key::kSpace);
+    d.keyUp(key::kSpace);
+    EXPECT_EQ(log, (std::vector<std::string>{"wall began", "wall ended"}));
+    EXPECT_EQ(spins, 1);
+    EXPECT_EQ(other, 0);
+    wall->removeFromParent(true);
+
+    // A key held while the window loses the keyboard presses nothing.
+    d.keyDown(key::kSpace);
+    d.cancelKeys();
+    d.keyUp(key::kSpace);
+    EXPECT_EQ(spins, 1);
+    EXPECT_FALSE(spin->isSelected());
+    d.keyDown(key::kSpace);
+    d.keyUp(key::kSpace);
+    EXPECT_EQ(spins, 2);
 }
 
 TEST_F(InputTest, SliderFollowsTheFingerWithinItsRange) {
