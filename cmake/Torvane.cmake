@@ -36,14 +36,33 @@ if(TORVANE_FUZZ_INSTRUMENT)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# torvane_library(NAME folder-target DEPS ...): one static library from every
-# .cpp below the calling folder (tests and benchmarks live elsewhere).
+# torvane_include_root(TARGET FOLDER): TARGET's headers are found as "FOLDER/...", through
+# a folder of its own in the build tree that holds only a link to FOLDER. A library therefore
+# sees its own headers and those of the libraries it links (they pass their roots on), and an
+# include that points up or sideways to a library it does not link does not compile.
+function(torvane_include_root target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# torvane_library(NAME DEPS ... PRIVATE_DEPS ...): one static library from every .cpp below
+# the calling folder (tests and benchmarks live elsewhere), its headers under its folder's path.
 function(torvane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_definitions(${name} PRIVATE
       TORVANE_VERSION="${PROJECT_VERSION}"
@@ -51,9 +70,9 @@ function(torvane_library name)
   else()
     # A folder whose code has not landed yet still gives a target to link.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  torvane_include_root(${name} ${folder})
 endfunction()
 
 # torvane_test(AREA DEPS ...): one GoogleTest binary test_<area> from every .cpp
@@ -67,6 +86,7 @@ function(torvane_test area)
   endif()
   add_executable(test_${area} ${srcs})
   target_link_libraries(test_${area} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(test_${area} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(test_${area} PRIVATE
     TORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -87,6 +107,8 @@ function(torvane_tool name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  torvane_include_root(${name} ${folder})
   target_compile_definitions(${name} PRIVATE
     TORVANE_VERSION="${PROJECT_VERSION}"
     TORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -118,6 +140,7 @@ function(torvane_fuzz_target name)
   endif()
   add_dependencies(fuzz-targets fuzz_${name})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(fuzz_${name} PRIVATE TORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(TORVANE_LIBFUZZER)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
