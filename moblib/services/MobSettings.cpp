@@ -193,7 +193,8 @@ bool ApplyAssignments(const std::vector<std::string>& assignments, std::string* 
         }
         const std::string key = a.substr(0, eq);
         if (!IsKnown(key.c_str())) {
-            refuse("There is no setting \"" + key + "\" in this program (its settings are " + KnownKeys() + ").");
+            refuse("There is no setting \"" + key + "\" in this program (its settings are " + KnownKeys() +
+                   ").");
             continue;
         }
         Set(key.c_str(), a.substr(eq + 1).c_str(), Source::CommandLine);

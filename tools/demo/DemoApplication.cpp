@@ -1,7 +1,7 @@
 #include "tools/demo/DemoApplication.h"
 
-#include "tools/demo/DemoFont.h"
 #include "platform/engine/Engine.h"
+#include "tools/demo/DemoFont.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // torvane-demo: the engine's demo scene (sprites, labels, menus, particles, lines and every transition).
-#include "tools/demo/DemoApplication.h"
 #include "platform/driver/Driver.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FileUtils.h"
+#include "tools/demo/DemoApplication.h"
 
 #include <CLI/CLI.hpp>
 
