@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers, and helpers for libraries, tests and tools.
 
-add_compile_options(-Wall -Wextra)
+add_compile_options(-Wall -Wextra -Wshadow -Woverloaded-virtual -Wnon-virtual-dtor)
+# GCC 12 reports std::string copies at -O3 as overlapping memcpy calls (GCC bug 105329, a
+# false positive inside libstdc++'s own inlined code); the warning is left to later compilers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 # Warnings are errors in unsanitized builds only: the sanitizers' instrumentation makes GCC warn
 # about code it rewrote itself (string truncation, say).
 if(TORVANE_WERROR AND NOT TORVANE_SANITIZE)

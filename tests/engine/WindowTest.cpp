@@ -265,10 +265,10 @@ TEST_F(WindowTest, WindowRunDrawsTheFramesOfTheHeadlessRun) {
     }
     {
         SceneryApp app;
-        drv::Driver driver;
-        ASSERT_TRUE(driver.start(&app));
-        driver.step(1.0f / 60.0f, 25);
-        ASSERT_TRUE(driver.screenshot(headlessShot));
+        drv::Driver headless;
+        ASSERT_TRUE(headless.start(&app));
+        headless.step(1.0f / 60.0f, 25);
+        ASSERT_TRUE(headless.screenshot(headlessShot));
     }
     std::string a, b;
     ASSERT_TRUE(FileUtils::instance().getContents(windowShot, a));

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{"Draw1743", 1743, 1500, 19},  // the last draw before the top prize
                       DrawCase{"Draw1744", 1744, 2000, 21},  // the top prize's first draw
                       DrawCase{"Draw1751", 1751, 2000, 21}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DrawCase>& p) { return std::string(p.param.name); });
 
 TEST_F(BonusWheelTest, TheWheelTurnsInTicksThatSlowOverTheLastSegmentsWithItsSoundsAndPointer) {
     ASSERT_TRUE(OpenMachine());
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"Level5", 5, 64, "100.00", "1.5 ", 15000},
                       LevelCase{"Level10", 10, 64, "100.00", "2.0 ", 20000},
                       LevelCase{"Level25", 25, 1744, "2000.00", "3.5 ", 700000}),  // separators in the sums
-    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LevelCase>& p) { return std::string(p.param.name); });
 
 TEST_F(BonusWheelTest, ARoundWhoseScreenCannotBeBuiltIsSkippedAndTheLevelUpStillEnds) {
     ASSERT_TRUE(OpenMachine());

@@ -369,6 +369,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, ThirdFreeSpinTest,
                          testing::Values(ThirdSpinCase{"BonusOnFirstSpin", 1},
                                          ThirdSpinCase{"BonusOnSecondSpin", 2},
                                          ThirdSpinCase{"NothingWon", 0}),
-                         [](const testing::TestParamInfo<ThirdSpinCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ThirdSpinCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -297,8 +297,8 @@ TEST_P(PickBonusOrderTest, TotalIsTheSumOfTheDrawWhateverIsTapped) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, PickBonusOrderTest,
     testing::Values(InOrder(), Backwards(), std::vector<int>{6, 0, 11, 3, 9, 1, 7, 10, 2}),
-    [](const testing::TestParamInfo<std::vector<int>>& info) {
-        return std::string(info.index == 0 ? "InOrder" : info.index == 1 ? "Backwards" : "Scattered");
+    [](const testing::TestParamInfo<std::vector<int>>& p) {
+        return std::string(p.index == 0 ? "InOrder" : p.index == 1 ? "Backwards" : "Scattered");
     });
 
 TEST_F(PickBonusTest, TwoQuickTapsBothCountAndAPickedPotTakesNoSecondTap) {

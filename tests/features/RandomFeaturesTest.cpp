@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, FeatureTriggerTest,
                                            TriggerCase{"FourthWaitsWhenTheWaitIsFive", true, 3, 1, false},
                                            TriggerCase{"EighthAlwaysDraws", true, 7, 4, true},
                                            TriggerCase{"PastEightAlwaysDraws", true, 11, 4, true}),
-                         [](const ::testing::TestParamInfo<TriggerCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TriggerCase>& p) {
+                             return std::string(p.param.name);
                          });
 
 // ---- The experience feature ----------------------------------------------------------------------
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{"NineteenAndTwo", {0, 19}, 70, 1, 0, true},
         // 20 already gathered (a jackpot not paid): one piece, and the jackpot pays.
         PiecesCase{"TwentyAlready", {10, 0, 10}, 0, 1, 0, true}),
-    [](const ::testing::TestParamInfo<PiecesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PiecesCase>& p) { return std::string(p.param.name); });
 
 // ---- The strips, the next spin and the strip's tap ----------------------------------------------
 

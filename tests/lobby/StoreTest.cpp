@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"Boosters", STORE_SECTION_BOOSTERS, 2, BoosterItem(2), 13, 0ULL, 90},
                       PurchaseCase{"SpecialSale", STORE_SECTION_SPECIAL_SALE, 0, SpecialSaleItem(0), 7,
                                    42000000ULL, 6}),
-    [](const ::testing::TestParamInfo<PurchaseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PurchaseCase>& p) { return std::string(p.param.name); });
 
 // The sales change the coin offers; the special sale ignores them.
 struct SaleCase {
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                                19000000ULL, 2, "sale_burst.png"},
                       SaleCase{"SpecialSaleIgnoresDoubleCoins", "sale,2\n", false, 7,
                                "300,000 +40% = 420,000 + 6 BOOSTERS", 42000000ULL, 6, "burst_2x"}),
-    [](const ::testing::TestParamInfo<SaleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SaleCase>& p) { return std::string(p.param.name); });
 
 // What the billing answers decides what the player sees; only bought and already-owned purchases
 // are consumed and credited.
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         ResultCase{"AlreadyOwned", 4, CSceneStore::STATE_DISPLAY_MESSAGE_WAIT, "Product already purchased",
                    "Product restored.", true}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ResultCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StoreTest, LastChanceAtMostEveryFourSecondsAndNeverAfterABuyPress) {
     ASSERT_TRUE(OpenStore());
@@ -431,34 +431,34 @@ const char* const kCommError =
 INSTANTIATE_TEST_SUITE_P(
     Failures, StoreFailureTest,
     ::testing::Values(FailureCase{"NoNetwork",
-                                  [](StoreTest& t) {
-                                      static_cast<StoreFailureTest&>(t).Fake().Answer(
+                                  [](StoreTest& test) {
+                                      static_cast<StoreFailureTest&>(test).Fake().Answer(
                                           host::kHelperClass, "CheckReachability", host::kSigInt,
                                           host::Value{int32_t{0}});
                                   },
                                   "COMMUNICATIONS ERROR", kCommError, 0.0f},
                       FailureCase{"BillingNeverConnects",
-                                  [](StoreTest& t) {
-                                      static_cast<StoreFailureTest&>(t).Table().Define(
+                                  [](StoreTest& test) {
+                                      static_cast<StoreFailureTest&>(test).Table().Define(
                                           host::kStoreClass, "IsStoreAvailable", host::kSigBool,
                                           [](const host::Args&) { return host::Value{false}; });
                                   },
                                   "ERROR", "App requires latest Google Play store.", 11.0f},
                       FailureCase{"PurchasesRestricted",
-                                  [](StoreTest& t) {
-                                      static_cast<StoreFailureTest&>(t).Table().Define(
+                                  [](StoreTest& test) {
+                                      static_cast<StoreFailureTest&>(test).Table().Define(
                                           host::kStoreClass, "CanMakePurchases", host::kSigBool,
                                           [](const host::Args&) { return host::Value{false}; });
                                   },
                                   "PURCHASES", "In-app purchases are restricted.", 0.0f},
                       FailureCase{"ProductListNeverArrives",
-                                  [](StoreTest& t) {
-                                      static_cast<StoreFailureTest&>(t).Table().Define(
+                                  [](StoreTest& test) {
+                                      static_cast<StoreFailureTest&>(test).Table().Define(
                                           host::kStoreClass, "RequestProductList", host::kSigVoid,
                                           [](const host::Args&) { return host::Value{}; });
                                   },
                                   "COMMUNICATIONS ERROR", kCommError, 21.0f}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StoreTest, PurchasesLeftUnconsumedAreDeliveredAgainAndCredited) {
     // A purchase the billing holds but never consumed (the program died before it could).

@@ -302,6 +302,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"QueryReplyNested1000Deep", Fault::DeepJson, true, false, false},
                       FaultCase{"UpdateFileNamesTheStateFiles", Fault::UpdateNamesStateFiles, true, true,
                                 true}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GoldUnderTwoHundred", {{"spsale4", 2}, {"acoin3", 1}}, "PD1: 00100000002000!190 VIP-Gold"},
         DigestCase{"PlatinumFromTwoHundred", {{"acoin7", 2}}, "PD1: 00000020000000!200 VIP-Platinum"},
         DigestCase{"CountsPastZStayPrintable", {{"acoin1", 40}}, "PD1: ~0000000000000!80 VIP-Silver"}),
-    [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DigestCase>& p) { return std::string(p.param.name); });
 
 TEST(PurchaseDigestMatchTest, BareProductNamesInTheLogMatchToo) {
     ClearPurchaseLog();
