@@ -34,7 +34,7 @@ void CSceneChangeBlack::update(float dt) {
     m_fTimer += dt;
     if (m_fTimer <= kPause) return;
     unscheduleUpdate();
-    if (g_eNextScene < SCENE_MENU) g_bRestoreReels = g_bFromBonus;
+    if (SceneIsPartOfTheMachine(g_eNextScene)) g_bRestoreReels = g_bFromBonus;
     // A value the factory builds no scene for leaves the black screen up.
     if (eng::Scene* next = SceneClassFactory(g_eNextScene)) MobFadeToScene(next, kFade);
 }

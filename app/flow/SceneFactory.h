@@ -18,5 +18,10 @@ eng::Scene* SceneClassFactory(eGameScene scene);
 // The machine's scene value: SCENE_GAME.
 eGameScene GetCurrentGameSceneEnum();
 
+// Whether `scene` belongs to the machine's round trip (the machine, its pick bonus and its help
+// pages): entering one of them through the black change restores the reels the machine kept
+// when it left for the pick bonus.
+bool SceneIsPartOfTheMachine(eGameScene scene);
+
 // Registers (or, with null, removes) the builder of a scene value.
 void SetSceneBuilder(eGameScene scene, SceneBuilder builder);
