@@ -31,6 +31,8 @@ host::DesktopHost* MobInstallDesktopHost() {
     config.billing.purchaseStatus = MobSettings::GetInt(MobStoreSettingKeys::kSandboxStatus, 1);
     config.billing.delayMs = MobSettings::GetInt(MobStoreSettingKeys::kSandboxDelayMs, 300);
     config.billing.pricesPath = MobSettings::GetString(MobStoreSettingKeys::kSandboxPrices);
+    // The sandbox's own record of what was bought and not yet consumed, like a billing service's.
+    if (!config.docDir.empty()) config.billing.ledgerPath = config.docDir + "sandbox_purchases.txt";
     g_desktop = std::make_unique<host::DesktopHost>(config);
     host::Bridge::SetHost(g_desktop.get());
     return g_desktop.get();

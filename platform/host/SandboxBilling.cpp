@@ -1,8 +1,13 @@
 #include "platform/host/SandboxBilling.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/host/HostClasses.h"
@@ -57,6 +62,32 @@ const struct {
     {"rer.evazurudari.zizavevovozoraved.abooster3", 1499},
 };
 
+constexpr const char* kLedgerEntry = "owned ";
+
+// Replaces `path` with `text` so that a crash leaves the old file or the new one: a new file beside
+// it (made afresh, never opened through a link left there), flushed, renamed over it.
+bool WriteFileDurably(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
 }  // namespace
 
 SandboxBilling::SandboxBilling(SandboxBillingConfig config)
@@ -65,10 +96,39 @@ SandboxBilling::SandboxBilling(SandboxBillingConfig config)
     m_prices = ReadPriceFile(m_pricesPath);
     m_bPricesFromFile = !m_prices.empty();
     if (!m_bPricesFromFile) m_prices = ListPrices();
+    m_ledgerPath = config.ledgerPath;
+    LoadLedger();
 }
 
 SandboxBilling::~SandboxBilling() {
-    m_bStopping = true;
+    Stop();
+}
+
+void SandboxBilling::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(m_stopLock);
+        m_bStopping = true;
+    }
+    m_stopWake.notify_all();
+}
+
+void SandboxBilling::LoadLedger() {
+    if (m_ledgerPath.empty()) return;
+    std::ifstream in(m_ledgerPath);
+    std::string line;
+    std::lock_guard<std::mutex> guard(m_lock);
+    while (in && std::getline(in, line))
+        if (line.compare(0, std::strlen(kLedgerEntry), kLedgerEntry) == 0)
+            m_owned.insert(Trim(line.substr(std::strlen(kLedgerEntry))));
+}
+
+void SandboxBilling::SaveLedgerLocked() {
+    if (m_ledgerPath.empty()) return;
+    std::ostringstream text;
+    text << "# sandbox billing: purchases bought and not yet consumed (nothing was charged)\n";
+    for (const std::string& id : m_owned) text << kLedgerEntry << id << "\n";
+    if (!WriteFileDurably(m_ledgerPath, text.str()))
+        std::fprintf(stderr, "sandbox billing: cannot write %s\n", m_ledgerPath.c_str());
 }
 
 std::string SandboxBilling::DefaultPricesPath() {
@@ -139,7 +199,12 @@ void SandboxBilling::Note(const std::string& line) {
 void SandboxBilling::Answer(std::function<void()> task, bool delayed) {
     const int delay = delayed ? m_nDelayMs.load() : 0;
     m_thread.Post([this, delay, task = std::move(task)] {
-        if (delay > 0 && !m_bStopping) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        if (delay > 0) {
+            std::unique_lock<std::mutex> lock(m_stopLock);
+            m_stopWake.wait_for(lock, std::chrono::milliseconds(delay),
+                                [this] { return m_bStopping.load(); });
+        }
+        if (m_bStopping) return;  // dropped: what it concerns stays owned
         task();
     });
 }
@@ -175,12 +240,14 @@ void SandboxBilling::DefineOn(TableHost& table) {
         const int status = Listed(id) ? m_nPurchaseStatus.load() : kUnknownProduct;
         Note("purchase of " + id + " (" + Price(id) + ", not charged) answered with status " +
              std::to_string(status));
+        // Owned from now on, whether or not the answer reaches the game.
+        if (status == kPurchased || status == kAlreadyOwned) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_owned.insert(id);
+            SaveLedgerLocked();
+        }
         Answer(
-            [this, id, status] {
-                if (status == kPurchased || status == kAlreadyOwned) {
-                    std::lock_guard<std::mutex> guard(m_lock);
-                    m_owned.insert(id);
-                }
+            [id, status] {
                 Bridge::CallNative(kStoreClass, "BuyProductCallback", kSigVoidStringInt,
                                    {Value{id}, Value{static_cast<int32_t>(status)}});
             },
@@ -196,11 +263,26 @@ void SandboxBilling::DefineOn(TableHost& table) {
                 {
                     std::lock_guard<std::mutex> guard(m_lock);
                     owned = m_owned.count(id) != 0;
-                    if (owned && consumable) m_owned.erase(id);
                 }
-                Note("consumption of " + id + (owned ? " confirmed" : " refused: not owned"));
-                Bridge::CallNative(kStoreClass, "ConsumeProductCallback", kSigVoidStringBool,
-                                   {Value{id}, Value{owned}});
+                if (!owned) {
+                    Note("consumption of " + id + " refused: not owned");
+                    Bridge::CallNative(kStoreClass, "ConsumeProductCallback", kSigVoidStringBool,
+                                       {Value{id}, Value{false}});
+                    return;
+                }
+                // Taken off the owned list only once the game has its answer; an answer that reached
+                // nobody leaves the purchase owned, to be reported again.
+                if (!Bridge::CallNative(kStoreClass, "ConsumeProductCallback", kSigVoidStringBool,
+                                        {Value{id}, Value{true}})) {
+                    Note("consumption of " + id + " not delivered: still owned");
+                    return;
+                }
+                Note("consumption of " + id + " confirmed");
+                if (!consumable) return;
+                std::lock_guard<std::mutex> guard(m_lock);
+                auto unit = m_owned.find(id);
+                if (unit != m_owned.end()) m_owned.erase(unit);
+                SaveLedgerLocked();
             },
             true);
         return Value{};

@@ -4,8 +4,14 @@
 // prices come from a small text file shipped with the game (or from the list prices when it is
 // missing), and every purchase and consumption is answered from a thread of its own after a short
 // delay, with the result the configuration or a test asks for. Nothing is ever charged.
+//
+// Like a real billing service it keeps what was bought and not yet consumed, in a file when one is
+// given, so that a purchase whose answer never reached the game (the game quit or was killed first) is
+// reported again by CheckForPurchasedConsumables at the next start. A consumption is taken off the
+// owned list only once its answer has been delivered to the game.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -25,6 +31,8 @@ struct SandboxBillingConfig {
     int delayMs = 300;
     // The result of every purchase: 1 bought, 2 cancelled, 4 already owned, anything else failed.
     int purchaseStatus = 1;
+    // The file that keeps the owned, unconsumed purchases across runs; empty: kept in memory only.
+    std::string ledgerPath;
 };
 
 class SandboxBilling {
@@ -37,7 +45,7 @@ public:
     static constexpr int kUnknownProduct = 5;
 
     explicit SandboxBilling(SandboxBillingConfig config = {});
-    ~SandboxBilling();  // delivers what is still queued (without the delay), then stops its thread
+    ~SandboxBilling();  // Stop(), then ends its thread
     SandboxBilling(const SandboxBilling&) = delete;
     SandboxBilling& operator=(const SandboxBilling&) = delete;
 
@@ -48,14 +56,18 @@ public:
     int PurchaseStatus() const { return m_nPurchaseStatus; }
     void SetDelayMs(int ms) { m_nDelayMs = ms < 0 ? 0 : ms; }
     int DelayMs() const { return m_nDelayMs; }
-    // Blocks until every answer posted so far has been delivered.
+    // Blocks until every answer posted so far has been delivered (or dropped after Stop).
     void Drain() { m_thread.Drain(); }
+    // Answers nothing more: a delay under way ends at once and what is still queued is dropped, the
+    // purchases it concerns staying owned (and in the ledger) for the next start. Returns at once.
+    void Stop();
     bool IsAnswerThread() const { return m_thread.IsCurrent(); }
 
     // What the host has been told and holds, for tests and tools.
     std::vector<std::string> ProductList() const;
-    // Bought and not yet consumed.
+    // Bought and not yet consumed, one entry per purchase.
     std::vector<std::string> Owned() const;
+    const std::string& LedgerPath() const { return m_ledgerPath; }
     // The lines written to the host's log, oldest first.
     std::vector<std::string> LogLines() const;
     // The display price of a product ("" for a product without one).
@@ -77,17 +89,23 @@ private:
     // Runs `task` on the answer thread, after the delay when `delayed`.
     void Answer(std::function<void()> task, bool delayed);
     bool Listed(const std::string& productId) const;
+    // The owned list from the ledger file, and back to it (durably); m_lock held for the second.
+    void LoadLedger();
+    void SaveLedgerLocked();
 
     std::atomic<int> m_nPurchaseStatus;
     std::atomic<int> m_nDelayMs;
     std::atomic<bool> m_bStopping{false};
+    std::mutex m_stopLock;
+    std::condition_variable m_stopWake;
     std::string m_pricesPath;
+    std::string m_ledgerPath;
     bool m_bPricesFromFile = false;
     std::map<std::string, std::string> m_prices;  // fixed after construction
 
     mutable std::mutex m_lock;
     std::vector<std::string> m_products;
-    std::set<std::string> m_owned;
+    std::multiset<std::string> m_owned;
     std::vector<std::string> m_log;
 
     HostThread m_thread;  // last, so it stops before the members its tasks use go

@@ -135,6 +135,61 @@ TEST_F(SandboxBillingTest, PurchaseResultIsTheOneAskedFor) {
     EXPECT_TRUE(m_billing->Owned().empty());
 }
 
+// What was bought and not consumed outlives the sandbox in its ledger file: a purchase whose answer was
+// still waiting when the program quit, and a consumption whose answer reached nobody, are owned at
+// the next start and reported again; a delivered consumption is gone for good.
+TEST_F(SandboxBillingTest, OwnedPurchasesOutliveTheProgramInTheLedger) {
+    const std::string ledger = m_tmp / "sandbox_purchases.txt";
+    const std::string kCoin2 = "rer.evazurudari.zizavevovozoraved.acoin2";
+    auto start = [&](int delayMs) {
+        host::SandboxBillingConfig config;
+        config.delayMs = delayMs;
+        config.pricesPath = m_tmp / "none.txt";
+        config.ledgerPath = ledger;
+        m_billing = std::make_unique<SandboxBilling>(config);
+        m_billing->DefineOn(m_table);
+        List({kCoin1, kCoin2});
+    };
+    start(1);
+    Call("PurchaseItem", "(Ljava/lang/String;)V", {Value{kCoin1}});
+    Call("PurchaseItem", "(Ljava/lang/String;)V", {Value{kCoin1}});  // two purchases, two to consume
+    Call("PurchaseItem", "(Ljava/lang/String;)V", {Value{kCoin2}});
+    m_billing->Drain();
+    Call("ConsumeProduct", "(Ljava/lang/String;Z)V", {Value{kCoin2}, Value{true}});
+    m_billing->Drain();
+    EXPECT_EQ(m_billing->Owned(), (std::vector<std::string>{kCoin1, kCoin1}));
+
+    // A consumption nobody hears (the game's store is gone) is not taken.
+    Bridge::UnregisterNatives(kStore);
+    Call("ConsumeProduct", "(Ljava/lang/String;Z)V", {Value{kCoin1}, Value{true}});
+    m_billing->Drain();
+    EXPECT_EQ(m_billing->Owned().size(), 2u);
+
+    // Quitting with a purchase's answer still waiting (a long delay) drops the answer, not the purchase.
+    m_billing->SetDelayMs(60000);
+    Call("PurchaseItem", "(Ljava/lang/String;)V", {Value{kCoin2}});
+    m_billing->Stop();
+    m_billing->Drain();  // the delay ends at once
+    m_billing.reset();
+
+    // The next start owns all three and reports each again.
+    SetUp();
+    start(1);
+    EXPECT_EQ(m_billing->Owned(), (std::vector<std::string>{kCoin1, kCoin1, kCoin2}));
+    m_heard.events.clear();
+    Call("CheckForPurchasedConsumables", "()V");
+    m_billing->Drain();
+    EXPECT_EQ(m_heard.events, (std::vector<std::string>{"buy " + kCoin1 + " 4", "buy " + kCoin1 + " 4",
+                                                        "buy " + kCoin2 + " 4"}));
+    for (const std::string& id : {kCoin1, kCoin1, kCoin2, kCoin2})
+        Call("ConsumeProduct", "(Ljava/lang/String;Z)V", {Value{id}, Value{true}});
+    m_billing->Drain();
+    EXPECT_EQ(m_heard.events.back(), "consume " + kCoin2 + " refused");  // each consumed once
+    EXPECT_TRUE(m_billing->Owned().empty());
+    start(1);
+    EXPECT_TRUE(m_billing->Owned().empty());
+}
+
 TEST_F(SandboxBillingTest, PricesComeFromTheFileOrFromTheListPrices) {
     auto price = [](const std::string& id) {
         return Bridge::CallString(kStore, "GetItemPrice", "(Ljava/lang/String;)Ljava/lang/String;",
