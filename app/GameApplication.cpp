@@ -7,6 +7,7 @@
 #include "data/store/StoreCatalog.h"
 #include "data/store/StorePurchases.h"
 #include "moblib/reels/MobReels.h"
+#include "moblib/services/MobFile.h"
 #include "moblib/services/MobHost.h"
 #include "moblib/services/MobSettings.h"
 #include "moblib/sound/MobSoundManager.h"
@@ -28,6 +29,7 @@ unsigned MobForegroundReturnCount() {
 bool MobSavePlayerState() {
     CSettings settings;
     if (!settings.SaveBinary(kStateFileName)) return false;
+    StorePlayerStateSaved();  // the purchases credited so far are in the file
     return settings.SaveBackup(kStateFileName);
 }
 
@@ -68,11 +70,17 @@ bool CGameApplication::launchFinished() {
     InitGameData();
     MoneyResetMeters();
     if (g_pCurrentMathModel) g_pCurrentMathModel->SetRTP(92);
+    // Purchases an earlier run had consumed and not yet saved are credited at the first frame.
+    char ledger[CMobFile::kMaxPathLength + 1];
+    StoreOpenPurchaseLedger(CMobFile::GetFileWithDocPath(ledger, kPurchaseLedgerFileName));
     if (m_pStore) {
         m_pStore->SetRequestProductsCallBack(this, &CGameApplication::RequestProductsCallbackWrapper);
         m_pStore->SetBuyProductCallback(this, &CGameApplication::BuyProductsCallbackWrapper);
         m_pStore->SetConsumeProductCallback(this, &CGameApplication::ConsumeProductCallbackWrapper);
         m_pStore->InitStore(MobStorePublicKey().c_str());
+        // What the billing still holds unconsumed (its answer never reached an earlier run) is reported
+        // again now, then consumed and credited like a new purchase.
+        m_pStore->ProcessConsumables(kNumStoreProducts, g_pProducts);
     }
     director.getScheduler().schedule([this](float) { ApplyConsumedPurchases(); }, this, kPurchaseStepKey);
     m_bLaunched = true;
@@ -83,7 +91,9 @@ bool CGameApplication::launchFinished() {
 void CGameApplication::enteredBackground() {
     eng::Director::instance().stopAnimation();
     CMobSoundManager::SharedSoundManager()->Pause();
-    if (g_bSafeToSaveData) MobSavePlayerState();
+    if (!g_bSafeToSaveData) return;
+    StoreApplyQueuedPurchases();  // a purchase consumed by now is in this save
+    MobSavePlayerState();
 }
 
 void CGameApplication::willEnterForeground() {

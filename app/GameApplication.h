@@ -12,7 +12,8 @@ public:
 
     // Starts the library, the player's state and the machine's math, then runs the preload scene.
     bool launchFinished() override;
-    // Stops the frames and the sound and saves the player's state once it has been loaded.
+    // Stops the frames and the sound and, once the player's state has been loaded, credits the
+    // purchases consumed by now and saves. Every way the program ends passes here or saves itself.
     void enteredBackground() override;
     // Marks the return, asks for the server clock again, restarts the frames and the sound.
     void willEnterForeground() override;
@@ -26,8 +27,8 @@ public:
     static CMobStore* m_pStore;
 
     // The store's answers, called on the host's thread. The product list needs nothing (the store
-    // polls for it); a purchase bought or already owned is consumed; a consumed purchase is queued
-    // and credited on the main thread at the next frame.
+    // polls for it); a purchase bought or already owned is consumed; a consumed purchase is queued,
+    // written to the purchase ledger, and credited on the main thread at the next frame.
     void RequestProductsCallbackFunc();
     void BuyProductCallbackFunc(const char* pszProductId, int nStatus);
     void ConsumeProductCallbackFunc(const char* pszProductId, bool bSuccess);

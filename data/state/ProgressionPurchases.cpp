@@ -29,6 +29,13 @@ int LogPurchase(const char* productId) {
     return LogPurchaseOnDay(productId, GetCurrentDay());
 }
 
+int PurchaseLogCount(const char* productId) {
+    if (!productId) return 0;
+    for (const sPurchaseLogInfo& e : g_sPurchaseLogInfo)
+        if (e.szProductId && std::strcmp(e.szProductId, productId) == 0) return e.nCount;
+    return 0;
+}
+
 void ClearPurchaseLog() {
     for (sPurchaseLogInfo& e : g_sPurchaseLogInfo) {
         MobStrFree(e.szProductId);

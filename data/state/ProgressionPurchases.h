@@ -7,3 +7,6 @@ int LogPurchaseOnDay(const char* productId, unsigned long long day);
 
 // The same for today (GetCurrentDay).
 int LogPurchase(const char* productId);
+
+// How many purchases of productId the log counts (0 when it has no entry).
+int PurchaseLogCount(const char* productId);

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "data/state/ProgressionPurchases.h"
 #include "data/store/StoreCatalog.h"
 #include "data/store/StorePurchases.h"
 #include "platform/host/SandboxBilling.h"
+#include "tests/support/TempDirTestSupport.h"
 
 namespace {
 
@@ -30,6 +36,13 @@ protected:
         StoreClearQueuedPurchases();
     }
 };
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::string Describe(const sStoreOffer& offer) {
     char text[96];
@@ -94,9 +107,9 @@ TEST_F(StoreCatalogTest, CreditingAConsumedPurchase) {
     // Queued from another thread, nothing changes until the main thread applies the queue.
     StoreQueueConsumedPurchase(g_pProducts[2].pszProductId);
     StoreQueueConsumedPurchase(g_pProducts[11].pszProductId);
-    StoreQueueConsumedPurchase("not.in.the.catalogue");
+    StoreQueueConsumedPurchase("not.in.the.catalogue");  // not even queued
     EXPECT_EQ(g_nCreditsAvailable, 100000u);
-    EXPECT_EQ(StoreQueuedPurchaseCount(), 3);
+    EXPECT_EQ(StoreQueuedPurchaseCount(), 2);
     EXPECT_EQ(StoreApplyQueuedPurchases(), 2);
     EXPECT_EQ(StoreQueuedPurchaseCount(), 0);
     EXPECT_EQ(g_nCreditsAvailable, 100000u + 14000000u);
@@ -121,6 +134,62 @@ TEST_F(StoreCatalogTest, CreditingAConsumedPurchase) {
     EXPECT_EQ(g_nCreditsAvailable, 100000u);
     EXPECT_FALSE(g_bMadePurchase);
     EXPECT_EQ(g_dwLastPurchaseDayCount, 15u);
+}
+
+// A consumed purchase stays in the ledger file until a save holds its credit. Whatever moment the
+// program dies at, the next start (the saved state as it was at that moment, and the ledger) credits
+// it exactly once.
+TEST_F(StoreCatalogTest, TheLedgerCreditsAConsumedPurchaseOnceWhereverTheProgramDied) {
+    const char* coins = g_pProducts[1].pszProductId;  // 50,000 coins + 25% and 1 booster
+    const unsigned long long packCredits = 6250000;
+    enum Death {
+        kBeforeTheCredit,
+        kBeforeTheSave,
+        kBeforeTheLedgerWasCleared,
+        kNever
+    };
+    for (Death death : {kBeforeTheCredit, kBeforeTheSave, kBeforeTheLedgerWasCleared, kNever}) {
+        SCOPED_TRACE(death);
+        testsupport::TempDir tmp;
+        const std::string ledger = (tmp.path() / "ls_purchases.dat").string();
+        Reset();
+        ClearPurchaseLog();
+        LogPurchase(coins);  // bought once before: the log's count starts at 1
+        StoreOpenPurchaseLedger(ledger.c_str());
+        // The host thread's report is on disk before it returns.
+        StoreQueueConsumedPurchase(coins);
+        EXPECT_NE(ReadFile(ledger).find("consumed " + std::string(coins)), std::string::npos);
+        bool savedCredit = false;
+        if (death != kBeforeTheCredit) {
+            ASSERT_EQ(StoreApplyQueuedPurchases(), 1);
+            EXPECT_NE(ReadFile(ledger).find("credited " + std::string(coins) + " 2"), std::string::npos);
+            if (death != kBeforeTheSave) savedCredit = true;  // the state file now holds the credit
+            if (death == kNever) {
+                StorePlayerStateSaved();
+                EXPECT_FALSE(std::filesystem::exists(ledger));
+            }
+        }
+        // The next start: the state as last saved, then the ledger.
+        StoreClearQueuedPurchases();
+        Reset();
+        ClearPurchaseLog();
+        LogPurchase(coins);
+        unsigned long long balance = 100000;
+        if (savedCredit) {
+            LogPurchase(coins);
+            balance += packCredits;
+        }
+        g_nCreditsAvailable = balance;
+        StoreOpenPurchaseLedger(ledger.c_str());
+        const int expected = savedCredit ? 0 : 1;
+        EXPECT_EQ(StoreQueuedPurchaseCount(), expected);
+        EXPECT_EQ(StoreApplyQueuedPurchases(), expected);
+        StorePlayerStateSaved();
+        EXPECT_EQ(g_nCreditsAvailable, 100000u + packCredits);
+        EXPECT_EQ(PurchaseLogCount(coins), 2);
+        EXPECT_FALSE(std::filesystem::exists(ledger));
+        StoreClearQueuedPurchases();
+    }
 }
 
 TEST_F(StoreCatalogTest, TheSandboxListsTheCataloguesProductsAtTheirListPrices) {

@@ -10,6 +10,10 @@
 //     free spins since the start equal the spins the file counts beyond the ones it was started with;
 //   - the next start loads that file: its meters start from the loaded balance (raised to the start-up
 //     floor of 100000), and nothing is ever put aside as a file that failed to load.
+// The runs also buy coin packs through the store's sandbox billing, answered after a random delay, so
+// kills fall on purchases in flight: every consumption the billing confirmed is in the purchase log of
+// the last loadable save (credited before the kill, or at a later start from the purchase ledger or
+// from the billing's report of what it still holds).
 // CI does 50 kills; TORVANE_KILLS=200 (or any number) sets the count by hand.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -92,9 +96,14 @@ Saved ReadSaved(const fs::path& file) {
 }
 
 // torvane-soak on the folder; its output goes to a file there.
-pid_t StartGame(const fs::path& dir, int round, unsigned seed, unsigned long long spins) {
+pid_t StartGame(const fs::path& dir, int round, unsigned seed, unsigned long long spins, int buyEvery = 0,
+                int billingDelayMs = 0) {
     const std::string program = TORVANE_BINARY_DIR "/bin/torvane-soak";
     std::vector<std::string> args = {program,
+                                     "--buy-every",
+                                     std::to_string(buyEvery),
+                                     "--set",
+                                     "store.sandbox_delay_ms=" + std::to_string(billingDelayMs),
                                      "--data-dir",
                                      (dir / "doc").string(),
                                      "--seed",
@@ -128,6 +137,34 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
+// How many purchases the state file's purchase log counts.
+int PurchasesSaved(const fs::path& file) {
+    const auto dump =
+        testsupport::RunProgram(TORVANE_BINARY_DIR "/bin/torvane-save", {"dump", file.string()});
+    std::istringstream lines(dump.out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string tag, name, id;
+        int n = 0;
+        if (words >> tag >> name >> id >> n && name.rfind("g_sPurchaseLogInfo[", 0) == 0) count += n;
+    }
+    return count;
+}
+
+// The consumptions the sandbox billing confirmed to the game in one run's output.
+int PurchasesConfirmed(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line;
+    int count = 0;
+    const std::string prefix = "sandbox billing: consumption of ", suffix = " confirmed";
+    while (std::getline(lines, line))
+        count += line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + suffix.size() &&
+                 line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return count;
+}
+
 int KillCount() {
     if (const char* n = std::getenv("TORVANE_KILLS")) return std::max(1, std::atoi(n));
     return 50;
@@ -157,11 +194,15 @@ TEST(GameKillTest, EveryKillLeavesALoadableSaveOfACompletedJournalLine) {
     const int kills = KillCount();
     std::mt19937 random(20261223);
     std::uniform_int_distribution<int> delayMs(0, 1500);
+    std::uniform_int_distribution<int> billingDelayMs(0, 250);
+    const int purchasesAtStart = PurchasesSaved(stateFile);
+    int confirmed = 0;
     int freeSpinStarting = 0, beforeAnySave = 0, atLastLine = 0, atLineBefore = 0, unchanged = 0,
         spinsPlayed = 0;
     for (int round = 1; round <= kills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t pid = StartGame(dir, round, static_cast<unsigned>(round) + 1, 1000000);
+        const pid_t pid =
+            StartGame(dir, round, static_cast<unsigned>(round) + 1, 1000000, 5, billingDelayMs(random));
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
@@ -171,6 +212,7 @@ TEST(GameKillTest, EveryKillLeavesALoadableSaveOfACompletedJournalLine) {
             << "the game ended before its kill:\n"
             << ReadText(dir / ("out-" + std::to_string(round)));
 
+        confirmed += PurchasesConfirmed(ReadText(dir / ("out-" + std::to_string(round))));
         const std::vector<JournalLine> lines = ReadJournal(dir / ("journal-" + std::to_string(round)));
         // The run started from the file the last round left: its meters start from that balance.
         for (const JournalLine& l : lines) {
@@ -228,13 +270,60 @@ TEST(GameKillTest, EveryKillLeavesALoadableSaveOfACompletedJournalLine) {
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(last.front().start, std::max(loaded.balance, kStartFloor));
 
+    // That start credited what the kills left consumed and unsaved (the purchase ledger) and what the
+    // billing still held (reported again, consumed, credited), and saved it all before it ended.
+    const std::string lastOutput = ReadText(dir / ("out-" + std::to_string(kills + 1)));
+    confirmed += PurchasesConfirmed(lastOutput);
+    EXPECT_FALSE(fs::exists(dir / "doc" / "ls_purchases.dat")) << ReadText(dir / "doc" / "ls_purchases.dat");
+    EXPECT_EQ(ReadText(dir / "doc" / "sandbox_purchases.txt").find("owned "), std::string::npos)
+        << ReadText(dir / "doc" / "sandbox_purchases.txt");
+    const int saved = PurchasesSaved(stateFile) - purchasesAtStart;
+    EXPECT_GT(confirmed, 0) << "no purchase was made";
+    // A kill between the game's ledger line and the billing's confirmation may credit a purchase that
+    // is then reported and confirmed once more; a confirmed purchase is never missing.
+    EXPECT_GE(saved, confirmed) << "a purchase the billing confirmed is in no save";
+
     std::printf(
         "kills: %d; the state file held the last journal line %d times, the line before it %d times "
         "(killed between the line and its rename), no line yet %d times; %d rounds left the file as "
         "they found it; %d spins saved across the kills; %d saves fell between a free spin's meter and its "
-        "start\n",
-        kills, atLastLine, atLineBefore, beforeAnySave, unchanged, spinsPlayed, freeSpinStarting);
+        "start; purchases: %d confirmed by the billing, %d in the last save\n",
+        kills, atLastLine, atLineBefore, beforeAnySave, unchanged, spinsPlayed, freeSpinStarting, confirmed,
+        saved);
     EXPECT_EQ(atLastLine + atLineBefore + beforeAnySave, kills);
+}
+
+// The player quits right after buying: the billing's answer is still on its way when the last save is
+// made. The purchase is not lost: the billing keeps it, the next start has it reported again, consumes
+// and credits it, and a start after that credits nothing more.
+TEST(GamePurchaseTest, AQuitWithAPurchaseInFlightIsCreditedOnceAtTheNextStart) {
+    testsupport::TempDir tmp("torvane-quit-buy");
+    ASSERT_TRUE(tmp.ok());
+    const fs::path dir = tmp.path();
+    auto play = [&](int round, unsigned long long spins, int buyEvery, int delayMs) {
+        const pid_t pid = StartGame(dir, round, 7, spins, buyEvery, delayMs);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        const std::string out = ReadText(dir / ("out-" + std::to_string(round)));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        return out;
+    };
+    play(0, 2, 0, 0);
+    const int before = PurchasesSaved(dir / "doc" / "ud.dat");
+
+    // The purchase at the last paid spin; its answer comes 1.5 s later, long after the run has ended.
+    const std::string bought = play(1, 5, 5, 1500);
+    EXPECT_NE(bought.find("sandbox billing: purchase of"), std::string::npos) << bought;
+    EXPECT_EQ(PurchasesConfirmed(bought), 0) << bought;
+    EXPECT_EQ(PurchasesSaved(dir / "doc" / "ud.dat"), before);
+
+    const std::string next = play(2, 2, 0, 0);
+    EXPECT_EQ(PurchasesConfirmed(next), 1) << next;
+    EXPECT_EQ(PurchasesSaved(dir / "doc" / "ud.dat"), before + 1);
+
+    const std::string after = play(3, 2, 0, 0);
+    EXPECT_EQ(PurchasesConfirmed(after), 0) << after;
+    EXPECT_EQ(PurchasesSaved(dir / "doc" / "ud.dat"), before + 1);
 }
 
 }  // namespace

@@ -25,10 +25,12 @@
 #include "app/GameApplication.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "data/store/StoreCatalog.h"
 #include "main/AutoPlayer.h"
 #include "main/EmbeddedServer.h"
 #include "main/SceneTable.h"
 #include "moblib/services/MobSettings.h"
+#include "moblib/store/MobStore.h"
 #include "platform/driver/Driver.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     std::string dataDir;
     double saveChance = 0.0;
+    unsigned long long buyEvery = 0;
     bool draw = false;
     float frameTime = 1.0f / 30.0f;  // the game plays at most this much time a frame
     std::vector<std::string> settings;
@@ -114,6 +117,8 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", frameTime, "Game time of one frame, in seconds")
         ->capture_default_str()
         ->check(CLI::Range(0.001, 1.0));
+    app.add_option("--buy-every", buyEvery,
+                   "Buy a coin pack through the store's billing every N paid spins (0: never)");
     app.add_flag("--draw", draw, "Draw every frame (default: update only)");
     app.add_option("--set", settings, "A setting section.name=value (repeatable)");
     CLI11_PARSE(app, argc, argv);
@@ -141,6 +146,7 @@ int main(int argc, char** argv) {
 
     RegisterGameScenes();
     int status = 0;
+    std::chrono::steady_clock::time_point quitStart;
     {
         CGameApplication game;
         drv::Settings driverSettings;
@@ -166,8 +172,14 @@ int main(int argc, char** argv) {
         options.paidSpins = spins;
         options.doubleUpEvery = 10;
         options.topUpBets = 1000;  // a broke player buys coins (a metered credit) and plays on
+        if (buyEvery > 0 && CGameApplication::m_pStore)
+            CGameApplication::m_pStore->LoadStore(kNumStoreProducts, g_pProducts);
         options.onPaidSpin = [&](unsigned long long n) {
             if (n == 1) spinsStart = std::chrono::steady_clock::now();
+            // The sandbox billing answers it from its own thread; the game consumes and credits it.
+            if (buyEvery > 0 && n % buyEvery == 0 && CGameApplication::m_pStore)
+                CGameApplication::m_pStore->PurchaseItem(
+                    g_pProducts[(n / buyEvery) % kNumCoinStoreItems].pszProductId);
             if (n == window) memoryFirst = AllocatedBytes();
         };
         options.onFrame = [&] {
@@ -227,7 +239,12 @@ int main(int argc, char** argv) {
             status = 1;
         }
         driver.enterBackground();  // the normal end: the background save
+        quitStart = std::chrono::steady_clock::now();
     }
+    // The game's shut-down after its last save (the billing's answers still waiting are dropped).
+    std::printf(
+        "quit: %.0f ms after the last save\n",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - quitStart).count());
     service.Stop();
     if (ownFolder) fs::remove_all(work, ec);
     return status;
