@@ -341,6 +341,35 @@ static SDL_Surface* ToSurface(const std::vector<Color>& px, int w, int h, bool a
     return s;
 }
 
+Canvas Canvas::FittedInto(int w, int h) const {
+    Canvas out(w, h);
+    if (w_ <= 0 || h_ <= 0) return out;
+    const float scale = std::min(static_cast<float>(w) / w_, static_cast<float>(h) / h_);
+    const float left = (w - w_ * scale) / 2.f, top = (h - h_ * scale) / 2.f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The source pixels whose centres fall inside this pixel.
+            const int sx0 = static_cast<int>(std::ceil((x - left) / scale - 0.5f));
+            const int sx1 = static_cast<int>(std::ceil((x + 1 - left) / scale - 0.5f));
+            const int sy0 = static_cast<int>(std::ceil((y - top) / scale - 0.5f));
+            const int sy1 = static_cast<int>(std::ceil((y + 1 - top) / scale - 0.5f));
+            Color acc{0, 0, 0, 0};
+            int n = 0;
+            for (int sy = std::max(0, sy0); sy < std::min(h_, sy1); ++sy)
+                for (int sx = std::max(0, sx0); sx < std::min(w_, sx1); ++sx) {
+                    const Color c = at(sx, sy);
+                    acc.r += c.r * c.a;
+                    acc.g += c.g * c.a;
+                    acc.b += c.b * c.a;
+                    acc.a += c.a;
+                    ++n;
+                }
+            if (n == 0 || acc.a <= 0) continue;
+            out.set(x, y, {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / n});
+        }
+    return out;
+}
+
 bool Canvas::SavePng(const std::string& path) const {
     bool opaque = true;
     for (const Color& c : px_)

@@ -82,6 +82,9 @@ public:
     void Shine(float t, float width, float strength);
 
     bool SavePng(const std::string& path) const;
+    // The canvas shrunk to fit a w x h canvas, centred, its aspect kept: every target pixel the
+    // average of the source pixels it covers (colours weighted by their alpha).
+    Canvas FittedInto(int w, int h) const;
     bool SaveJpg(const std::string& path, int quality) const;
 
 private:

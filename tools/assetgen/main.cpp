@@ -91,6 +91,25 @@ bool Generate(const assets::AssetEntry& e, const std::string& root, std::string&
     return false;
 }
 
+// The game's icon is the lobby's machine button (its name over its symbols), painted at its own size
+// and shrunk to each size a desktop asks for.
+bool WriteIcons(const std::string& themeDir) {
+    gen::Canvas machine(420, 440);
+    if (!gen::PaintImage("ls_machine_up.png", machine)) return false;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const fs::path dir =
+            fs::path(themeDir) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        const std::string file = (dir / "torvane-tokens.png").string();
+        if (!machine.FittedInto(size, size).SavePng(file)) {
+            std::fprintf(stderr, "torvane-assetgen: cannot write %s\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,10 +120,14 @@ int main(int argc, char** argv) {
     unsigned jobs = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     bool quiet = false;
     std::string news;
+    std::string icons;
     app.add_option("-o,--out", out, "Asset root to write (holds ui/ and ls/)");
     app.add_option("--news", news,
                    "Write only the news picture of the project's server files (server/news_welcome.png) to "
                    "this file");
+    app.add_option("--icons", icons,
+                   "Write only the game's icon, at the desktop's usual sizes, into this icon theme folder "
+                   "(SIZExSIZE/apps/torvane-tokens.png)");
     app.add_option("--fonts", fontDir, "Folder of the DejaVu TrueType fonts");
     app.add_option("--only", only, "Write only the entries whose path contains this text");
     app.add_option("-j,--jobs", jobs, "Worker threads")->check(CLI::Range(1u, 64u));
@@ -120,6 +143,13 @@ int main(int argc, char** argv) {
         gen::Canvas c(256, 128);
         const bool ok = gen::PaintImage("news_welcome.png", c) && c.SavePng(news);
         if (!ok) std::fprintf(stderr, "torvane-assetgen: cannot write %s\n", news.c_str());
+        gen::ShutdownText();
+        IMG_Quit();
+        SDL_Quit();
+        return ok ? 0 : 1;
+    }
+    if (!icons.empty()) {
+        const bool ok = WriteIcons(icons);
         gen::ShutdownText();
         IMG_Quit();
         SDL_Quit();
