@@ -1,5 +1,7 @@
 #include "data/net/CMobHttpClient.h"
 
+#include "data/net/MobNetLimits.h"
+
 #include "moblib/MobLibGlobals.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scheduler.h"
@@ -31,6 +33,7 @@ struct CMobHttpClient::Shared {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::atomic<int> connectTimeout{30};
     std::atomic<int> readTimeout{180};
+    std::atomic<int64_t> headerLimit{256 * 1024};  // bytes of header text a reply may bring
 };
 
 namespace {
@@ -47,14 +50,27 @@ void EnsureDispatchScheduled(CMobHttpClient* client, bool paused) {
                        0.0f, eng::Scheduler::kRepeatForever, 0.0f, paused);
 }
 
-size_t WriteToBuffer(char* data, size_t size, size_t count, void* user) {
-    auto* buffer = static_cast<std::vector<char>*>(user);
-    buffer->insert(buffer->end(), data, data + size * count);
-    return size * count;
-}
+// Where a transfer's bytes go and how many it may bring: once a reply passes
+// its limit the callback refuses the bytes, which breaks the transfer off.
+struct Sink {
+    std::vector<char>* buffer = nullptr;
+    std::FILE* file = nullptr;
+    int64_t limit = 0;
+    int64_t received = 0;
+    bool overLimit = false;
+};
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
-    return std::fwrite(data, 1, size * count, static_cast<std::FILE*>(user));
+size_t WriteToSink(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (sink->received + static_cast<int64_t>(n) > sink->limit) {
+        sink->overLimit = true;
+        return 0;  // anything but n stops the transfer
+    }
+    sink->received += static_cast<int64_t>(n);
+    if (sink->file) return std::fwrite(data, 1, n, sink->file);
+    sink->buffer->insert(sink->buffer->end(), data, data + n);
+    return n;
 }
 
 int TransferProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
@@ -67,13 +83,15 @@ int TransferProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, c
 }
 
 // Runs one transfer on the worker thread and fills in the response.
-void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connectTimeout, long readTimeout) {
+void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connectTimeout, long readTimeout,
+                     int64_t headerLimit) {
     CMobHttpRequest* request = response->getHttpRequest();
     const int type = request->getRequestType();
     if (type == CMobHttpRequest::kHttpGetFile && !request->getFile()) {
         response->setErrorBuffer("cannot open the output file");
         return;
     }
+    const int64_t limit = request->getMaxResponseBytes();
     CURL* curl = curl_easy_init();
     if (!curl) {
         response->setErrorBuffer("cannot start a transfer");
@@ -87,15 +105,26 @@ void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connect
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_URL, request->getUrl().c_str());
+    // Only the web's own schemes, for the request and for every redirect: a
+    // server's answer never makes the game read a local file or talk another
+    // protocol to a local port. Redirects are few.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kMobNetProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kMobNetProtocols);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMobNetMaxRedirects);
+    // A reply that says in advance it is too long is refused before its body.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
 
     curl_slist* headers = nullptr;
     for (const std::string& line : request->getHeaders()) headers = curl_slist_append(headers, line.c_str());
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteToBuffer);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, response->getResponseHeader());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, response->getResponseData());
+    Sink header{response->getResponseHeader(), nullptr, headerLimit};
+    Sink sink{response->getResponseData(), nullptr, limit};
+    if (type == CMobHttpRequest::kHttpGetFile) sink.file = request->getFile();
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteToSink);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &header);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToSink);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 
     const std::vector<char>& body = request->getRequestData();
     switch (type) {
@@ -117,8 +146,6 @@ void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connect
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         break;
     case CMobHttpRequest::kHttpGetFile:
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, request->getFile());
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferProgress);
@@ -136,7 +163,12 @@ void PerformTransfer(CMobHttpResponse* response, char* errorBuffer, long connect
     } else {
         // A transfer that broke off is never a success, even after a 200 header.
         response->setResponseCode(code > 0 && code != 200 ? static_cast<int>(code) : -1);
-        response->setErrorBuffer(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+        if (sink.overLimit || result == CURLE_FILESIZE_EXCEEDED)
+            response->setErrorBuffer("the reply is larger than its limit");
+        else if (header.overLimit)
+            response->setErrorBuffer("the reply's header is larger than its limit");
+        else
+            response->setErrorBuffer(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
     }
     if (headers) curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
@@ -222,6 +254,9 @@ void CMobHttpClient::send(CMobHttpRequest* request) {
         std::thread(&CMobHttpClient::workerLoop, m_pShared).detach();
     }
     ++m_nPending;
+    // The limits are read here, on the main thread, where the settings live.
+    if (request->getMaxResponseBytes() <= 0) request->setMaxResponseBytes(MobNetTextLimit());
+    m_pShared->headerLimit = MobNetTextLimit();
     if (request->getRequestType() == CMobHttpRequest::kHttpGetFile)
         request->setFile(std::fopen(request->getFilePath().c_str(), "wb"));
     request->retain();
@@ -266,7 +301,7 @@ void CMobHttpClient::workerLoop(Shared* shared) {
         auto* response = new CMobHttpResponse(request, CMobHttpResponse::Adopt{});
         if (MobLib::g_bCurlValid)
             PerformTransfer(response, shared->errorBuffer, shared->connectTimeout.load(),
-                            shared->readTimeout.load());
+                            shared->readTimeout.load(), shared->headerLimit.load());
         std::lock_guard<std::mutex> lock(shared->responseLock);
         shared->responses.push_back(response);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Ref.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ public:
     eng::Ref* getProgressTarget() const { return m_pProgressTarget.get(); }
     SEL_HttpProgress getProgressSelector() const { return m_pProgressSelector; }
 
+    // The largest body taken (bytes); the transfer is broken off and fails once
+    // the reply passes it. 0: the text limit (MobNetTextLimit).
+    void setMaxResponseBytes(int64_t bytes) { m_nMaxResponseBytes = bytes; }
+    int64_t getMaxResponseBytes() const { return m_nMaxResponseBytes; }
+
     // The open output file of a file request (owned by the client while it runs).
     std::FILE* getFile() const { return m_pFile; }
     void setFile(std::FILE* file) { m_pFile = file; }
@@ -79,6 +85,7 @@ private:
     std::vector<std::string> m_headers;
     std::string m_szFilePath;
     std::FILE* m_pFile = nullptr;
+    int64_t m_nMaxResponseBytes = 0;
     eng::RefPtr<eng::Ref> m_pProgressTarget;
     SEL_HttpProgress m_pProgressSelector = nullptr;
 };

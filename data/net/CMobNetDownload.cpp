@@ -55,6 +55,12 @@ public:
     std::string target;
 };
 
+// A file-service query, carrying the limit of the file it leads to.
+class QueryRequest : public CMobHttpRequest {
+public:
+    int64_t fileLimit = 0;
+};
+
 // A new empty file named after the target in the target's folder (the folder
 // is created first), or "" when none can be made.
 std::string MakePartFile(const std::string& target) {
@@ -115,16 +121,24 @@ std::string CMobNetDownload::LocalNameForUrl(const std::string& url) {
 }
 
 void CMobNetDownload::DownloadFile(const char* url, int type, const char* localPath, void* userData,
-                                   int userValue) {
+                                   int userValue, int64_t maxBytes) {
     CMobHttpRequest* request = nullptr;
     if (type == kMobNetDownloadFile) {
         auto* file = new FileDownloadRequest();
         file->target = localPath ? localPath : "";
         file->setFilePath(MakePartFile(file->target));  // none: the transfer fails unopened
         file->setRequestType(CMobHttpRequest::kHttpGetFile);
+        file->setMaxResponseBytes(maxBytes);
         request = file;
+    } else if (type == kMobNetDownloadQuery) {
+        auto* query = new QueryRequest();
+        query->fileLimit = maxBytes;
+        query->setRequestType(CMobHttpRequest::kHttpGet);
+        query->setFilePath(localPath ? localPath : "");
+        request = query;
     } else {
         request = new CMobHttpRequest();
+        request->setMaxResponseBytes(maxBytes);
         request->setRequestType(CMobHttpRequest::kHttpGet);
         request->setFilePath(localPath ? localPath : "");
     }
@@ -167,8 +181,9 @@ void CMobNetDownload::HttpResponseCallback(CMobHttpClient*, CMobHttpResponse* re
     }
     // Server downloads live in a folder of their own, away from the state files.
     const std::string localPath = MobNetDownloadDir() + name;
+    const auto* query = dynamic_cast<QueryRequest*>(request);
     DownloadFile(url.c_str(), kMobNetDownloadFile, localPath.c_str(), request->getUserData(),
-                 request->getUserValue());
+                 request->getUserValue(), query ? query->fileLimit : 0);
 }
 
 void CMobNetDownload::ProgressCallback(CMobHttpRequest*, double total, double now) {

@@ -29,8 +29,12 @@ public:
     static void SetDownloadCompleteCallBack(eng::Ref* object, SEL_DownloadComplete callback);
     static void SetDownloadProgressCallBack(eng::Ref* object, SEL_DownloadProgress callback);
 
-    // Sends one request; the user data is carried, never owned.
-    void DownloadFile(const char* url, int type, const char* localPath, void* userData, int userValue);
+    // Sends one request; the user data is carried, never owned. `maxBytes`
+    // limits the file a query leads to, the file of a file download or the
+    // plain reply (0: the text limit); a query's own reply is always held to
+    // the text limit. A transfer that passes its limit fails.
+    void DownloadFile(const char* url, int type, const char* localPath, void* userData, int userValue,
+                      int64_t maxBytes = 0);
 
     virtual void HttpResponseCallback(CMobHttpClient* client, CMobHttpResponse* response);
     virtual void ProgressCallback(CMobHttpRequest* request, double total, double now);

@@ -2,6 +2,7 @@
 
 #include "data/net/CMobServerTime.h"
 #include "data/net/CMobZipFile.h"
+#include "data/net/MobNetLimits.h"
 #include "data/net/MobNetPaths.h"
 #include "data/net/MobNetQuery.h"
 #include "data/server/ServerSettings.h"
@@ -52,6 +53,20 @@ void CopyText(char* out, size_t size, const std::string& text) {
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The most a file of this kind may bring: pictures a few MiB, packages and
+// data files what the zip extractor unpacks, everything else is text.
+int64_t FileLimit(int fileType) {
+    switch (fileType) {
+    case CAppceleratorWrapper::kFileNewsPicture:
+        return MobNetImageLimit();
+    case CAppceleratorWrapper::kFileData:
+    case CAppceleratorWrapper::kFileZip:
+        return MobNetPackageLimit();
+    default:
+        return MobNetTextLimit();
+    }
 }
 
 }  // namespace
@@ -169,10 +184,10 @@ void CAppceleratorWrapper::Download(const char* name, int fileType, const char* 
     char* folderCopy = MobStrDup(folder);
     if (fileType == kFileServerTime) {
         m_pDownload->DownloadFile(TimeServiceUrl().c_str(), CMobNetDownload::kMobNetDownloadPlain,
-                                  localPath.c_str(), folderCopy, fileType);
+                                  localPath.c_str(), folderCopy, fileType, MobNetTextLimit());
     } else {
         m_pDownload->DownloadFile(FileQueryUrl(fileName).c_str(), CMobNetDownload::kMobNetDownloadQuery,
-                                  localPath.c_str(), folderCopy, fileType);
+                                  localPath.c_str(), folderCopy, fileType, FileLimit(fileType));
     }
 }
 

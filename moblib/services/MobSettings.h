@@ -76,4 +76,9 @@ inline constexpr const char* kRedirectHost = "ads.redirect_host";
 inline constexpr const char* kAudioSilent = "audio.silent";           // no sound device even when one exists
 inline constexpr const char* kZipMaxEntries = "net.zip_max_entries";  // entries of one zip package
 inline constexpr const char* kZipMaxUnpackedMb = "net.zip_max_unpacked_mb";  // MiB unpacked from one package
+// Largest reply kept of each kind; a transfer is broken off once it passes its limit.
+inline constexpr const char* kMaxTextKb = "net.max_text_kb";    // text files, query and time replies
+inline constexpr const char* kMaxImageKb = "net.max_image_kb";  // a picture from a server
+// Largest width or height of a picture decoded from a file; anything larger is refused unread.
+inline constexpr const char* kMaxImageSide = "net.max_image_side";
 }  // namespace MobSettingKeys

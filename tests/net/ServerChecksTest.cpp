@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <regex>
 
 namespace {
@@ -227,6 +228,50 @@ TEST_F(ServerChecksTest, PackageListUnpacksTheZipAndCopiesTheTextFile) {
     EXPECT_EQ(ReadFile(Downloads() / "pkg/b.txt"), "plain b");
     for (const char* downloaded : {"list.txt", "a.zip", "b.txt", "e.zip"})
         EXPECT_FALSE(fs::exists(Downloads() / downloaded)) << downloaded;
+}
+
+// Text files are held to the text limit, pictures to the picture limit and
+// packages to the zip extractor's: a file past its limit fails the check and
+// leaves nothing in the download folder, one within it is handled as usual.
+TEST_F(ServerChecksTest, EachKindOfFileIsHeldToItsOwnLimit) {
+    MobSettings::Set(MobSettingKeys::kMaxTextKb, "64");
+    MobSettings::Set(MobSettingKeys::kMaxImageKb, "256");
+    std::string noise(300 * 1024, '\0');
+    std::mt19937 random(3);
+    for (char& c : noise) c = static_cast<char>(random());
+    WriteFile(m_root.path() / "big_status.txt", "online\n" + std::string(100 * 1024, '#') + "\n");
+    WriteFile(m_root.path() / "ok_status.txt", "online\nnews,3,pic.png,news\n");
+    WriteFile(m_root.path() / "pic.png", noise.substr(0, 200 * 1024));
+    WriteFile(m_root.path() / "big_news.txt", "online\nnews,4,huge.png,news\n");
+    WriteFile(m_root.path() / "huge.png", noise);
+    MakeZip(m_root.path() / "pack.zip", {{"stored.bin", noise}});
+    StartServer();
+    struct Case {
+        const char* name;
+        int type;
+        const char* folder;
+        bool ok;
+        const char* kept;  // what the check leaves in the download folder ("" none)
+    } cases[] = {
+        {"big_status.txt", W::kFileStatus, nullptr, false, ""},
+        {"ok_status.txt", W::kFileStatus, nullptr, true, "news/pic.png"},
+        {"big_news.txt", W::kFileStatus, nullptr, false, ""},
+        {"pack.zip", W::kFileZip, "packs", true, "packs/stored.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Downloads());
+        W* w = Fetcher();
+        w->DownloadFile(c.name, c.type, c.folder);
+        RunCheck(w);
+        EXPECT_FALSE(w->m_bBusy);
+        EXPECT_EQ(w->m_bOk, c.ok);
+        std::vector<std::string> left;
+        if (fs::exists(Downloads()))
+            for (const auto& e : fs::recursive_directory_iterator(Downloads()))
+                if (e.is_regular_file()) left.push_back(fs::relative(e.path(), Downloads()).string());
+        EXPECT_EQ(left, *c.kept ? std::vector<std::string>{c.kept} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(ServerChecksTest, ServerNamedFoldersAndNamesStayInsideTheDownloadFolder) {
