@@ -134,7 +134,9 @@ std::string UtcStamp(const char* format) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(DesktopConfig config) : m_config(std::move(config)), m_billing(m_config.billing) {
+DesktopHost::DesktopHost(DesktopConfig config)
+    : m_config(std::move(config)), m_probe(m_config.probeHost, m_config.probePort, m_config.probeTimeoutMs),
+      m_billing(m_config.billing) {
     if (m_config.version.empty()) m_config.version = TORVANE_VERSION;
     if (m_config.build.empty()) m_config.build = BuildDate();
     if (!m_config.docDir.empty() && m_config.docDir.back() != '/') m_config.docDir += '/';
@@ -202,33 +204,7 @@ std::string DesktopHost::DeviceModel(const std::string& dmiPath) {
 }
 
 int DesktopHost::Probe(const std::string& hostName, int port, int timeoutMs) {
-    if (hostName.empty() || port <= 0 || port > 65535) return 0;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* list = nullptr;
-    std::string service = std::to_string(port);
-    if (getaddrinfo(hostName.c_str(), service.c_str(), &hints, &list) != 0) return 0;
-    int reached = 0;
-    for (addrinfo* a = list; a && !reached; a = a->ai_next) {
-        int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
-        int rc = connect(fd, a->ai_addr, a->ai_addrlen);
-        if (rc == 0) {
-            reached = 1;
-        } else if (errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            if (poll(&p, 1, timeoutMs) == 1) {
-                int err = 0;
-                socklen_t len = sizeof err;
-                if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) reached = 1;
-            }
-        }
-        close(fd);
-    }
-    freeaddrinfo(list);
-    return reached;
+    return ReachabilityProbe::Connect(hostName, port, timeoutMs);
 }
 
 bool DesktopHost::Open(const std::string& address) {
@@ -358,10 +334,9 @@ void DesktopHost::DefineHelper() {
     Define(c, "CanSendMessage", kSigBool, [](const Args&) { return Value{false}; });
     Define(c, "IsAppInstalled", kSigBoolString, [](const Args&) { return Value{false}; });
     Define(c, "IsAudioAlreadyPlaying", kSigBool, [](const Args&) { return Value{false}; });
-    Define(c, "CheckReachability", kSigInt, [this](const Args&) {
-        return Value{
-            static_cast<int32_t>(Probe(m_config.probeHost, m_config.probePort, m_config.probeTimeoutMs))};
-    });
+    // The last answer of the probe thread: the frame thread never waits for the network.
+    Define(c, "CheckReachability", kSigInt,
+           [this](const Args&) { return Value{static_cast<int32_t>(m_probe.Answer())}; });
     Define(c, "GetVersionString", kSigString, [this](const Args&) { return Value{m_config.version}; });
     Define(c, "GetBuildString", kSigString, [this](const Args&) { return Value{m_config.build}; });
     Define(c, "GetOSVersionString", kSigString, [](const Args&) { return Value{OsRelease()}; });

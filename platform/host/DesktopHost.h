@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/HostThread.h"
+#include "platform/host/ReachabilityProbe.h"
 #include "platform/host/SandboxBilling.h"
 #include "platform/host/TableHost.h"
 
@@ -44,7 +45,10 @@ public:
     static std::string RandomUuid();
     static std::string CountryFromLocale();
     static std::string DeviceModel(const std::string& dmiPath = "/sys/class/dmi/id/product_name");
+    // One connection attempt on the caller's thread (the probe thread's work).
     static int Probe(const std::string& hostName, int port, int timeoutMs);
+    // The reachability probe behind "CheckReachability".
+    ReachabilityProbe& Reachability() { return m_probe; }
 
     // What an "Open" would do with an address: true when it was handed to xdg-open.
     bool Open(const std::string& address);
@@ -60,6 +64,7 @@ private:
     void DefineAds();
 
     DesktopConfig m_config;
+    ReachabilityProbe m_probe;
     mutable std::mutex m_adLock;
     std::vector<std::string> m_adCalls;
     std::mutex m_fileLock;

@@ -10,10 +10,14 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ServicesTestSupport.h"
@@ -24,6 +28,7 @@
 #include "platform/host/Bridge.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HostClasses.h"
+#include "tests/support/BlackHoleTestSupport.h"
 
 using host::Bridge;
 using host::DesktopHost;
@@ -181,22 +186,59 @@ TEST(DesktopHost, PurchaseEventsCarryTheLocalesCountryAndTheLogIsRotated) {
     EXPECT_EQ(std::stoi(old.substr(lastOld + 5)) + 1, std::stoi(current.substr(firstNew + 5)));
 }
 
-TEST(DesktopHost, ReachabilityIsARealConnection) {
+// Asks the host until it answers `want`, for at most five seconds of probes.
+int AnswerWithin(int want) {
+    int got = -1;
+    for (int i = 0; i < 500 && got != want; ++i) {
+        got = Bridge::CallInt(kHelperClass, "CheckReachability", host::kSigInt, {}, -1);
+        if (got != want) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return got;
+}
+
+TEST(DesktopHost, ReachabilityIsARealConnectionMadeOffTheCallersThread) {
     moblibtest::TempDir tmp;
-    Listener open;
     auto config = Config(tmp);
-    config.probePort = open.port;
+    auto open = std::make_unique<Listener>();
+    config.probePort = open->port;
     DesktopHost up(config);
     host::ScopedHost scope(&up);
-    EXPECT_EQ(Bridge::CallInt(kHelperClass, "CheckReachability", host::kSigInt, {}, -1), 1);
+    EXPECT_EQ(AnswerWithin(1), 1);
+    // The network goes away: the answer follows.
+    open.reset();
+    EXPECT_EQ(AnswerWithin(0), 0);
 
-    int closedPort = 0;
-    {
-        Listener gone;
-        closedPort = gone.port;
-    }
-    EXPECT_EQ(DesktopHost::Probe("127.0.0.1", closedPort, 500), 0);
     EXPECT_EQ(DesktopHost::Probe("", 80, 500), 0);
+}
+
+TEST(DesktopHost, AskingWhileTheProbeWaitsOnAHostThatNeverAnswersReturnsAtOnce) {
+    moblibtest::TempDir tmp;
+    testsupport::BlackHole hole;
+    // The probe on its own thread really waits its whole time-out there.
+    const auto probeStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(DesktopHost::Probe("127.0.0.1", hole.port(), 1000), 0);
+    const double probeMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - probeStart).count();
+    EXPECT_GE(probeMs, 900.0) << "the black hole answered";
+
+    auto config = Config(tmp);
+    config.probePort = hole.port();
+    config.probeTimeoutMs = 20000;
+    DesktopHost host(config);
+    host::ScopedHost scope(&host);
+    double longestMs = 0.0;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Bridge::CallInt(kHelperClass, "CheckReachability", host::kSigInt, {}, -1), 0);
+        longestMs = std::max(
+            longestMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::printf("20 questions while the probe waits 20 s: the longest took %.3f ms\n", longestMs);
+    // Far below the probe's wait, however slow the machine.
+    EXPECT_LT(longestMs, 500.0);
+    EXPECT_EQ(host.Reachability().ProbesDone(), 0);
 }
 
 TEST(DesktopHost, DeviceAndVersionAnswers) {
@@ -329,7 +371,7 @@ TEST(DesktopHost, InstalledFromTheSettingsIntoTheDocumentDirectory) {
     ASSERT_NE(desktop, nullptr);
     EXPECT_EQ(Bridge::GetHost(), desktop);
     EXPECT_EQ(desktop->Config().docDir, tmp.path());
-    EXPECT_EQ(MobCheckReachability(), 1);
+    EXPECT_EQ(AnswerWithin(1), 1);
     Bridge::CallVoid(kHelperClass, "LogEvent", host::kSigVoidString, {Value{std::string("Started")}});
     EXPECT_NE(moblibtest::ReadFile(tmp / "analytics.log").find("\"event\":\"Started\""), std::string::npos);
     MobRemoveDesktopHost();
