@@ -207,6 +207,8 @@ void CSceneMenu::update(float dt) {
 
 void CSceneMenu::onBackKey() {
     if (!g_bAllowBackNav) return;
+    // With a popup open, the back key closes it; only the bare lobby leaves the game.
+    if (CloseShownPopup()) return;
     MobSavePlayerState();
     if (eng::Application* app = eng::Application::instance())
         app->BackButtonPressed();

@@ -244,6 +244,9 @@ public:
     void ShowGenericPopup(const char* pszImage, const char* pszLink, bool bScaleContent,
                           void (CSceneMenu::*pfnCallback)(eng::Ref*));
     void HideGenericPopup();
+    // Closes the popup on screen as its close button would (the back key); false when none is open.
+    // A forced update popup cannot be closed (false).
+    bool CloseShownPopup();
     void ShowUpdateSlotsPopup();
     void HideUpdateSlotsPopup();
     void LoadSaleStarBurst();

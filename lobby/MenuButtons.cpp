@@ -150,6 +150,35 @@ void CSceneMenu::CloseNewsPopupCallback(eng::Ref* pSender) {
     m_eState = tag == kTagGo ? STATE_SHOW_NEWS_LINK_ENTER : STATE_SHOW_NEWS_POPUP_EXIT;
 }
 
+bool CSceneMenu::CloseShownPopup() {
+    if (m_eState == STATE_SHOW_NEWS_POPUP && m_pPopupContainer) {
+        PlayButtonSound();
+        HideGenericPopup();
+        m_eState = STATE_SHOW_NEWS_POPUP_EXIT;
+        return true;
+    }
+    // The forced update cannot be closed: the key leaves the game as from the bare lobby.
+    if (m_eNagPopup != MENU_POPUP_NONE) {
+        if (m_eNagPopup == MENU_POPUP_FORCED_UPDATE) return false;
+        ClosePopupCallback(nullptr);
+        return true;
+    }
+    if (m_eState == STATE_SHOW_NETWORK_POPUP && m_pNetworkPopup) {
+        PlayButtonSound();
+        m_eState = STATE_SHOW_NETWORK_POPUP_EXIT;
+        return true;
+    }
+    if (m_pRewardPopup && (m_eState == STATE_REWARD_BONUS_WAIT || m_eState == STATE_REWARD_BONUS_AWARD)) {
+        CloseRewardBonusCallback(nullptr);
+        return true;
+    }
+    if (m_pMessageBox) {
+        MessageBoxButtonCallback(nullptr);
+        return true;
+    }
+    return false;
+}
+
 void CSceneMenu::CloseRewardBonusCallback(eng::Ref*) {
     PlayButtonSound();
     m_eState = STATE_REWARD_BONUS_EXIT;

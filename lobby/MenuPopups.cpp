@@ -30,6 +30,10 @@ struct sWindowBox {
     int left, top, right, bottom;
 };
 
+// Room kept around a popup picture, and below it for its go button, in design units.
+constexpr float kPopupMargin = 24.0f;
+constexpr float kGoButtonRoom = 96.0f;
+
 sWindowBox BoxAround(const eng::Node* window, int x, int y, float scaleX, float scaleY) {
     const int w = window ? static_cast<int>(window->getContentSize().width * scaleX) : 600;
     const int h = window ? static_cast<int>(window->getContentSize().height * scaleY) : 380;
@@ -232,12 +236,20 @@ void CSceneMenu::ShowGenericPopup(const char* pszImage, const char* pszLink, boo
     m_pPopupContainer = CreatePopupBase(176);
     if (!m_pPopupContainer) return;
     addChild(m_pPopupContainer, 3000);
+    // A picture larger than the screen is shown smaller, so that it and its buttons stay on screen
+    // (the close button sits inside its top right corner, the go button below it).
+    const eng::Size size = image->getContentSize();
+    const float maxWidth = 1024.0f - 2 * kPopupMargin;
+    const float maxHeight = 768.0f - 2 * kPopupMargin - (pszLink ? kGoButtonRoom : 0.0f);
+    float fit = 1.0f;
+    if (size.width > maxWidth) fit = maxWidth / size.width;
+    if (size.height * fit > maxHeight) fit = maxHeight / size.height;
     if (bScaleContent)
-        MobSetNodePosAnchorScaleContent(image, 512, 386, 0.5f, 0.5f, 1.0f, 1.0f);
+        MobSetNodePosAnchorScaleContent(image, 512, 386, 0.5f, 0.5f, fit, fit);
     else
-        MobSetNodePosAnchorScaleCommon(image, 512, 386, 0.5f, 0.5f, 1.0f, 1.0f);
+        MobSetNodePosAnchorScaleCommon(image, 512, 386, 0.5f, 0.5f, fit, fit);
     m_pPopupContainer->addChild(image, 1);
-    const sWindowBox box = BoxAround(image, 512, 386, 1.0f, 1.0f);
+    const sWindowBox box = BoxAround(image, 512, 386, fit, fit);
     m_pPopupMenu = AddPopupMenu(m_pPopupContainer);
     if (pszLink) {
         if (CMobButton* go = AddPopupButton(m_pPopupMenu, "ui_btn_go_up.png", "ui_btn_go_down.png", 512,

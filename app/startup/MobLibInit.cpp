@@ -6,6 +6,7 @@
 
 #include "app/startup/Startup.h"
 #include "data/net/CMobHttpClient.h"
+#include "data/net/MobNetLimits.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobDevice.h"
 #include "moblib/services/MobFile.h"
@@ -133,6 +134,7 @@ void MobLibInit(int designWidth, int designHeight) {
     MobLibSetContentScale(designWidth, designHeight);
 
     MobNetInitHttpLibrary();
+    MobNetApplyImageLimits();
 }
 
 void MobLibShutdown() {

@@ -1,6 +1,7 @@
 #include "data/net/MobNetLimits.h"
 
 #include "moblib/services/MobSettings.h"
+#include "platform/engine/Texture.h"
 
 namespace {
 
@@ -8,7 +9,9 @@ constexpr int kTextKb = 256;
 constexpr int kImageKb = 4096;
 constexpr int kPackageMb = 256;  // the zip extractor's default
 const MobSettings::Default s_textKb(MobSettingKeys::kMaxTextKb, "256");
+constexpr int kImageSide = 4096;
 const MobSettings::Default s_imageKb(MobSettingKeys::kMaxImageKb, "4096");
+const MobSettings::Default s_imageSide(MobSettingKeys::kMaxImageSide, "4096");
 
 int64_t Setting(const char* key, int fallback) {
     const int value = MobSettings::GetInt(key, fallback);
@@ -27,4 +30,11 @@ int64_t MobNetImageLimit() {
 
 int64_t MobNetPackageLimit() {
     return Setting(MobSettingKeys::kZipMaxUnpackedMb, kPackageMb) * 1024 * 1024;
+}
+
+void MobNetApplyImageLimits() {
+    eng::Texture::ImageLimits limits;
+    limits.maxSide = static_cast<int>(Setting(MobSettingKeys::kMaxImageSide, kImageSide));
+    limits.maxFileBytes = MobNetImageLimit();
+    eng::Texture::setImageLimits(limits);
 }

@@ -2,36 +2,42 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/ImageHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
 
 namespace {
 
-// The size a PNG file declares in its header (the signature, then the IHDR chunk); false for any
-// other file or a header that is not sound.
-bool ReadPngSize(const std::string& path, int* width, int* height) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char head[24];
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return false;
-    const size_t got = SDL_RWread(file, head, 1, sizeof head);
-    SDL_RWclose(file);
-    if (got != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-        return false;
-    const auto be32 = [](const unsigned char* p) {
-        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-    };
-    const uint32_t w = be32(head + 16), h = be32(head + 20);
-    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
-    return true;
+Texture::ImageLimits s_limits;
+
+// Judges a file before it is decoded: its bytes, and the size its header
+// declares. A file whose size cannot be read first is not decoded at all.
+bool WithinLimits(const std::string& path, ImageHeader* header) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    const char* why = nullptr;
+    if (static_cast<int64_t>(st.st_size) > s_limits.maxFileBytes)
+        why = "the file is larger than the limit";
+    else if (!ReadImageHeader(path, header))
+        why = "its size cannot be read from its header";
+    else if (header->width > s_limits.maxSide || header->height > s_limits.maxSide)
+        why = "it is larger than the limit";
+    if (!why) return true;
+    std::fprintf(stderr, "image refused: %s: %s (%lld bytes", path.c_str(), why,
+                 static_cast<long long>(st.st_size));
+    if (header->width > 0) std::fprintf(stderr, ", %d x %d", header->width, header->height);
+    std::fprintf(stderr, "; the limits are %lld bytes and %d pixels a side)\n",
+                 static_cast<long long>(s_limits.maxFileBytes), s_limits.maxSide);
+    return false;
 }
 
 }  // namespace
@@ -39,12 +45,13 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
 Texture* Texture::createWithFile(const std::string& path) {
     // Without a renderer nothing ever samples a texture (the game runs without drawing): a PNG's size
     // is all that is used, so its pixels are not decoded. Other formats are decoded as usual.
+    ImageHeader header;
+    if (!WithinLimits(path, &header)) return nullptr;
     const Director& director = Director::instance();
-    int width = 0, height = 0;
-    if (director.isInitialized() && !director.getRenderer() && ReadPngSize(path, &width, &height)) {
+    if (director.isInitialized() && !director.getRenderer() && header.format == ImageFormat::Png) {
         Texture* t = new Texture();
-        t->m_width = width;
-        t->m_height = height;
+        t->m_width = header.width;
+        t->m_height = header.height;
         t->m_path = path;
         t->autorelease();
         return t;
@@ -59,6 +66,14 @@ Texture* Texture::createWithFile(const std::string& path) {
     t->m_path = path;
     t->autorelease();
     return t;
+}
+
+void Texture::setImageLimits(const ImageLimits& limits) {
+    s_limits = limits;
+}
+
+const Texture::ImageLimits& Texture::imageLimits() {
+    return s_limits;
 }
 
 Texture* Texture::createWithRGBA(int width, int height, const uint8_t* rgba) {

@@ -16,7 +16,18 @@ namespace eng {
 
 class Texture : public Ref {
 public:
-    // Decodes an image file (PNG, JPEG, ... through SDL_image); nullptr when it cannot be read.
+    // What an image file may be to be decoded: its bytes, and its width and height as its
+    // header declares them (read before anything is decoded).
+    struct ImageLimits {
+        int maxSide = 4096;
+        int64_t maxFileBytes = int64_t{16} << 20;
+    };
+    // For the files loaded from now on (main thread).
+    static void setImageLimits(const ImageLimits& limits);
+    static const ImageLimits& imageLimits();
+
+    // Decodes an image file (PNG, JPEG, GIF or BMP through SDL_image); nullptr when it cannot be
+    // read, when its header cannot be read, or when it passes the image limits (said on stderr).
     // Without a renderer, a PNG's header is read for its size and its pixels are left alone.
     static Texture* createWithFile(const std::string& path);
     // A texture over a copy of tightly packed RGBA pixels (width * height * 4 bytes).
