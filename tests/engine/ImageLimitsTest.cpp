@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 
 #include "platform/engine/ImageHeader.h"
+#include "tests/support/PngTestSupport.h"
 
 #include <sys/resource.h>
 
@@ -14,38 +15,7 @@ using namespace enginetest;
 
 namespace {
 
-uint32_t Crc32(const unsigned char* p, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void PutBe32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-// A PNG of a few dozen bytes whose sound header (right CRC) claims width x height RGBA pixels,
-// followed by a scrap of image data and the end.
-std::string ClaimingPng(uint32_t width, uint32_t height) {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    auto chunk = [&](const char* type, const std::string& data) {
-        PutBe32(png, static_cast<uint32_t>(data.size()));
-        std::string body = std::string(type, 4) + data;
-        png += body;
-        PutBe32(png, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
-    };
-    std::string ihdr;
-    PutBe32(ihdr, width);
-    PutBe32(ihdr, height);
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
-    chunk("IHDR", ihdr);
-    chunk("IDAT", std::string("\x78\x9c\x63\x00\x00", 5));
-    chunk("IEND", "");
-    return png;
-}
+using testsupport::ClaimingPng;
 
 // A JPEG's start: an APP0 segment, then a frame header claiming width x height.
 std::string ClaimingJpeg(uint16_t width, uint16_t height) {

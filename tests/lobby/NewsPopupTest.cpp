@@ -3,9 +3,8 @@
 // decoded and the lobby goes on, and the back key closes the popup (and the lobby's other popups).
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -13,37 +12,36 @@
 #include "moblib/MobLibGlobals.h"
 #include "tests/lobby/MenuTestSupport.h"
 #include "tests/support/LayoutTestSupport.h"
+#include "tests/support/PngTestSupport.h"
 
 namespace {
 
 using namespace menutest;
 
-// A PNG of w x h pixels, a colour gradient so that it compresses a little and shows its edges.
+// A PNG of w x h pixels (RGB, zlib's deflate): a colour gradient inside a 40-pixel yellow frame, so
+// that its edges show on screen.
 bool WritePicture(const fs::path& path, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    for (int y = 0; y < h; ++y)
+    std::string raw;
+    raw.reserve(static_cast<size_t>(h) * (1 + 3 * static_cast<size_t>(w)));
+    for (int y = 0; y < h; ++y) {
+        raw += '\0';  // no filter
         for (int x = 0; x < w; ++x) {
-            uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
             const bool edge = x < 40 || y < 40 || x >= w - 40 || y >= h - 40;
-            p[0] = edge ? 255 : static_cast<uint8_t>(x * 255 / w);
-            p[1] = edge ? 255 : static_cast<uint8_t>(y * 255 / h);
-            p[2] = edge ? 0 : 160;
-            p[3] = 255;
+            raw += static_cast<char>(edge ? 255 : x * 255 / w);
+            raw += static_cast<char>(edge ? 255 : y * 255 / h);
+            raw += static_cast<char>(edge ? 0 : 160);
         }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
-
-// 62 bytes of PNG whose header claims 30000 x 30000 pixels (a sound header, no picture behind it).
-std::string ClaimingPng() {
-    static const unsigned char bytes[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-        0x00, 0x00, 0x75, 0x30, 0x00, 0x00, 0x75, 0x30, 0x08, 0x06, 0x00, 0x00, 0x00, 0x66, 0x27, 0xf8,
-        0xba, 0x00, 0x00, 0x00, 0x05, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x00, 0x00, 0x38, 0x29,
-        0xd9, 0xa2, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    const std::string png =
+        testsupport::PngFile(static_cast<uint32_t>(w), static_cast<uint32_t>(h), '\x02', packed);
+    nettest::WriteFile(path, png);
+    return true;
 }
 
 long PeakRssMb() {
@@ -105,7 +103,7 @@ TEST_F(NewsPopupTest, APictureLargerThanTheScreenIsShownWithItsButtonsOnScreen) 
 }
 
 TEST_F(NewsPopupTest, APictureClaimingAnEnormousSizeIsRefusedAndTheLobbyGoesOn) {
-    WriteServerFile("claim.png", ClaimingPng());
+    WriteServerFile("claim.png", testsupport::ClaimingPng(30000, 30000));
     WriteServerFile("and_status.txt", "online\nnews,5,claim.png,news\n");
     const long peakBefore = PeakRssMb();
     const std::vector<int> trace = TraceUntil([&] { return IsShowing("CSceneMenu", M::STATE_IDLE); }, 40.0f);
