@@ -2,8 +2,7 @@
 
 #include "data/state/Money.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +39,7 @@ const MobSettings::Default kIntegrityDefault(kIntegritySetting, kIntegrityDefaul
 constexpr int kNoIndex = -1;
 
 char g_szLastFailure[256] = "";
+int g_nLastFailureErrno = 0;
 
 // Little-endian field writers.
 void PutInt(unsigned char* out, int value) {
@@ -109,13 +109,6 @@ std::string BackupPathOf(const char* name) {
     return DocPath((std::string(kBackupPrefix) + name).c_str());
 }
 
-bool FileExists(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
 }  // namespace
 
 unsigned long long GetStateIntegrityValue() {
@@ -130,7 +123,12 @@ const char* CSettings::GetLastFailure() {
     return g_szLastFailure;
 }
 
+int CSettings::GetLastFailureErrno() {
+    return g_nLastFailureErrno;
+}
+
 bool CSettings::Fail(const char* format, ...) {
+    g_nLastFailureErrno = errno;  // before the analytics event can change it
     va_list args;
     va_start(args, format);
     std::vsnprintf(g_szLastFailure, sizeof g_szLastFailure, format, args);
@@ -258,6 +256,8 @@ bool CSettings::SaveBinaryToPath(const char* path) {
     SaveDataToKeychain();
     InitDataBuffer();
     g_szLastFailure[0] = '\0';
+    g_nLastFailureErrno = 0;
+    errno = 0;
     if (!AppendRecords()) {
         if (!g_szLastFailure[0])
             std::snprintf(g_szLastFailure, sizeof g_szLastFailure, "Error_AppendTagData_Buffer_Full");
@@ -297,13 +297,10 @@ bool CSettings::LoadBinaryFromPath(const char* path, StateRecordObserver observe
                                    bool evenWithBadChecksum) {
     InitDataBuffer();
     g_szLastFailure[0] = '\0';
-    std::FILE* f = std::fopen(path, "rb");
-    // A folder opens for reading too, but is no file to load.
-    struct stat st {};
-    if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
-        std::fclose(f);
-        f = nullptr;
-    }
+    g_nLastFailureErrno = 0;
+    errno = 0;
+    // A folder, a FIFO or a device is no file to load (and a FIFO is never waited on).
+    std::FILE* f = OpenRegularFileForReading(path);
     if (!f) {
         CMobFile::g_nSizeOfLong = 8;
         return Fail("ErrorLoadBinary_OpeningFile");
@@ -510,14 +507,18 @@ bool CSettings::ReadRecords(StateRecordObserver observer, void* context) {
 
 bool CSettings::SaveBackup(const char* name) {
     const std::string file = DocPath(name);
-    if (!FileExists(file)) return false;
+    if (!IsRegularFile(file.c_str())) return false;
     // The old backup is replaced only once the new copy is whole on disk.
     return DurableCopy(file.c_str(), BackupPathOf(name).c_str());
 }
 
 bool CSettings::LoadBackup(const char* name) {
     const std::string backup = BackupPathOf(name);
-    if (!FileExists(backup)) return false;
-    if (!DurableCopy(backup.c_str(), DocPath(name).c_str())) return false;
-    return LoadBinary(name);
+    if (!IsRegularFile(backup.c_str())) return false;
+    // The backup is loaded where it is, so that a file that cannot be put back in place (the name
+    // taken by a folder, a full disk) never costs the player a good backup; the file is then
+    // restored from it, and the next save writes it in any case.
+    if (!LoadBinaryFromPath(backup.c_str())) return false;
+    DurableCopy(backup.c_str(), DocPath(name).c_str());
+    return true;
 }

@@ -89,9 +89,10 @@ constexpr int kStateFileVersion = 36;
 constexpr unsigned int kSettingsBufferSize = 8192;
 
 // File names in the document directory.
-extern const char* const kStateFileName;    // "ud.dat"
-extern const char* const kBackupPrefix;     // "backup_"
-extern const char* const kErrorFileName;    // "ls_error.dat", a copy of a file that failed to load
+extern const char* const kStateFileName;  // "ud.dat"
+extern const char* const kBackupPrefix;   // "backup_"
+extern const char* const
+    kErrorFileName;  // "ls_error.dat"; files that fail to load are kept as ls_error_N.dat
 extern const char* const kMobDataFileName;  // "ls_mobdata.dat"
 
 // The integrity value that closes every state file (setting "state.integrity",
@@ -124,7 +125,8 @@ public:
     bool LoadBinary(const char* name);
     // Copies `name` to "backup_" + name; false when `name` does not exist.
     bool SaveBackup(const char* name);
-    // Restores `name` from its backup and loads it; false when there is no backup.
+    // Loads the backup of `name` and restores `name` from it; false when there is no backup or it
+    // does not load.
     bool LoadBackup(const char* name);
 
     // The same on a full path. The observer, when given, sees each record
@@ -144,6 +146,8 @@ public:
     // The event name of the last failed save or load ("" after a success),
     // such as "ErrorLoadBinary_CRC_Invalid".
     static const char* GetLastFailure();
+    // The system's error number at that failure (0 when there was none).
+    static int GetLastFailureErrno();
 
     unsigned int m_nCapacity = 0;  // 8192 after InitDataBuffer; the file size during a load
     unsigned int m_nLength = 0;    // bytes used so far

@@ -1,14 +1,18 @@
 #include "data/state/SettingsDurable.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 namespace {
 
 DurableBeforeRenameHook g_beforeRename = nullptr;
+
+}  // namespace
 
 void SyncParentDirectory(const char* path) {
     std::string dir(path);
@@ -22,17 +26,50 @@ void SyncParentDirectory(const char* path) {
     ::close(fd);
 }
 
-}  // namespace
-
 bool DurableTempPath(const char* path, char* out, std::size_t outSize) {
     const int n = std::snprintf(out, outSize, "%s.tmp", path);
     return n > 0 && static_cast<std::size_t>(n) < outSize;
 }
 
+std::FILE* OpenRegularFileForReading(const char* path) {
+    if (!path || !*path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Regular files never block; the flag goes so the stream reads as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+bool IsRegularFile(const char* path) {
+    struct stat st {};
+    return path && *path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::FILE* DurableOpen(const char* path) {
     char temp[1024];
     if (!path || !*path || !DurableTempPath(path, temp, sizeof temp)) return nullptr;
-    return std::fopen(temp, "wb");
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp, kFlags, 0666);
+    // unlink removes a link itself, never what it points to; a folder stays and the save fails.
+    if (fd < 0 && errno == EEXIST && ::unlink(temp) == 0) fd = ::open(temp, kFlags, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        ::unlink(temp);
+    }
+    return f;
 }
 
 bool DurableCommit(std::FILE* file, const char* path) {
@@ -61,7 +98,7 @@ void DurableAbandon(std::FILE* file, const char* path) {
 }
 
 bool DurableCopy(const char* source, const char* target) {
-    std::FILE* in = std::fopen(source, "rb");
+    std::FILE* in = OpenRegularFileForReading(source);
     if (!in) return false;
     std::FILE* out = DurableOpen(target);
     if (!out) {

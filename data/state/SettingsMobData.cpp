@@ -21,9 +21,9 @@ bool WriteInt32(std::FILE* f, int value) {
     return std::fwrite(b, 1, 4, f) == 4;
 }
 
-// The whole file; false when it cannot be read.
+// The whole file; false when it cannot be read or is no regular file.
 bool ReadWhole(const char* path, std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = OpenRegularFileForReading(path);
     if (!f) return false;
     unsigned char chunk[256];
     std::size_t n;

@@ -557,4 +557,31 @@ TEST_F(StateTest, KeychainMirrorChangesNothing) {
     EXPECT_EQ(g_nExperience, 123u);
 }
 
+// The temporary file of a save is always a new file: a link planted under its name is removed, never
+// written through, and a temporary file left by a save that never finished is replaced.
+TEST_F(StateTest, TheTemporaryFileIsNeverOpenedThroughALinkOrReused) {
+    const std::string temp = Doc(std::string(kStateFileName) + ".tmp");
+    const std::string outside = m_dir + "/outside.txt";
+    WriteFile(outside, {'k', 'e', 'e', 'p'});
+    struct Case {
+        const char* what;
+        bool link;
+    };
+    for (const Case& c : {Case{"a planted link", true}, Case{"a left-over file", false}}) {
+        if (c.link)
+            std::filesystem::create_symlink(outside, temp);
+        else
+            WriteFile(temp, {9, 9, 9});
+        g_nCreditsAvailable = c.link ? 515151 : 616161;
+        CSettings settings;
+        ASSERT_TRUE(settings.SaveBinary(kStateFileName)) << c.what;
+        EXPECT_EQ(ReadFile(outside), (std::vector<unsigned char>{'k', 'e', 'e', 'p'})) << c.what;
+        EXPECT_FALSE(std::filesystem::is_symlink(Doc(kStateFileName))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << c.what;
+        g_nCreditsAvailable = 0;
+        ASSERT_TRUE(settings.LoadBinary(kStateFileName)) << c.what;
+        EXPECT_EQ(g_nCreditsAvailable, c.link ? 515151u : 616161u) << c.what;
+    }
+}
+
 }  // namespace
