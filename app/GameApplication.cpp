@@ -1,8 +1,10 @@
 #include "app/GameApplication.h"
 
+#include "app/flow/PlayerNoticeBox.h"
 #include "app/flow/Preload.h"
 #include "app/startup/Startup.h"
 #include "data/state/Money.h"
+#include "data/state/SaveReport.h"
 #include "data/state/Settings.h"
 #include "data/store/StoreCatalog.h"
 #include "data/store/StorePurchases.h"
@@ -27,14 +29,13 @@ unsigned MobForegroundReturnCount() {
 }
 
 bool MobSavePlayerState() {
-    CSettings settings;
-    if (!settings.SaveBinary(kStateFileName)) return false;
-    StorePlayerStateSaved();  // the purchases credited so far are in the file
-    return settings.SaveBackup(kStateFileName);
+    // The purchases credited so far are in the file once it is written.
+    return SaveAndReportPlayerState(&StorePlayerStateSaved);
 }
 
 namespace {
 const char* const kPurchaseStepKey = "store.purchases";
+const char* const kNoticeStepKey = "player.notices";
 }  // namespace
 
 CMobStore* CGameApplication::m_pStore = nullptr;
@@ -50,6 +51,8 @@ CGameApplication::~CGameApplication() {
     StoreClearQueuedPurchases();
     if (!m_bLaunched) return;
     eng::Director::instance().getScheduler().unschedule(this, kPurchaseStepKey);
+    eng::Director::instance().getScheduler().unschedule(this, kNoticeStepKey);
+    MobClosePlayerNoticeBox();
     MobReleasePreloadedTextures();
     MobLibShutdown();
     UnloadGame();
@@ -83,6 +86,7 @@ bool CGameApplication::launchFinished() {
         m_pStore->ProcessConsumables(kNumStoreProducts, g_pProducts);
     }
     director.getScheduler().schedule([this](float) { ApplyConsumedPurchases(); }, this, kPurchaseStepKey);
+    director.getScheduler().schedule([](float) { MobUpdatePlayerNoticeBox(); }, this, kNoticeStepKey);
     m_bLaunched = true;
     director.runWithScene(CSceneBasePreload::scene());
     return true;

@@ -1,12 +1,19 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/startup/Startup.h"
 #include "data/server/CAppceleratorWrapper.h"
+#include "data/state/PlayerNotices.h"
 #include "data/state/ProgressionBonus.h"
+#include "data/state/SaveReport.h"
 #include "data/state/Settings.h"
+#include "data/state/SettingsKeep.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobAnalytics.h"
 #include "moblib/services/MobDevice.h"
@@ -43,7 +50,49 @@ void RaiseTo(unsigned long long credits, unsigned long long experience, int boos
     if (g_nNumWandsOwned < boosters) g_nNumWandsOwned = boosters;
 }
 
-// The saved state: the file, else its backup, else a fresh start written out.
+// The document folder as a player reads it: the home folder as "~".
+std::string ShownFolder() {
+    std::string folder = CMobFile::GetDocPath();
+    const char* home = std::getenv("HOME");
+    const std::size_t n = home ? std::strlen(home) : 0;
+    if (n > 1 && folder.compare(0, n, home) == 0 && (folder.size() == n || folder[n] == '/'))
+        folder = "~" + folder.substr(n);
+    return folder;
+}
+
+// Moves a state file that did not load out of the way before anything replaces it, and says so on
+// standard error. The kept name goes into `kept`.
+void KeepAside(const char* name, std::vector<std::string>& kept) {
+    char path[256];
+    CMobFile::GetFileWithDocPath(path, name);
+    struct stat st {};
+    if (lstat(path, &st) != 0) return;  // nothing there to keep
+    const std::string keptName = KeepUnloadableStateFile(name);
+    if (keptName.empty()) {
+        std::fprintf(stderr, "torvane-tokens: %s could not be read and could not be kept aside either\n",
+                     path);
+        return;
+    }
+    std::fprintf(stderr, "torvane-tokens: %s could not be read; it is kept as %s%s\n", path,
+                 CMobFile::GetDocPath(), keptName.c_str());
+    kept.push_back(keptName);
+}
+
+// Tells the player that the saved game could not be read and where it is kept.
+void PostUnreadableNotice(const std::vector<std::string>& kept, bool backupLoaded) {
+    std::string names;
+    for (std::size_t i = 0; i < kept.size(); ++i) names += (i ? " and " : "") + kept[i];
+    std::string text = backupLoaded ? "Your saved game could not be read;\nits backup was loaded instead.\n"
+                                    : "Your saved game could not be read,\nso a new game begins.\n";
+    if (!kept.empty())
+        text += std::string(kept.size() > 1 ? "The files are" : "The file is") + " kept as\n" + names +
+                "\nin " + ShownFolder();
+    MobPostPlayerNotice("SAVED GAME", text);
+}
+
+// The saved state: the file, else its backup, else a fresh start written out. A file that does
+// not load is kept aside first (a different state.integrity setting, a damaged disk): the game
+// never writes over the only copy of a player's progress.
 void LoadSavedState() {
     CSettings::LoadDataFromKeychain();
     // Without a readable keychain these are the built-in values, so a balance
@@ -55,16 +104,22 @@ void LoadSavedState() {
     CSettings settings;
     if (!settings.LoadBinary(kStateFileName)) {
         char path[256];
-        char errorPath[256];
         CMobFile::GetFileWithDocPath(path, kStateFileName);
-        CMobFile::GetFileWithDocPath(errorPath, kErrorFileName);
-        if (CMobFile::Exists(path)) CMobFile::CopyFile(path, errorPath);
-        if (!settings.LoadBackup(kStateFileName)) {
+        struct stat st {};
+        const bool existed = lstat(path, &st) == 0;
+        std::vector<std::string> kept;
+        KeepAside(kStateFileName, kept);
+        const bool backupLoaded = settings.LoadBackup(kStateFileName);
+        if (!backupLoaded) {
+            const std::string backup = std::string(kBackupPrefix) + kStateFileName;
+            KeepAside(backup.c_str(), kept);
             if (g_pAnalytics) g_pAnalytics->logEvent("ErrorSplash_LoadSettingsFailed");
             ResetGlobalData(true);
             RaiseTo(credits, experience, boosters);
-            if (settings.SaveBinary(kStateFileName)) settings.SaveBackup(kStateFileName);
+            SaveAndReportPlayerState();
         }
+        // A first start has nothing to tell.
+        if (existed || !kept.empty()) PostUnreadableNotice(kept, backupLoaded);
     }
     RaiseTo(credits, experience, boosters);
 }
@@ -72,17 +127,24 @@ void LoadSavedState() {
 // False, with a message, when the document folder is too long for the paths
 // of the files the game keeps in it: they would be cut short (and two of them
 // even become one), so the game refuses the folder rather than use it.
-bool CheckDocumentFolder() {
+// The longest name of the files checked, when `longest` is given.
+bool FolderFitsTheFiles(std::size_t* longest) {
     const std::string backup = std::string(kBackupPrefix) + kStateFileName;
     const char* names[] = {kStateFileName, backup.c_str(), kErrorFileName, kMobDataFileName,
                            MobSettings::kIniFileName};
-    std::size_t longest = 0;
+    std::size_t most = 0;
     bool fits = true;
     for (const char* name : names) {
-        longest = std::max(longest, std::strlen(name));
+        most = std::max(most, std::strlen(name));
         fits = fits && CMobFile::DocPathFits(name);
     }
-    if (fits) return true;
+    if (longest) *longest = most;
+    return fits;
+}
+
+bool CheckDocumentFolder() {
+    std::size_t longest = 0;
+    if (FolderFitsTheFiles(&longest)) return true;
     const char* folder = CMobFile::GetDocPath();
     char message[8192];
     std::snprintf(message, sizeof message,
@@ -97,6 +159,10 @@ bool CheckDocumentFolder() {
 }
 
 }  // namespace
+
+bool DocumentFolderFitsItsFiles() {
+    return FolderFitsTheFiles(nullptr);
+}
 
 bool InitGlobals() {
     if (!CheckDocumentFolder()) return false;

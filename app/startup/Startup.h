@@ -45,6 +45,8 @@ constexpr int kDocumentFolderTooLong = 2;
 // (standard error and the last-error slot, code kDocumentFolderTooLong),
 // touches nothing and answers false; the program cannot start.
 bool InitGlobals();
+// Whether the document folder passes that check (nothing is written or said).
+bool DocumentFolderFitsItsFiles();
 // Deletes the analytics object and the server file fetcher and forgets the math model.
 void UnloadGlobals();
 

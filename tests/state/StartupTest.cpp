@@ -1,12 +1,20 @@
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "app/GameApplication.h"
 #include "app/startup/Startup.h"
 #include "data/server/CAppceleratorWrapper.h"
+#include "data/state/PlayerNotices.h"
 #include "data/state/Progression.h"
+#include "data/state/SaveReport.h"
+#include "data/state/SettingsKeep.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobLastError.h"
+#include "moblib/services/MobSettings.h"
 #include "platform/engine/Director.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostClasses.h"
@@ -33,6 +41,7 @@ protected:
     }
     void TearDown() override {
         UnloadGlobals();
+        MobClearPlayerNotices();
         host::Bridge::SetHost(nullptr);
         g_bSafeToSaveData = false;
         StateTest::TearDown();
@@ -96,7 +105,7 @@ TEST_F(StartupTest, DamagedFileIsKeptAndTheBackupLoads) {
     InitGlobals();
     EXPECT_EQ(g_nCreditsAvailable, 333333u);
     EXPECT_EQ(g_nNumWandsOwned, 6);
-    EXPECT_EQ(ReadFile(Doc(kErrorFileName)), damaged);
+    EXPECT_EQ(ReadFile(Doc("ls_error_1.dat")), damaged);
     EXPECT_EQ(ReadFile(Doc(kStateFileName)), ReadFile(Doc(std::string(kBackupPrefix) + kStateFileName)));
     EXPECT_EQ(Events(), std::vector<std::string>{"ErrorLoadBinary_CRC_Invalid"});
 }
@@ -364,6 +373,159 @@ TEST_F(StateTest, GameRefusesADocumentFolderTooLongForItsFiles) {
     const std::string why = " cannot be used because the paths of the game's files in it would be longer";
     EXPECT_NE(run.err.find("The document folder " + folder + why), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+}  // namespace
+
+namespace {
+
+using statetest::ReadFile;
+using statetest::WriteFile;
+
+// State files that do not load are kept aside under new names; the game never writes over them.
+class UnreadableStateTest : public StartupTest {
+protected:
+    void TearDown() override {
+        MobSettings::ClearOverrides();
+        MobClearPlayerNotices();
+        ResetPlayerStateSaveReport();
+        StartupTest::TearDown();
+    }
+    void Start() {
+        UnloadGlobals();
+        statetest::RestoreBuiltInState();
+        MobClearPlayerNotices();
+        InitGlobals();
+    }
+    std::vector<std::string> KeptNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("ls_error", 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Notice() {
+        sPlayerNotice notice;
+        return MobTakePlayerNotice(&notice) ? notice.title + ": " + notice.text : "";
+    }
+    const std::string kBackup = std::string(kBackupPrefix) + kStateFileName;
+};
+
+// A different state.integrity makes both files unloadable: both are kept whole under names of their
+// own, and switching the setting back keeps the fresh files too, never dropping the player's.
+TEST_F(UnreadableStateTest, AnotherIntegritySettingKeepsBothFilesAndNeverOverwritesThem) {
+    g_sScoreCardStats.nSpins = 540;
+    SaveBalance(305144000);
+    const auto file = ReadFile(Doc(kStateFileName)), backup = ReadFile(Doc(kBackup));
+
+    MobSettings::Set("state.integrity", "0x1234", MobSettings::Source::CommandLine);
+    Start();
+    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(KeptNames(), (std::vector<std::string>{"ls_error_1.dat", "ls_error_2.dat"}));
+    EXPECT_EQ(ReadFile(Doc("ls_error_1.dat")), file);
+    EXPECT_EQ(ReadFile(Doc("ls_error_2.dat")), backup);
+    const std::string notice = Notice();
+    EXPECT_NE(notice.find("SAVED GAME: Your saved game could not be read"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("ls_error_1.dat and ls_error_2.dat\nin " + m_dir + "/"), std::string::npos)
+        << notice;
+
+    MobSettings::ClearOverrides();
+    Start();  // the fresh files carry the other value now: kept as well
+    EXPECT_EQ(KeptNames(), (std::vector<std::string>{"ls_error_1.dat", "ls_error_2.dat", "ls_error_3.dat",
+                                                     "ls_error_4.dat"}));
+    EXPECT_EQ(ReadFile(Doc("ls_error_1.dat")), file);
+    CSettings settings;
+    ASSERT_TRUE(settings.LoadBinaryFromPath(Doc("ls_error_1.dat").c_str()));
+    EXPECT_EQ(g_nCreditsAvailable, 305144000u);
+    EXPECT_EQ(g_sScoreCardStats.nSpins, 540u);
+}
+
+// The newest few are kept: numbers only grow, the oldest go first.
+TEST_F(UnreadableStateTest, OnlyTheNewestKeptFilesStayAndNoNameIsUsedTwice) {
+    for (int start = 0; start < 5; ++start) {
+        MobSettings::Set("state.integrity", std::to_string(1000 + start).c_str(),
+                         MobSettings::Source::CommandLine);
+        Start();
+    }
+    // The first start had nothing to keep; the four after it kept two files each.
+    std::vector<std::string> want;
+    for (int n = 3; n <= 8; ++n) want.push_back("ls_error_" + std::to_string(n) + ".dat");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(KeptNames(), want);
+    ASSERT_EQ(kKeptStateFileCount, 6);
+}
+
+// A huge file is not copied whole: the copy holds its head; a damaged file beside a good backup
+// still loads the backup and says so.
+TEST_F(UnreadableStateTest, AHugeFileKeepsOnlyItsHeadAndTheBackupLoads) {
+    SaveBalance(424242);
+    {
+        std::FILE* f = std::fopen(Doc(kStateFileName).c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(ftruncate(fileno(f), 64LL << 20), 0);  // sparse: 64 MiB that take no room
+        std::fclose(f);
+    }
+    Start();
+    EXPECT_EQ(g_nCreditsAvailable, 424242u);
+    ASSERT_EQ(KeptNames(), std::vector<std::string>{"ls_error_1.dat"});
+    EXPECT_EQ(std::filesystem::file_size(Doc("ls_error_1.dat")), kKeptStateFileBytes);
+    EXPECT_EQ(ReadFile(Doc(kStateFileName)), ReadFile(Doc(kBackup)));  // restored from the backup
+    const std::string notice = Notice();
+    EXPECT_NE(notice.find("its backup was loaded instead.\nThe file is kept as\nls_error_1.dat"),
+              std::string::npos)
+        << notice;
+}
+
+// A folder (or any other entry that is no file) at ud.dat is unreadable: it is moved aside, the
+// backup loads and the file is whole again.
+TEST_F(UnreadableStateTest, AFolderAtTheStateFileIsMovedAsideAndTheBackupLoads) {
+    SaveBalance(777700);
+    std::filesystem::remove(Doc(kStateFileName));
+    std::filesystem::create_directory(Doc(kStateFileName));
+    WriteFile(Doc(kStateFileName) + "/inside", {1, 2, 3});
+    Start();
+    EXPECT_EQ(g_nCreditsAvailable, 777700u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Doc(kStateFileName)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Doc("ls_error_1.dat/inside")));
+    CSettings settings;
+    EXPECT_TRUE(settings.LoadBinary(kStateFileName));
+}
+
+TEST_F(UnreadableStateTest, AFirstStartTellsNothing) {
+    Start();
+    EXPECT_EQ(Notice(), "");
+    EXPECT_TRUE(KeptNames().empty());
+}
+
+// A save that fails says so on standard error each time and to the player once, is tried again at
+// the next save point, and the first one that works says so.
+TEST_F(UnreadableStateTest, FailedSavesAreReportedAndTheNextSavePointTriesAgain) {
+    Start();
+    std::filesystem::create_directory(Doc(std::string(kStateFileName) + ".tmp"));  // no temporary file fits
+    g_nCreditsAvailable = 123400;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(MobSavePlayerState());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the game could not be saved to " + Doc(kStateFileName)), std::string::npos)
+            << err;
+        EXPECT_NE(err.find("it tries again at the next save point"), std::string::npos) << err;
+    }
+    EXPECT_EQ(Notice(), "NOT SAVED: Your game could not be saved:\nIs a directory.\nIt will try again at the "
+                        "next save point.");
+    EXPECT_EQ(Notice(), "");  // once, not at every failed save
+
+    std::filesystem::remove(Doc(std::string(kStateFileName) + ".tmp"));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(MobSavePlayerState());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "torvane-tokens: the game is saved again in " + Doc(kStateFileName) + "\n");
+    CSettings settings;
+    statetest::RestoreBuiltInState();
+    ASSERT_TRUE(settings.LoadBinary(kStateFileName));
+    EXPECT_EQ(g_nCreditsAvailable, 123400u);
 }
 
 }  // namespace
