@@ -28,6 +28,7 @@
 #include "main/AutoPlayer.h"
 #include "platform/driver/Driver.h"
 #include "platform/engine/Menu.h"
+#include "platform/engine/QuitSignals.h"
 #include "screens/Help.h"
 #include "screens/Options.h"
 
@@ -166,6 +167,7 @@ private:
     bool WaitFor(const std::string& what, const std::function<bool()>& done) {
         const Clock::time_point start = Clock::now();
         for (float t = 0.0f; !done(); t += Frame()) {
+            if (eng::QuitSignal()) return Stopped();
             if (t > kStepSeconds) return Stuck("waiting for " + what);
             if (WaitingOutside() && Clock::now() - start > kOutsideWait)
                 return Stuck("waiting for " + what + " (no answer from outside the game)");
@@ -183,6 +185,10 @@ private:
     void Tap(Point p) {
         m_driver.tap(p.x, p.y);
         Frame();
+    }
+    bool Stopped() {
+        m_error = "stopped by a signal (the game is in " + Where() + ")";
+        return false;
     }
     bool Stuck(const std::string& what) {
         m_error = "stuck " + what + " (the game is in " + Where() + ")";
@@ -241,6 +247,7 @@ bool Attract::SettleLobby(const std::string& name) {
     std::pair<int, int> shown{-1, -2};  // state, popup
     float shownFor = 0.0f, quiet = 0.0f, played = 0.0f;
     while (quiet < 1.0f) {
+        if (eng::QuitSignal()) return Stopped();
         if (played > kStepSeconds) return Stuck("closing the lobby's popups");
         auto* menu = dynamic_cast<M*>(Screen());
         if (!menu) return Stuck("in the lobby");

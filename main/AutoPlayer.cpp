@@ -11,6 +11,7 @@
 #include "lobby/Menu.h"
 #include "moblib/ui/MobButton.h"
 #include "platform/driver/Driver.h"
+#include "platform/engine/QuitSignals.h"
 
 namespace {
 
@@ -91,6 +92,10 @@ CAutoPlayer::Result CAutoPlayer::Play(const Options& options) {
         const bool bNewSpins = paid < options.paidSpins;
         if (!bNewSpins && AtRest(screen)) {
             result.ok = true;
+            break;
+        }
+        if (eng::QuitSignal()) {
+            m_error = "stopped by a signal";
             break;
         }
         if (shownFor > options.stallSeconds) {

@@ -113,9 +113,10 @@ GameOptionsOutcome ParseGameOptions(const std::vector<std::string>& args, GameOp
                "Without --server or a server setting the game serves its own server files on a free\n"
                "loopback port and plays online against them.");
     std::string window, server;
-    cli.add_option("--data-dir", o.dataDir,
-                   "The document folder: saves, torvane.ini, logs (default: $XDG_DATA_HOME/torvane-tokens, "
-                   "i.e. ~/.local/share/torvane-tokens)");
+    auto* dataDir = cli.add_option(
+        "--data-dir", o.dataDir,
+        "The document folder: saves, torvane.ini, logs (default: $XDG_DATA_HOME/torvane-tokens, "
+        "i.e. ~/.local/share/torvane-tokens)");
     cli.add_option("--assets", o.assets, "The folder of the game's assets (default: the installed ones)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--server", server,
@@ -180,6 +181,13 @@ GameOptionsOutcome ParseGameOptions(const std::vector<std::string>& args, GameOp
         return {false, 0};
     } catch (const CLI::ParseError& e) {
         err << "torvane-tokens: " << e.what() << "\nRun torvane-tokens --help for the options.\n";
+        return {false, 2};
+    }
+    // An empty folder would silently mean the default one: the player's own save.
+    if (dataDir->count() > 0 && o.dataDir.empty()) {
+        err << "torvane-tokens: --data-dir: the document folder must not be empty\nRun torvane-tokens --help "
+               "for "
+               "the options.\n";
         return {false, 2};
     }
     if (o.listSettings) {

@@ -15,6 +15,7 @@
 #include "moblib/reels/MobReels.h"
 #include "platform/driver/Driver.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/QuitSignals.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ CScriptRunner::CScriptRunner(drv::Driver& driver, std::ostream& out, std::ostrea
 int CScriptRunner::Run(std::istream& script) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    // A signal that ends the program ends the script where it is (the caller saves and quits).
+    while (!eng::QuitSignal() && std::getline(script, line)) {
         ++number;
         if (!RunLine(line, number)) return 1;
     }
@@ -214,7 +216,7 @@ bool CScriptRunner::Until(const std::vector<std::string>& w, int number) {
     };
     const float dt = m_driver.settings().frameTime;
     float elapsed = 0.0f;
-    while (!reached()) {
+    while (!reached() && !eng::QuitSignal()) {
         if (elapsed >= limit) {
             CSceneLayer* screen = CSceneLayer::Running();
             char where[160];

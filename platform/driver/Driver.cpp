@@ -2,6 +2,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/FileUtils.h"
+#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Ref.h"
 
 #include <SDL.h>
@@ -59,7 +60,9 @@ void Driver::step(float dt, int frames) {
     if (!m_started) return;
     eng::Director& director = eng::Director::instance();
     if (dt <= 0.0f) dt = m_settings.frameTime;
-    for (int i = 0; i < frames && !director.isEndRequested(); ++i) director.drawFrame(dt);
+    // A signal that ends the program stops the frames; the caller leaves through its quit path.
+    for (int i = 0; i < frames && !director.isEndRequested() && !eng::QuitSignal(); ++i)
+        director.drawFrame(dt);
 }
 
 void Driver::run(float seconds, float dt) {

@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 
 #include "platform/engine/Director.h"
+#include "platform/engine/QuitSignals.h"
 #include "platform/engine/Window.h"
 
 #include <SDL.h>
@@ -138,6 +139,13 @@ int Application::runInWindow(const WindowOptions& options) {
             default:
                 break;
             }
+        }
+        if (QuitSignal() && !director.isEndRequested()) {
+            // A signal that ends the program: the same way out as closing the window.
+            if (!inBackground) enteredBackground();
+            inBackground = true;
+            director.end();
+            rc = 128 + QuitSignal();
         }
         if (director.isEndRequested()) break;
         bool last = options.maxFrames > 0 && frames + 1 >= options.maxFrames;

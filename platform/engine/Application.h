@@ -53,6 +53,8 @@ public:
     // engine's own rasterizer, exactly as headless, and the window shows that frame scaled to
     // fit; the mouse (mapped through the same scaling) is the touch, Escape the back key and F11
     // switches full screen.
+    // A signal noted by InstallQuitSignalHandlers (QuitSignals.h) ends the loop as closing the
+    // window does; the exit code is then 128 + the signal's number.
     // Returns the process exit code, or kNoWindow when no window could be opened (no reachable
     // display, no video device): then nothing has run and a caller may run headless instead.
     // SDL is shut down when it returns.

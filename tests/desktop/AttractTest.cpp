@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using desktoptest::kGame;
 using desktoptest::kSaveTool;
+using desktoptest::SavedValue;
 using testsupport::RunProgram;
 
 // The screens every run goes through, by the name of their screenshot.
@@ -53,16 +54,6 @@ void EachMember(const rapidjson::Value& object, F f) {
 unsigned long long Number(const rapidjson::Value& object, const char* name) {
     const auto it = object.FindMember(name);
     return it != object.MemberEnd() && it->value.IsUint64() ? it->value.GetUint64() : ~0ULL;
-}
-
-// The value the save file holds for a global, as torvane-save dumps it ("TAG NAME VALUE" lines).
-std::string SavedValue(const fs::path& save, const std::string& name) {
-    const testsupport::ProcessResult dump = RunProgram(kSaveTool, {"dump", save.string()});
-    const std::string key = " " + name + " ";
-    const size_t at = dump.out.find(key);
-    if (dump.exitCode != 0 || at == std::string::npos) return "";
-    const size_t from = at + key.size();
-    return dump.out.substr(from, dump.out.find('\n', from) - from);
 }
 
 class AttractTest : public ::testing::Test {

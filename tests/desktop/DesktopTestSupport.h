@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ProcessTestSupport.h"
+
 extern char** environ;
 
 namespace desktoptest {
@@ -36,6 +38,17 @@ inline const std::string kAssets = TORVANE_ASSET_ROOT;
 inline std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The value the save file holds for a global, as torvane-save dumps it ("TAG NAME VALUE" lines);
+// empty when the file cannot be dumped or has no such record.
+inline std::string SavedValue(const fs::path& save, const std::string& name) {
+    const testsupport::ProcessResult dump = testsupport::RunProgram(kSaveTool, {"dump", save.string()});
+    const std::string key = " " + name + " ";
+    const size_t at = dump.out.find(key);
+    if (dump.exitCode != 0 || at == std::string::npos) return "";
+    const size_t from = at + key.size();
+    return dump.out.substr(from, dump.out.find('\n', from) - from);
 }
 
 // The full path of a program found on $PATH, or empty.
@@ -120,8 +133,8 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    // Starts `program` with `args` (no shell), `extraEnv` ("NAME=value") added to this process's
-    // environment, standard input /dev/null and standard output and error into the files given.
+    // Starts `program` with `args` (no shell), `extraEnv` ("NAME=value") added to (or replacing
+    // the same names of) this process's environment, standard input /dev/null and standard output and error into the files given.
     bool start(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnv, const std::string& outPath,
                const std::string& errPath, const std::string& workingDir = "") {
@@ -131,7 +144,14 @@ public:
         for (std::string& a : argvStore) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> envStore;
-        for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+        // A name given in `extraEnv` replaces this process's value of it.
+        auto overridden = [&](const std::string& entry) {
+            for (const std::string& extra : extraEnv)
+                if (extra.compare(0, extra.find('=') + 1, entry, 0, entry.find('=') + 1) == 0) return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!overridden(*e)) envStore.emplace_back(*e);
         envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
         for (std::string& e : envStore) envp.push_back(e.data());

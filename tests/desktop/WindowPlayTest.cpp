@@ -3,6 +3,9 @@
 // window to see what is shown; closing the window saves, and the saved balance has moved by the bet.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <string.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -286,6 +289,25 @@ TEST_F(WindowPlayTest, KeysCloseThePopupsEnterTheMachineAndSpin) {
     ASSERT_TRUE(CloseWindow(m_display->name(), m_window));
     ASSERT_EQ(m_game.wait(std::chrono::seconds(30)), 0) << GameErr();
     EXPECT_NE(SavedRecord("g_nCreditsAvailable"), "100000") << "the spin's bet moved the balance";
+}
+
+// A closed terminal (SIGHUP) or SIGQUIT ends the window the way closing it does: the state is saved
+// (here written anew after both files were taken away), and the status names the signal.
+TEST_F(WindowPlayTest, SignalsThatEndTheWindowSaveFirst) {
+    for (const int signal : {SIGHUP, SIGQUIT, SIGTERM}) {
+        ASSERT_TRUE(StartGame()) << strsignal(signal);
+        m_window = FindWindow(std::chrono::seconds(30));
+        ASSERT_NE(m_window, 0u) << GameErr();
+        ASSERT_TRUE(WaitFor([](Screen s) { return s != Screen::Other; }, std::chrono::seconds(30))) << Seen();
+        const fs::path doc = m_dir / "doc";
+        ASSERT_TRUE(fs::remove(doc / "ud.dat") && fs::remove(doc / "backup_ud.dat"));
+        ASSERT_EQ(kill(m_game.pid(), signal), 0);
+        EXPECT_EQ(m_game.wait(std::chrono::seconds(30)), 128 + signal) << strsignal(signal) << "\n"
+                                                                       << GameErr();
+        EXPECT_EQ(testsupport::RunProgram(kSaveTool, {"check", (doc / "ud.dat").string()}).out, "ok\n")
+            << strsignal(signal);
+        EXPECT_TRUE(fs::exists(doc / "backup_ud.dat")) << strsignal(signal);
+    }
 }
 
 // Started full screen on the 1280 x 1024 display, the frame fills its width, scaled by 1.25, between
