@@ -24,6 +24,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/host/BuildDate.h"
 #include "platform/host/HostClasses.h"
 
 #ifndef TORVANE_VERSION
@@ -40,20 +41,6 @@ std::string Str(const Args& args, size_t i) {
     if (i < args.size() && std::holds_alternative<std::string>(args[i]))
         return std::get<std::string>(args[i]);
     return {};
-}
-
-// The build's date as YYYYMMDD, from the compiler's __DATE__ ("Mmm dd yyyy").
-std::string BuildDate() {
-    static const char* kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    const char* d = __DATE__;
-    int month = 0;
-    for (int m = 0; m < 12; ++m)
-        if (std::strncmp(kMonths + 3 * m, d, 3) == 0) month = m + 1;
-    int day = std::atoi(d + 4);
-    int year = std::atoi(d + 7);
-    char out[32];
-    std::snprintf(out, sizeof out, "%04d%02d%02d", year, month, day);
-    return out;
 }
 
 bool HaveDisplay() {
@@ -138,7 +125,7 @@ DesktopHost::DesktopHost(DesktopConfig config)
     : m_config(std::move(config)), m_probe(m_config.probeHost, m_config.probePort, m_config.probeTimeoutMs),
       m_billing(m_config.billing) {
     if (m_config.version.empty()) m_config.version = TORVANE_VERSION;
-    if (m_config.build.empty()) m_config.build = BuildDate();
+    if (m_config.build.empty()) m_config.build = BuildDate(__DATE__);
     if (!m_config.docDir.empty() && m_config.docDir.back() != '/') m_config.docDir += '/';
     DefineHelper();
     DefineAds();

@@ -2,10 +2,13 @@
 // as a program. It serves --root, by default the project's server/ folder, and
 // writes one line per request; keys and GUIDs are never written.
 
+#include "platform/localserver/FileCheck.h"
 #include "platform/localserver/LocalServer.h"
 
 // The game's compiled-in service settings, so both agree by default.
 #include "../../data/server/ServerSettings.h"
+// The game's build number, as the desktop host gives it.
+#include "../../platform/host/BuildDate.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +16,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -71,7 +75,25 @@ int main(int argc, char** argv) {
     app.add_option("--max-connections", maxConnections, "Connections served at once; more are answered 503")
         ->capture_default_str()
         ->check(CLI::Range(1, 4096));
+    std::string checkDir;
+    app.add_option("--check", checkDir,
+                   "Read every server file in this folder with the game's line rules, print each line the "
+                   "game would refuse, ignore or read differently, and end: 1 when anything is refused")
+        ->check(CLI::ExistingDirectory);
+    const int thisBuild = std::atoi(host::BuildDate(__DATE__).c_str());
+    int newestBuild = thisBuild;
+    app.add_option("--newest-build", newestBuild,
+                   "With --check: the newest build of the game; a forced version above it is refused "
+                   "(default: this build's, " +
+                       std::to_string(thisBuild) + ")");
     CLI11_PARSE(app, argc, argv);
+    if (!checkDir.empty()) {
+        servercheck::Options options;
+        options.newestBuild = newestBuild;
+        const servercheck::Report report = servercheck::CheckFolder(checkDir, options);
+        std::fputs(servercheck::FormatReport(report).c_str(), stdout);
+        return report.HasErrors() ? 1 : 0;
+    }
     if (!queryReplyFile.empty()) {
         std::ifstream in(queryReplyFile, std::ios::binary);
         opt.queryReply.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
