@@ -366,7 +366,11 @@ void LocalServer::Impl::Route() {
         const std::string name = req.matches[1];
         std::string body;
         res.status = 200;
-        if (Failing(name)) {
+        if (name.find('\0') != std::string::npos) {
+            // No file name holds a NUL: a request for one is malformed.
+            res.status = 400;
+            res.set_content("bad request\n", "text/plain");
+        } else if (Failing(name)) {
             res.status = 500;
             res.set_content("failing on purpose\n", "text/plain");
         } else if (const int fd = OpenInRoot(rootFd, name); fd >= 0) {
@@ -400,9 +404,13 @@ void LocalServer::Impl::Route() {
         Log("GET /time/now.asp " + std::to_string(res.status));
     });
 
-    // Anything else: one log line and a 404.
+    // Anything else: one log line and a 404. Refusals without a text get one.
     server->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (req.matches.empty() && res.status == 404) Log(req.method + " " + Printable(req.path) + " 404");
+        if (!res.body.empty()) return;
+        if (res.status == 404) res.set_content("not found\n", "text/plain");
+        if (res.status == 400) res.set_content("bad request\n", "text/plain");
+        if (res.status == 414) res.set_content("request too long\n", "text/plain");
     });
 }
 
