@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,19 @@
 int main(int argc, char** argv) {
     CLI::App app{"Torvane Tokens PAR sheet: exact returns of each reel set, or a simulation"};
     std::vector<int> rtps;
-    int lines = LS_NUM_PAYLINES;
+    std::vector<int> lineCounts;
     bool json = false;
+    std::string csvFile, htmlFile;
     uint64_t simulate = 0;
     uint64_t seed = 1;
     int threads = 2;
     app.add_option("--rtp", rtps, "reel sets by RTP label (92 94 95 96 97 98); all by default");
-    app.add_option("--lines", lines, "played lines")->check(CLI::Range(1, LS_NUM_PAYLINES));
+    app.add_option("--lines", lineCounts, "played lines, one or more counts (50 by default)")
+        ->check(CLI::Range(1, LS_NUM_PAYLINES));
     app.add_flag("--json", json, "print the sheets as a JSON array (timing goes to stderr)");
+    app.add_option("--csv", csvFile, "write the sheets as CSV tables for a spreadsheet to this file");
+    app.add_option("--html", htmlFile,
+                   "write the sheets as one self-contained HTML page with plots to this file");
     app.add_option("--simulate", simulate, "play this many paid spins instead of enumerating");
     app.add_option("--seed", seed, "seed of the simulation");
     app.add_option("--threads", threads, "worker threads")->check(CLI::Range(1, 64));
@@ -39,14 +45,17 @@ int main(int argc, char** argv) {
     }
     if (rtps.empty())
         for (int i = 0; i < model.GetNumReelSets(); ++i) rtps.push_back(model.GetReelDataByIndex(i)->nRTP);
+    if (lineCounts.empty()) lineCounts.push_back(LS_NUM_PAYLINES);
 
-    std::vector<par::Machine> machines(rtps.size());
+    std::vector<par::Machine> machines(rtps.size() * lineCounts.size());
     std::string err;
-    for (size_t i = 0; i < rtps.size(); ++i) {
-        if (!par::MakeMachine(model, rtps[i], lines, g_nLineSymbolIntersection, LS_NUM_PAYLINES, evaluator,
-                              &machines[i], &err)) {
-            std::fprintf(stderr, "torvane-math: %s\n", err.c_str());
-            return 1;
+    for (size_t l = 0; l < lineCounts.size(); ++l) {
+        for (size_t i = 0; i < rtps.size(); ++i) {
+            if (!par::MakeMachine(model, rtps[i], lineCounts[l], g_nLineSymbolIntersection, LS_NUM_PAYLINES,
+                                  evaluator, &machines[l * rtps.size() + i], &err)) {
+                std::fprintf(stderr, "torvane-math: %s\n", err.c_str());
+                return 1;
+            }
         }
     }
     std::vector<const par::Machine*> ptrs;
@@ -57,6 +66,30 @@ int main(int argc, char** argv) {
             return g_sTT_SymbolInfo[s - 1].pName;
         return std::to_string(s);
     };
+    const bool toFiles = !csvFile.empty() || !htmlFile.empty();
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "torvane-math: cannot write %s\n", file.c_str());
+            return false;
+        }
+        std::fprintf(json ? stderr : stdout, "wrote %s\n", file.c_str());
+        return true;
+    };
+    auto writeFiles = [&](const std::vector<par::Sheet>& exactSheets,
+                          const std::vector<par::Sheet>& simSheets) {
+        std::vector<par::Sheet> all = exactSheets;
+        all.insert(all.end(), simSheets.begin(), simSheets.end());
+        const std::string note =
+            simSheets.empty() ? ""
+                              : "Simulated: " + std::to_string(simulate) + " paid spins per reel set, seed " +
+                                    std::to_string(seed) + ", through the same evaluation.";
+        return (csvFile.empty() || write(csvFile, par::FormatCsv(all, pt, name))) &&
+               (htmlFile.empty() ||
+                write(htmlFile, par::FormatHtml(exactSheets, &simSheets, pt, name, note)));
+    };
 
     std::vector<par::Sheet> exact;
     if (!par::ComputeExact(ptrs, threads, &exact, &err)) {
@@ -64,15 +97,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     FILE* timing = json ? stderr : stdout;
+    std::string linesText;
+    for (int n : lineCounts) linesText += (linesText.empty() ? "" : ", ") + std::to_string(n);
     if (simulate == 0) {
-        if (json) {
+        if (toFiles) {
+            if (!writeFiles(exact, {})) return 1;
+        } else if (json) {
             std::fputs(par::FormatJson(exact, pt, name).c_str(), stdout);
         } else {
             for (const auto& s : exact) std::printf("%s\n", par::FormatText(s, pt, name).c_str());
         }
         std::fprintf(timing,
-                     "timing: exact sheet of %zu reel set(s) at %d lines in %.3f s wall, %d thread(s)\n",
-                     exact.size(), lines, exact.empty() ? 0.0 : exact.front().seconds, threads);
+                     "timing: exact sheet of %zu reel set(s) at %s lines in %.3f s wall, %d thread(s)\n",
+                     exact.size(), linesText.c_str(), exact.empty() ? 0.0 : exact.front().seconds, threads);
         return 0;
     }
 
@@ -94,10 +131,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         seconds += s.seconds;
-        if (!json) std::printf("%s\n", par::FormatText(s, pt, name, &exact[i]).c_str());
+        if (!json && !toFiles) std::printf("%s\n", par::FormatText(s, pt, name, &exact[i]).c_str());
         sims.push_back(s);
     }
-    if (json) std::fputs(par::FormatJson(sims, pt, name).c_str(), stdout);
+    if (toFiles) {
+        if (!writeFiles(exact, sims)) return 1;
+    } else if (json) {
+        std::fputs(par::FormatJson(sims, pt, name).c_str(), stdout);
+    }
     const double total = static_cast<double>(simulate) * static_cast<double>(sims.size());
     const int used = sims.empty() ? threads : sims.front().threads;
     std::fprintf(

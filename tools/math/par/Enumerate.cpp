@@ -68,6 +68,7 @@ void EnumStats::Reset(int n5) {
     for (auto& row : b)
         for (auto& x : row) x = Bucket{};
     len5 = n5;
+    std::fill(std::begin(winBins), std::end(winBins), 0);
     quiet.assign(static_cast<size_t>(kMaxScatter) * static_cast<size_t>(n5), 0);
 }
 
@@ -81,6 +82,7 @@ void EnumStats::Add(const EnumStats& o) {
             b[s][c].sum2 += o.b[s][c].sum2;
         }
     }
+    for (int i = 0; i < kWinBins; ++i) winBins[i] += o.winBins[i];
     for (size_t i = 0; i < quiet.size() && i < o.quiet.size(); ++i) quiet[i] += o.quiet[i];
 }
 
@@ -100,6 +102,7 @@ struct Local {
     uint64_t zero[kMaxScatter * kMaxRun];
     uint64_t sum[kMaxScatter * kMaxRun];
     uint64_t sum2[kMaxScatter * kMaxRun];
+    uint64_t win[kWinBins];
 };
 
 // Everything one reel-1 window accumulates: its stats, and how many of its
@@ -109,9 +112,10 @@ struct WindowAcc {
     uint64_t dead[kMaxScatter] = {};
 };
 
-void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint8_t* run, EnumStats& st,
-                 Local& loc) {
+void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint8_t* run,
+                 const uint32_t* scatterCredits, EnumStats& st, Local& loc) {
     const int L4 = w.len[3], L5 = w.len[4];
+    std::fill(std::begin(loc.win), std::end(loc.win), 0);
     std::fill(std::begin(loc.n), std::end(loc.n), 0);
     std::fill(std::begin(loc.zero), std::end(loc.zero), 0);
     std::fill(std::begin(loc.sum), std::end(loc.sum), 0);
@@ -128,6 +132,7 @@ void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint
             const int k = sc * kMaxRun + c[p5];
             const uint64_t v = t[p5];
             ++loc.n[k];
+            ++loc.win[WinBin(v + scatterCredits[sc])];
             loc.sum[k] += v;
             loc.sum2[k] += v * v;
             if (v == 0) {
@@ -137,6 +142,7 @@ void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint
             }
         }
     }
+    for (int i = 0; i < kWinBins; ++i) st.winBins[i] += loc.win[i];
     for (int s = 0; s < kMaxScatter; ++s) {
         for (int cc = 0; cc < kMaxRun; ++cc) {
             const int k = s * kMaxRun + cc;
@@ -153,7 +159,7 @@ void SweepPrefix(const Windows& w, int s123, const uint32_t* credits, const uint
 
 // The prefixes that cannot win on any line: every (p4, p5) is a combination
 // with no line credit and no bonus run.
-void AddDead(const Windows& w, const uint64_t* dead, EnumStats& st) {
+void AddDead(const Windows& w, const uint64_t* dead, const uint32_t* scatterCredits, EnumStats& st) {
     const int L4 = w.len[3], L5 = w.len[4];
     for (int s = 0; s < kMaxScatter; ++s) {
         const uint64_t d = dead[s];
@@ -163,6 +169,7 @@ void AddDead(const Windows& w, const uint64_t* dead, EnumStats& st) {
                 const int sc =
                     s + w.scatter[3][static_cast<size_t>(p4)] + w.scatter[4][static_cast<size_t>(p5)];
                 Bucket& bk = st.b[sc][0];
+                st.winBins[WinBin(scatterCredits[sc])] += d;
                 bk.n += d;
                 bk.zero += d;
                 st.quiet[static_cast<size_t>(sc) * static_cast<size_t>(L5) + static_cast<size_t>(p5)] += d;
@@ -175,8 +182,10 @@ void AddDead(const Windows& w, const uint64_t* dead, EnumStats& st) {
 }  // namespace
 
 bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable& table, int threads,
-                    std::vector<EnumStats>* out) {
+                    std::vector<EnumStats>* out, const uint32_t* scatterCredits) {
     out->clear();
+    static const uint32_t kNoScatterCredits[kMaxScatter] = {};
+    if (!scatterCredits) scatterCredits = kNoScatterCredits;
     if (machines.empty()) return true;
     const Machine& m0 = *machines.front();
     for (const Machine* m : machines)
@@ -241,7 +250,7 @@ bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable
                     continue;
                 }
                 FillGrid(w, table, alive.data(), n, credits.data(), run.data());
-                SweepPrefix(w, s123, credits.data(), run.data(), a.st, loc);
+                SweepPrefix(w, s123, credits.data(), run.data(), scatterCredits, a.st, loc);
             }
         }
     };
@@ -258,7 +267,7 @@ bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable
             perWindow[wi].Add(a[wi].st);
             for (int s = 0; s < kMaxScatter; ++s) dead[s] += a[wi].dead[s];
         }
-        AddDead(w, dead, perWindow[wi]);
+        AddDead(w, dead, scatterCredits, perWindow[wi]);
     }
     out->resize(machines.size());
     for (size_t i = 0; i < machines.size(); ++i) {

@@ -48,9 +48,19 @@ struct Bucket {
     u128 sum2 = 0;      // squared line credits
 };
 
+// Bins of a spin's line and scatter pays in credits per line: bin 0 holds
+// the spins that pay nothing, bin b >= 1 those paying 2^(b-1) to 2^b - 1.
+constexpr int kWinBins = 40;
+inline int WinBin(uint64_t credits) {
+    return credits == 0 ? 0 : 64 - __builtin_clzll(credits);
+}
+
 struct EnumStats {
     uint64_t cycle = 0;
     Bucket b[kMaxScatter][kMaxRun];
+    // Combinations by the bin of their line pays plus, when the enumeration is
+    // given them, their scatter pays.
+    uint64_t winBins[kWinBins] = {};
     int len5 = 0;
     // Combinations without line credit or bonus run, by scatter count and
     // reel-5 stop: [sc * len5 + p5].
@@ -62,9 +72,11 @@ struct EnumStats {
 
 // Enumerates machines that share reels 2 to 5, the lines and the table; one
 // result per machine. Windows of reel 1 that repeat within or across the
-// machines are swept once. Uses `threads` workers.
+// machines are swept once. Uses `threads` workers. `scatterCredits`, when
+// given, holds the scatter pay in credits per line by scatter symbols in view
+// (kMaxScatter entries), for the win bins.
 bool EnumerateGroup(const std::vector<const Machine*>& machines, const LineTable& table, int threads,
-                    std::vector<EnumStats>* out);
+                    std::vector<EnumStats>* out, const uint32_t* scatterCredits = nullptr);
 
 // Whether two machines share reels 2 to 5 and the played lines.
 bool ShareTail(const Machine& a, const Machine& b);

@@ -16,7 +16,14 @@ std::string Fmt(const char* f, double v) {
     return buf;
 }
 
-// 46,062,675
+}  // namespace
+
+const char* const kFigureLabels[kNumFigures] = {
+    "line pays",           "scatter pays",      "P(free spins)", "P(bonus run of 3)",
+    "P(bonus run of 4)",   "P(bonus run of 5)", "pick bonus",    "free spins",
+    "progressive jackpot", "total return",      "hit frequency", "standard deviation",
+};
+
 std::string Grouped(double v) {
     char buf[64];
     std::snprintf(buf, sizeof(buf), "%.0f", v);
@@ -28,14 +35,6 @@ std::string Grouped(double v) {
     }
     return out;
 }
-
-const char* const kLabels[kNumFigures] = {
-    "line pays",           "scatter pays",      "P(free spins)", "P(bonus run of 3)",
-    "P(bonus run of 4)",   "P(bonus run of 5)", "pick bonus",    "free spins",
-    "progressive jackpot", "total return",      "hit frequency", "standard deviation",
-};
-
-}  // namespace
 
 std::string Combination(const sMobPaytableData& pt, int record, const SymbolNamer& name) {
     const sMobPayRecord& r = pt.sRecord[record];
@@ -69,7 +68,7 @@ std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolN
         const Figure& f = s.fig[i];
         char line[200];
         if (s.simulated) {
-            std::snprintf(line, sizeof(line), "  %-22s %12.6f +- %.6f", kLabels[i], f.value, f.se);
+            std::snprintf(line, sizeof(line), "  %-22s %12.6f +- %.6f", kFigureLabels[i], f.value, f.se);
             o += line;
             if (exact) {
                 const double e = exact->fig[i].value;
@@ -78,7 +77,7 @@ std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolN
                 if (f.se > 0) o += Fmt("  (%+.2f se)", (f.value - e) / f.se);
             }
         } else {
-            std::snprintf(line, sizeof(line), "  %-22s %12.6f", kLabels[i], f.value);
+            std::snprintf(line, sizeof(line), "  %-22s %12.6f", kFigureLabels[i], f.value);
             o += line;
             if ((i == kPFreeSpins || i == kPBonus3 || i == kPBonus4 || i == kPBonus5 || i == kHitFrequency) &&
                 f.value > 0)

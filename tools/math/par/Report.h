@@ -12,6 +12,12 @@ namespace par {
 // Name of a symbol number, for the combination column.
 using SymbolNamer = std::function<std::string(int)>;
 
+// The figures' names as the sheets show them.
+extern const char* const kFigureLabels[kNumFigures];
+
+// A count with thousands separators: 46,062,675.
+std::string Grouped(double v);
+
 // "LOGO LOGO LOGO any any", "3 x BONUS on a line", "3 x FREESPIN anywhere".
 std::string Combination(const sMobPaytableData& pt, int record, const SymbolNamer& name);
 
@@ -22,5 +28,16 @@ std::string FormatText(const Sheet& s, const sMobPaytableData& pt, const SymbolN
 
 // All sheets as one JSON array of objects.
 std::string FormatJson(const std::vector<Sheet>& sheets, const sMobPaytableData& pt, const SymbolNamer& name);
+
+// The sheets as CSV tables for a spreadsheet, one after another: for each reel
+// set and line count its figures, its hit table and its win-size bins.
+std::string FormatCsv(const std::vector<Sheet>& sheets, const sMobPaytableData& pt, const SymbolNamer& name);
+
+// The exact sheets as one self-contained HTML page with SVG plots: return by
+// source, the distribution of win sizes and each hit table. `simulated`, when
+// not empty, puts simulated figures with 95 % intervals beside the exact
+// returns; `note` is shown under the title.
+std::string FormatHtml(const std::vector<Sheet>& exact, const std::vector<Sheet>* simulated,
+                       const sMobPaytableData& pt, const SymbolNamer& name, const std::string& note = "");
 
 }  // namespace par

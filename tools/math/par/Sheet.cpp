@@ -370,6 +370,10 @@ Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, c
         sh.freeSpinsPerRun = static_cast<double>(runSpins / runCount);
         sh.runReturn = static_cast<double>(runReturn / runCount / N);
     }
+    sh.winBins.resize(kWinBins);
+    for (int i = 0; i < kWinBins; ++i)
+        sh.winBins[static_cast<size_t>(i)] = static_cast<double>(base.winBins[i] / cyc);
+    while (!sh.winBins.empty() && sh.winBins.back() == 0) sh.winBins.pop_back();
     sh.deckEntries = static_cast<int>(m.freeSpinDeck.size());
     // A run plays the deck spin when its first three random spins all lose.
     if (hasDeck && !runs.empty() && runs.begin()->first >= 3)
@@ -466,8 +470,12 @@ bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std:
                 done[j] = true;
             }
         }
+        uint32_t scatterCredits[kMaxScatter] = {};
+        for (int sc = 0; sc < kMaxScatter; ++sc)
+            if (rules.baseScatter.win[sc])
+                scatterCredits[sc] = rules.baseScatter.pay[sc] * static_cast<uint32_t>(group.front()->lines);
         std::vector<EnumStats> st;
-        if (!EnumerateGroup(group, rules.base, threads, &st)) return false;
+        if (!EnumerateGroup(group, rules.base, threads, &st, scatterCredits)) return false;
         for (size_t k = 0; k < idx.size(); ++k) base[idx[k]] = st[k];
         if (rules.sameTables) {
             for (size_t k = 0; k < idx.size(); ++k) free[idx[k]] = st[k];

@@ -69,6 +69,10 @@ struct Sheet {
     double seconds = 0;  // wall time spent on this sheet (simulation) or on all (exact)
     int threads = 0;
     std::vector<RecordRow> records;
+    // Chance of a paid spin's line and scatter pays (the pick bonus and free
+    // spins they start come on top) by bin of credits per line (WinBin); exact
+    // sheets only.
+    std::vector<double> winBins;
 };
 
 // Scatter outcome by scatter symbols in view, for one pay column.
