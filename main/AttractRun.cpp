@@ -82,6 +82,9 @@ constexpr float kLookSeconds = 0.8f;
 // while the game waits on an answer from outside (a server file, the billing thread).
 constexpr float kStepSeconds = 60.0f;
 constexpr std::chrono::seconds kOutsideWait{10};
+// The game time of a frame played while the game waits on the outside: so short that however many
+// such frames an answer takes, nothing on the screen moves by them.
+constexpr float kWaitStep = 1e-7f;
 
 // A feature of the machine: where it shows, the name of its screenshot and of its count.
 struct Feature {
@@ -136,24 +139,38 @@ private:
     // Whether the game waits on something outside its frames: a server file on its way, the
     // billing thread's answer.
     bool WaitingOutside() const {
-        if (m_bAwaitBilling) return true;
+        // The store's short pause before it sends the purchase runs in game time.
+        const auto* store = dynamic_cast<const S*>(Screen());
+        if (m_bAwaitBilling && !(store && store->GetSceneState() == S::STATE_BUY_PRODUCT_ENTER)) return true;
         if ((g_pAppcelerator && g_pAppcelerator->m_bBusy) ||
             CMobHttpClient::getInstance()->getPendingCount() > 0)
             return true;
-        if (const auto* store = dynamic_cast<const S*>(Screen())) {
+        if (store) {
             const int state = store->GetSceneState();
             return state == S::STATE_START_IAP_SERVER_WAIT || state == S::STATE_INIT_WAIT ||
                    state == S::STATE_BUY_PRODUCT_WAIT;
         }
         return false;
     }
-    // One frame. While the game waits on the outside the frame is short and a little real time
-    // passes, so that the game's own time limits do not run out ahead of the real time the answer
-    // takes. Returns the game time played.
+    // Before a frame, the HTTP worker finishes the transfers it carries (for at most kOutsideWait),
+    // so that each frame finds the same answers waiting however long the server takes and a seed
+    // plays the same run.
+    void AwaitTransfers() const {
+        CMobHttpClient* http = CMobHttpClient::getInstance();
+        const Clock::time_point start = Clock::now();
+        while (http->getPendingCount() > http->getQueuedResponseCount() &&
+               Clock::now() - start < kOutsideWait)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // One frame. While the game waits on the outside the frame takes next to no game time and a
+    // little real time passes: the game's own time limits do not run out ahead of the real time the
+    // answer takes, and what the game shows does not depend on how long that is. Returns the game
+    // time played.
     float Frame() {
+        AwaitTransfers();
         if (WaitingOutside()) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
-            m_driver.step(0.0005f);
+            m_driver.step(kWaitStep);
             ++m_frames;
             return 0.0f;
         }
@@ -406,12 +423,12 @@ bool Attract::BuyInStore() {
     // A purchase the billing did not complete takes the store back to its idle state without coins.
     bool refused = false;
     const bool answered = WaitFor("the sandbox's answer to the purchase and its coins", [&] {
-        const bool credited = g_dwGameStats.nIn[MONEY_PURCHASE] > bought;
-        refused = !credited && IsShowing("CSceneStore", S::STATE_IDLE);
-        return refused || (credited && IsShowing("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT));
+        refused = g_dwGameStats.nIn[MONEY_PURCHASE] == bought && IsShowing("CSceneStore", S::STATE_IDLE);
+        return refused || g_dwGameStats.nIn[MONEY_PURCHASE] > bought;
     });
+    // Once answered, the store's message box comes in game time.
     m_bAwaitBilling = false;
-    if (!answered) return false;
+    if (!answered || (!refused && !WaitForScreen("CSceneStore", S::STATE_DISPLAY_MESSAGE_WAIT))) return false;
     if (refused) {
         Shot("store-purchase-refused");
         m_error = "the store's purchase was not completed: the billing did not answer it as bought";
