@@ -2,14 +2,15 @@
 
 #include "moblib/services/MobSettings.h"
 #include "platform/engine/Texture.h"
+#include "platform/localserver/ServerLines.h"
 
 namespace {
 
-constexpr int kTextKb = 256;
-constexpr int kImageKb = 4096;
+constexpr int kTextKb = serverlines::kDefaultTextKb;
+constexpr int kImageKb = serverlines::kDefaultImageKb;
 constexpr int kPackageMb = 256;  // the zip extractor's default
 const MobSettings::Default s_textKb(MobSettingKeys::kMaxTextKb, "256");
-constexpr int kImageSide = 4096;
+constexpr int kImageSide = serverlines::kDefaultImageSide;
 const MobSettings::Default s_imageKb(MobSettingKeys::kMaxImageKb, "4096");
 const MobSettings::Default s_imageSide(MobSettingKeys::kMaxImageSide, "4096");
 

@@ -1,5 +1,6 @@
 #include "platform/localserver/FileCheck.h"
 
+#include "platform/engine/ImageHeader.h"
 #include "platform/localserver/ServeRules.h"
 #include "platform/localserver/ServerLines.h"
 
@@ -154,6 +155,24 @@ private:
         static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         if (content.size() < 8 || std::memcmp(content.data(), kPng, 8) != 0) {
             Error("the news picture " + Quoted(name) + " is not a PNG");
+            return;
+        }
+        if (static_cast<long long>(content.size()) > m_options.maxImageBytes) {
+            Error("the news picture " + Quoted(name) + " has " + std::to_string(content.size()) +
+                  " bytes, more than the game takes (" + std::to_string(m_options.maxImageBytes) +
+                  "): its download fails");
+            return;
+        }
+        eng::ImageHeader header;
+        const std::string path = "/proc/self/fd/" + std::to_string(m_root) + "/" + name;
+        if (!eng::ReadImageHeader(path, &header)) {
+            Error("the news picture " + Quoted(name) + " has no size the game can read from its header");
+            return;
+        }
+        if (header.width > m_options.maxImageSide || header.height > m_options.maxImageSide) {
+            Error("the news picture " + Quoted(name) + " is " + std::to_string(header.width) + " x " +
+                  std::to_string(header.height) + ", more than the game shows (" +
+                  std::to_string(m_options.maxImageSide) + " pixels a side)");
             return;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(content.data(), static_cast<int>(content.size()));
@@ -350,8 +369,17 @@ Report CheckFolder(const std::string& folder, const Options& options) {
     auto whole = [&](const std::string& name, const std::string& reason) {
         report.findings.push_back({Severity::Error, name, 0, "", reason});
     };
+    // A file over the game's text limit fails to download: it is reported, then read all the same.
+    auto tooLong = [&](const std::string& name, const std::string& content) {
+        if (static_cast<long long>(content.size()) > options.maxTextBytes)
+            report.findings.push_back({Severity::Error, name, 0, "",
+                                       "has " + std::to_string(content.size()) +
+                                           " bytes, more than the game takes (" +
+                                           std::to_string(options.maxTextBytes) + "): its download fails"});
+    };
     std::string text;
     if (ReadServed(root, kStatusFile, text)) {
+        tooLong(kStatusFile, text);
         report.filesRead.push_back(kStatusFile);
         check.Status(text);
     } else {
@@ -359,6 +387,7 @@ Report CheckFolder(const std::string& folder, const Options& options) {
     }
     text.clear();
     if (ReadServed(root, kUpdateFile, text)) {
+        tooLong(kUpdateFile, text);
         report.filesRead.push_back(kUpdateFile);
         check.Update(text);
     } else {
@@ -380,6 +409,7 @@ Report CheckFolder(const std::string& folder, const Options& options) {
             continue;
         }
         report.filesRead.push_back(name);
+        tooLong(name, text);
         if (support)
             check.Support(name, text);
         else

@@ -9,6 +9,8 @@
 // (names ending in "_packages.txt"), and every file those name: news pictures,
 // data files and zip packages.
 
+#include "platform/localserver/ServerLines.h"
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ struct Options {
     // The newest build of the game: a forced version above it sends every
     // player to an update that does not exist.
     int newestBuild = 0;
+    // What the game takes from a server, as its settings say (the game's defaults here).
+    long long maxTextBytes = serverlines::kDefaultTextKb * 1024LL;
+    long long maxImageBytes = serverlines::kDefaultImageKb * 1024LL;
+    int maxImageSide = serverlines::kDefaultImageSide;
 };
 
 struct Report {

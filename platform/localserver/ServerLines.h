@@ -24,6 +24,12 @@ bool IsPlainFileName(const std::string& name);
 // stays below the folder it is appended to. Empty counts as relative.
 bool IsContainedPath(const std::string& path);
 
+// The game's built-in limits on what a server sends (net.max_text_kb,
+// net.max_image_kb and net.max_image_side change them).
+inline constexpr int kDefaultTextKb = 256;      // a text file, a query or time reply
+inline constexpr int kDefaultImageKb = 4096;    // a news picture
+inline constexpr int kDefaultImageSide = 4096;  // a picture's width and height, in pixels
+
 // The value ranges the game accepts.
 struct Range {
     int low, high;

@@ -32,6 +32,11 @@ void WriteGoodFolder(const fs::path& dir) {
     MakeZip(dir / "pack.zip", {{"level/", ""}, {"level/a.txt", "a"}});
     MakeZip(dir / "evil.zip", {{"../outside.txt", "x"}});
     WriteFile(dir / "notzip.zip", "PK but not really");
+    // A sound PNG header of 5000 x 10 pixels, and a PNG over the game's 4 MiB picture limit.
+    WriteFile(dir / "wide.png",
+              std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x13\x88\0\0\0\x0a\x08\x06\0\0\0", 29) +
+                  std::string(4, '\0'));
+    WriteFile(dir / "huge.png", ReadFile(kServerFiles + "/news_welcome.png") + std::string(4 << 20, '\0'));
     WriteFile(dir / "extra.dat", "data");
     fs::create_directories(dir / "subdir");
 }
@@ -57,7 +62,9 @@ const BadLine kBadLines[] = {
      "\"missing.png\" is not a file in this folder"},
     {"and_status.txt", "news,1,subdir,news", Severity::Error, "\"subdir\" is not a file in this folder"},
     {"and_status.txt", "news,1,fake.png,news", Severity::Error, "\"fake.png\" is not a PNG"},
-    {"and_status.txt", "news,1,cut.png,news", Severity::Error, "a PNG the game cannot decode"},
+    {"and_status.txt", "news,1,cut.png,news", Severity::Error, "no size the game can read from its header"},
+    {"and_status.txt", "news,1,wide.png,news", Severity::Error, "is 5000 x 10, more than the game shows"},
+    {"and_status.txt", "news,1,huge.png,news", Severity::Error, "more than the game takes (4194304)"},
     {"and_status.txt", "news,1,../good.png,news", Severity::Error, "not a plain file name"},
     {"and_status.txt", "news,1,good.png,../news", Severity::Error, "leaves the download folder"},
     {"and_status.txt", "news,1,good.png,/tmp", Severity::Error, "leaves the download folder"},
@@ -171,6 +178,15 @@ TEST(ServerFileCheckTest, TheProgramPassesTheProjectsFilesAndFailsABrokenFolder)
     EXPECT_NE(bad.out.find("error: and_status.txt:3: news,1,fake.png,news: "), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("error: and_update.txt: missing"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("1 file(s) read, 3 error(s), 0 warning(s)"), std::string::npos) << bad.out;
+
+    // A status file over the game's text limit fails to download.
+    WriteFile(dir.path() / "and_status.txt", "online\n" + std::string(300 * 1024, '#') + "\n");
+    WriteFile(dir.path() / "and_update.txt", "version,1\n");
+    const testsupport::ProcessResult big = testsupport::RunProgram(kProgram, {"--check", dir.path()});
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_NE(big.out.find("error: and_status.txt: has 307208 bytes, more than the game takes (262144)"),
+              std::string::npos)
+        << big.out.substr(0, 300);
 
     // The newest build can be named: a forced version above this build passes when a newer one exists.
     WriteFile(dir.path() / "and_status.txt", "online\n");
