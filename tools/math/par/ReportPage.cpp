@@ -150,8 +150,8 @@ std::string ReturnPlot(const std::vector<const Sheet*>& rows, const std::vector<
                        int lines) {
     Plot p;
     p.id = "return-" + std::to_string(lines);
-    p.right = 110;
     const bool sims = simulated && !simulated->empty();
+    p.right = sims ? 230 : 110;
     const int barH = 22, gap = sims ? 40 : 14;
     p.height = p.top + p.bottom + static_cast<int>(rows.size()) * (barH + gap);
     const double w = p.width - p.left - p.right;
@@ -185,6 +185,7 @@ std::string ReturnPlot(const std::vector<const Sheet*>& rows, const std::vector<
         if (const Sheet* sim = sims ? FindSheet(*simulated, s->rtp, s->lines) : nullptr) {
             // Each source's simulated share as a tick on its own exact segment, the total with its interval.
             const double ys = y + barH + 12;
+            p.marks += Line(X(0), ys, X(x), ys, "stroke=\"#bbb\"");
             double cx = 0;
             for (const Source& src : kSources) {
                 const Figure& f = sim->fig[src.id];
