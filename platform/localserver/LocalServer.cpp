@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -42,12 +43,22 @@ thread_local bool t_refuseConnection = false;
 // in a queue nor makes others wait.
 class ConnectionPool : public httplib::TaskQueue {
 public:
-    explicit ConnectionPool(size_t limit) : m_limit(limit > 0 ? limit : 1) {}
+    // `evict` is asked, at the limit, to close a connection that is only waiting for a request; when
+    // it does, the new connection is served (the closed one frees its place at once).
+    ConnectionPool(size_t limit, std::function<bool()> evict)
+        : m_limit(limit > 0 ? limit : 1), m_evict(std::move(evict)) {}
 
     void enqueue(std::function<void()> fn) override {
         {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (!m_shutdown && m_inFlight < m_limit) {
+            std::unique_lock<std::mutex> lock(m_lock);
+            bool admit = !m_shutdown && m_inFlight < m_limit;
+            if (!admit && !m_shutdown && m_evict) {
+                lock.unlock();
+                const bool evicted = m_evict();
+                lock.lock();
+                admit = evicted && !m_shutdown;
+            }
+            if (admit) {
                 ++m_inFlight;
                 m_jobs.push_back(std::move(fn));
                 if (m_idle < m_jobs.size()) m_threads.emplace_back([this] { Work(); });
@@ -88,6 +99,7 @@ private:
     }
 
     const size_t m_limit;
+    const std::function<bool()> m_evict;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
@@ -131,12 +143,13 @@ class SocketStream : public httplib::Stream {
 public:
     SocketStream(int sock, int readMs, int writeMs) : m_sock(sock), m_readMs(readMs), m_writeMs(writeMs) {}
 
-    bool is_readable() const override { return m_pos < m_len || WaitFor(m_sock, POLLIN, m_readMs); }
+    bool is_readable() const override { return m_pos < m_len || WaitFor(m_sock, POLLIN, ReadWaitMs()); }
     bool is_writable() const override { return WaitFor(m_sock, POLLOUT, m_writeMs); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (m_pos == m_len) {
-            if (!WaitFor(m_sock, POLLIN, m_readMs)) return -1;
+            const int wait = ReadWaitMs();
+            if (wait <= 0 || !WaitFor(m_sock, POLLIN, wait)) return -1;
             ssize_t n;
             do {
                 n = recv(m_sock, m_buf, sizeof m_buf, 0);
@@ -180,13 +193,30 @@ public:
         return false;
     }
 
+    // From now on a read gives up at `ms` from now: a request must arrive whole
+    // by then, however its bytes trickle in.
+    void StartRequestDeadline(int ms) {
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        m_hasDeadline = true;
+    }
+
 private:
+    // The wait for the next bytes: the read time-out, cut to what is left of the request's deadline.
+    int ReadWaitMs() const {
+        if (!m_hasDeadline) return m_readMs;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(0, std::min<long long>(m_readMs, left.count())));
+    }
+
     const int m_sock;
     const int m_readMs;
     const int m_writeMs;
     char m_buf[4096];
     size_t m_pos = 0;
     size_t m_len = 0;
+    std::chrono::steady_clock::time_point m_deadline{};
+    bool m_hasDeadline = false;
 };
 
 // httplib's server with the connection handling of this service: the
@@ -194,7 +224,15 @@ private:
 class LimitedServer : public httplib::Server {
 public:
     LimitedServer(const ServeOptions& options) : m_options(options) {
-        new_task_queue = [limit = options.maxConnections] { return new ConnectionPool(limit); };
+        new_task_queue = [this, limit = options.maxConnections] {
+            return new ConnectionPool(limit, [this] { return EvictOldestWaiting(); });
+        };
+        // A request whose head has arrived is being served: its connection is no longer one to close
+        // for a newcomer.
+        set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+            SetServing(true);
+            return HandlerResponse::Unhandled;
+        });
         set_read_timeout(options.readTimeoutMs / 1000, (options.readTimeoutMs % 1000) * 1000);
         set_write_timeout(options.writeTimeoutMs / 1000, (options.writeTimeoutMs % 1000) * 1000);
         set_tcp_nodelay(true);
@@ -223,14 +261,63 @@ private:
         SocketStream stream(sock, m_options.readTimeoutMs, m_options.writeTimeoutMs);
         static const std::function<void(httplib::Request&)> kNoSetup;
         bool ok = false;
+        Connection* connection = Register(sock);
+        t_connection = connection;
+        t_server = this;
         for (size_t left = keep_alive_max_count_; left > 0; --left) {
             if (!stream.WaitForRequest(m_options.keepAliveMs, svr_sock_)) break;
+            stream.StartRequestDeadline(m_options.requestTimeoutMs);
             bool closed = false;
             ok = process_request(stream, left == 1, closed, kNoSetup);
+            SetServing(false);
             if (!ok || closed) break;
         }
+        t_connection = nullptr;
+        t_server = nullptr;
+        Unregister(connection);
         Close(sock);
         return ok;
+    }
+
+    // A served connection, known to the accept thread so that at the limit it
+    // can close the one that has waited longest for a request.
+    struct Connection {
+        socket_t sock;
+        std::chrono::steady_clock::time_point since;  // waiting for (or receiving) a request since
+        bool serving = false;                         // a request has arrived and is being answered
+        bool evicted = false;
+    };
+
+    Connection* Register(socket_t sock) {
+        std::lock_guard<std::mutex> lock(m_connectionLock);
+        m_connections.push_back({sock, std::chrono::steady_clock::now()});
+        return &m_connections.back();
+    }
+    void Unregister(Connection* connection) {
+        std::lock_guard<std::mutex> lock(m_connectionLock);
+        m_connections.remove_if([connection](const Connection& c) { return &c == connection; });
+    }
+    static void SetServing(bool serving) {
+        LimitedServer* server = t_server;
+        if (!server || !t_connection) return;
+        std::lock_guard<std::mutex> lock(server->m_connectionLock);
+        t_connection->serving = serving;
+        if (!serving) t_connection->since = std::chrono::steady_clock::now();
+    }
+
+    // Shuts the socket of the connection that has waited longest without a
+    // whole request (an idle or trickling client); false when every connection
+    // is being answered. Its thread sees the socket end and frees its place.
+    bool EvictOldestWaiting() {
+        std::lock_guard<std::mutex> lock(m_connectionLock);
+        Connection* oldest = nullptr;
+        for (Connection& c : m_connections)
+            if (!c.serving && !c.evicted && (!oldest || c.since < oldest->since)) oldest = &c;
+        if (!oldest) return false;
+        oldest->evicted = true;
+        shutdown(oldest->sock, SHUT_RDWR);
+        if (m_options.log) m_options.log("busy: the connection waiting longest for a request is closed");
+        return true;
     }
 
     static void Close(socket_t sock) {
@@ -239,7 +326,14 @@ private:
     }
 
     const ServeOptions& m_options;
+    std::mutex m_connectionLock;
+    std::list<Connection> m_connections;  // stable addresses
+    static thread_local Connection* t_connection;
+    static thread_local LimitedServer* t_server;
 };
+
+thread_local LimitedServer::Connection* LimitedServer::t_connection = nullptr;
+thread_local LimitedServer* LimitedServer::t_server = nullptr;
 
 // The name asked for in a where value such as {"name":"and_status.txt"}, or
 // nothing when the value is not such an object.

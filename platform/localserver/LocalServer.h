@@ -14,9 +14,13 @@
 //
 // Files are opened once, by plain name, inside the folder opened at start and
 // never through a symbolic link. An idle connection is closed after the
-// keep-alive time; connections over the limit are answered 503 and closed at
-// once, so idle clients cannot hold the service up. A port that something
-// already listens on is refused.
+// keep-alive time, and a request must arrive whole within the request time
+// from its first byte (a byte now and then does not keep it open). At the
+// connection limit a newcomer closes the connection that has waited longest
+// for a whole request; only when every connection is being answered is the
+// newcomer answered 503 and closed at once. So neither idle nor trickling
+// clients can hold the service up. A port that something already listens on
+// is refused.
 
 #include <cstddef>
 #include <functional>
@@ -36,10 +40,11 @@ struct ServeOptions {
     // When not empty, the body of every authorized file query's reply in place of the real one (fault
     // tests: a reply the game must survive, such as JSON nested a thousand deep).
     std::string queryReply;
-    int readTimeoutMs = 2000;    // for each read of a request once it has begun
-    int writeTimeoutMs = 5000;   // for each write of a reply
-    int keepAliveMs = 2000;      // a connection with no request for this long is closed
-    size_t maxConnections = 64;  // connections served at once; more are refused
+    int readTimeoutMs = 2000;     // for each read of a request once it has begun
+    int requestTimeoutMs = 5000;  // for the whole request, from its first byte
+    int writeTimeoutMs = 5000;    // for each write of a reply
+    int keepAliveMs = 2000;       // a connection with no request for this long is closed
+    size_t maxConnections = 64;   // connections served at once; more are refused
     // One line per request (keys and GUIDs are never in it); none: no log.
     std::function<void(const std::string&)> log;
 };

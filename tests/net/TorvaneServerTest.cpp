@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -123,55 +125,125 @@ TEST(TorvaneServerRace, ALinkSwappedInIsNeverServed) {
     EXPECT_GT(served, 0);
 }
 
-// Two hundred clients that connect and say nothing neither keep the server
-// from answering for long nor stay connected: connections over the limit are
-// refused at once and idle ones are closed after the time-out.
+// A client socket connected to the server's port.
+int ConnectTo(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The server has closed this connection: its end reads as the end of the stream (or a reset).
+bool ClosedByServer(int fd, int waitMs) {
+    pollfd p{fd, POLLIN, 0};
+    char buf[256];
+    while (poll(&p, 1, waitMs) == 1) {
+        const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n <= 0) return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+    return false;
+}
+
+// One request of a fresh client: its status, 0 when no answer came within two seconds.
+int TimeRequest(int port) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(2);
+    client.set_read_timeout(2);
+    auto reply = client.Get((std::string("/time/now.asp?GK=") + kGuid).c_str());
+    return reply ? reply->status : 0;
+}
+
+// Two hundred clients that connect and say nothing do not keep the server from
+// answering a newcomer's first request, nor stay connected: at the limit each
+// newcomer closes the connection that has waited longest, and idle ones are
+// closed after the keep-alive time anyway.
 TEST(TorvaneServerLoad, IdleConnectionsDoNotStarveOtherClients) {
     TempDir root;
     ServerProcess server(root.path());
     ASSERT_TRUE(server.ok());
     std::vector<int> idle;
     for (int i = 0; i < 200; ++i) {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(server.port()));
-        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        idle.push_back(fd);
+        idle.push_back(ConnectTo(server.port()));
+        ASSERT_GE(idle.back(), 0);
     }
-    // A client that retries as the game's next check would, while the idle
-    // connections stay open on this side. The guard is far above the
-    // server's time-outs and far below the minutes the stall used to last.
+    // The first request of a newcomer is answered while the idle connections stay open on this side.
+    EXPECT_EQ(TimeRequest(server.port()), 200);
+    // Every idle connection has been closed by the server, within a guard far above its time-outs.
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    httplib::Client client("127.0.0.1", server.port());
-    client.set_connection_timeout(2);
-    client.set_read_timeout(2);
-    bool answered = false;
-    while (!answered && std::chrono::steady_clock::now() < guard) {
-        auto reply = client.Get((std::string("/time/now.asp?GK=") + kGuid).c_str());
-        answered = reply && reply->status == 200;
-        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(answered);
-    // Every idle connection has been closed by the server (after a 503 for
-    // those over the limit).
     size_t closed = 0;
     for (int fd : idle) {
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                guard - std::chrono::steady_clock::now());
-            pollfd p{fd, POLLIN, 0};
-            char buf[256];
-            if (poll(&p, 1, std::max<int>(0, static_cast<int>(left.count()))) != 1) break;
-            if (recv(fd, buf, sizeof buf, 0) <= 0) {
-                ++closed;
-                break;
-            }
-        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(guard - std::chrono::steady_clock::now());
+        if (ClosedByServer(fd, std::max<int>(0, static_cast<int>(left.count())))) ++closed;
         close(fd);
     }
     EXPECT_EQ(closed, idle.size());
+}
+
+// As many clients as the server takes at once send a request a byte every 300 ms, each byte well
+// within the read time-out, and never finish it. Each is cut off once the request time (5 s) from
+// its first byte has passed, and meanwhile a newcomer's first request is answered.
+TEST(TorvaneServerLoad, TricklingClientsAreCutOffAndDoNotLockOthersOut) {
+    TempDir root;
+    ServerProcess server(root.path());  // 64 connections at once
+    ASSERT_TRUE(server.ok());
+    struct Trickler {
+        int fd = -1;
+        std::chrono::steady_clock::time_point first{};
+        double closedAfterMs = -1;  // from its first byte; -1 while open
+    };
+    std::vector<Trickler> tricklers(64);
+    const std::string request = "GET /time/now.asp?GK=" + std::string(kGuid) + " HTTP/1.1\r\nX-Pad: ";
+    for (Trickler& t : tricklers) {
+        t.fd = ConnectTo(server.port());
+        ASSERT_GE(t.fd, 0);
+        ASSERT_EQ(send(t.fd, "G", 1, MSG_NOSIGNAL), 1);
+        t.first = std::chrono::steady_clock::now();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<int> newcomer{-1};
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        newcomer = TimeRequest(server.port());
+    });
+    // At most 9 s, a byte from each open trickler every 300 ms.
+    for (size_t sent = 1; std::chrono::steady_clock::now() - start < std::chrono::seconds(9); ++sent) {
+        int open = 0;
+        for (Trickler& t : tricklers) {
+            if (t.closedAfterMs >= 0) continue;
+            const char byte = sent < request.size() ? request[sent] : 'x';
+            if (ClosedByServer(t.fd, 0) || send(t.fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) {
+                t.closedAfterMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t.first)
+                        .count();
+                continue;
+            }
+            ++open;
+        }
+        if (open == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    late.join();
+    double longest = 0;
+    int cut = 0;
+    for (Trickler& t : tricklers) {
+        if (t.closedAfterMs >= 0) ++cut;
+        longest = std::max(longest, t.closedAfterMs);
+        close(t.fd);
+    }
+    std::printf("64 trickling clients: %d cut off, the last %.0f ms after its first byte; a newcomer's "
+                "request answered %d\n",
+                cut, longest, newcomer.load());
+    EXPECT_EQ(newcomer.load(), 200);
+    EXPECT_EQ(cut, 64);
+    // The request time, a read time-out's wait and a few of this loop's rounds at most.
+    EXPECT_LT(longest, 5000.0 + 2000.0 + 1000.0);
 }
 
 // A second server on a port that one already listens on refuses to start (it

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     opt.guid = ServerSettingDefaults::kTimeGuid;
     int keepAliveMs = opt.keepAliveMs;
     int readTimeoutMs = opt.readTimeoutMs;
+    int requestTimeoutMs = opt.requestTimeoutMs;
     int maxConnections = static_cast<int>(opt.maxConnections);
 
     CLI::App app{"Local cloud file service and time service for Torvane Tokens"};
@@ -72,7 +73,13 @@ int main(int argc, char** argv) {
                    "Give up on a request that stops arriving for this long")
         ->capture_default_str()
         ->check(CLI::Range(1, 600000));
-    app.add_option("--max-connections", maxConnections, "Connections served at once; more are answered 503")
+    app.add_option("--request-timeout-ms", requestTimeoutMs,
+                   "Give up on a request that has not arrived whole this long after its first byte")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 600000));
+    app.add_option("--max-connections", maxConnections,
+                   "Connections served at once; a newcomer closes the one waiting longest for a request, "
+                   "and is answered 503 only when all are being answered")
         ->capture_default_str()
         ->check(CLI::Range(1, 4096));
     std::string checkDir;
@@ -104,6 +111,7 @@ int main(int argc, char** argv) {
     }
     opt.keepAliveMs = keepAliveMs;
     opt.readTimeoutMs = readTimeoutMs;
+    opt.requestTimeoutMs = requestTimeoutMs;
     opt.maxConnections = static_cast<size_t>(maxConnections);
     opt.log = LogLine;
     const bool byDefault = root.empty();
