@@ -277,14 +277,9 @@ TEST(TorvaneServerStart, ServesTheProjectsServerFilesByDefault) {
 
 // True when something accepts connections on the loopback port.
 bool Accepts(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return connected;
+    const int fd = ConnectTo(port);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
 }
 
 // A test process that dies without cleaning up takes its server with it (a
