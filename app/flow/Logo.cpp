@@ -5,6 +5,7 @@
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "data/state/Globals.h"
+#include "moblib/services/MobHost.h"
 #include "moblib/sprites/MobSprite.h"
 #include "moblib/ui/MobPosition.h"
 #include "platform/engine/Actions.h"
@@ -113,6 +114,9 @@ void CSceneLogo::OnStateCenter(float) {
 void CSceneLogo::OnStateExitEnter(float dt) {
     m_fTimer += dt;
     if (m_fTimer < 3.0f) return;
+    // The lobby's first question is whether the network can be reached: the host's first probe
+    // answers before it opens (the frames go on meanwhile).
+    if (!MobReachabilitySettled()) return;
     m_nState = STATE_EXIT_WAIT;
     unscheduleUpdate();
     if (eng::Scene* lobby = SceneClassFactory(SCENE_MENU))

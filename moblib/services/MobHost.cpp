@@ -1,5 +1,6 @@
 #include "moblib/services/MobHost.h"
 
+#include <chrono>
 #include <memory>
 
 #include "moblib/services/MobFile.h"
@@ -36,6 +37,11 @@ host::DesktopHost* MobInstallDesktopHost() {
     g_desktop = std::make_unique<host::DesktopHost>(config);
     host::Bridge::SetHost(g_desktop.get());
     return g_desktop.get();
+}
+
+bool MobReachabilitySettled() {
+    if (!g_desktop || host::Bridge::GetHost() != g_desktop.get()) return true;
+    return g_desktop->Reachability().Settled(std::chrono::seconds(2));
 }
 
 void MobRemoveDesktopHost() {

@@ -33,6 +33,7 @@ struct ReachabilityProbe::State {
     int answer = 0;
     int done = 0;
     std::chrono::steady_clock::time_point last{};
+    const std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now();
 
     void Run() {
         std::unique_lock<std::mutex> guard(lock);
@@ -81,6 +82,12 @@ int ReachabilityProbe::Answer() {
 int ReachabilityProbe::ProbesDone() const {
     std::lock_guard<std::mutex> guard(m_state->lock);
     return m_state->done;
+}
+
+bool ReachabilityProbe::Settled(std::chrono::milliseconds patience) const {
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->done > 0 || m_state->hostName.empty() ||
+           std::chrono::steady_clock::now() - m_state->made >= patience;
 }
 
 int ReachabilityProbe::Connect(const std::string& hostName, int port, int timeoutMs,

@@ -7,6 +7,7 @@
 // time. Until the first probe has answered, the network counts as unreachable.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     int Answer();
     // Probes answered so far.
     int ProbesDone() const;
+    // The first probe has answered, or `patience` has passed since this object was made (an
+    // unreachable host answers only at its time-out).
+    bool Settled(std::chrono::milliseconds patience) const;
 
     // One probe, on the caller's thread: 1 when a connection to the host and
     // port is made within the time-out, else 0. `stop`, when given and set,

@@ -221,6 +221,9 @@ TEST(DesktopHost, AskingWhileTheProbeWaitsOnAHostThatNeverAnswersReturnsAtOnce) 
     // Far below the probe's wait, however slow the machine.
     EXPECT_LT(longestMs, 500.0);
     EXPECT_EQ(host.Reachability().ProbesDone(), 0);
+    // Start-up stops waiting for a first answer after two seconds.
+    EXPECT_FALSE(host.Reachability().Settled(std::chrono::seconds(2)));
+    EXPECT_TRUE(host.Reachability().Settled(std::chrono::milliseconds(0)));
 }
 
 TEST(DesktopHost, DeviceAndVersionAnswers) {
@@ -353,7 +356,11 @@ TEST(DesktopHost, InstalledFromTheSettingsIntoTheDocumentDirectory) {
     ASSERT_NE(desktop, nullptr);
     EXPECT_EQ(Bridge::GetHost(), desktop);
     EXPECT_EQ(desktop->Config().docDir, tmp.path());
-    EXPECT_EQ(AnswerWithin(1), 1);
+    // Once the start-up has its first answer, the answer is the probe's: reachable.
+    for (int i = 0; i < 500 && !MobReachabilitySettled(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(MobReachabilitySettled());
+    EXPECT_EQ(MobCheckReachability(), 1);
     Bridge::CallVoid(kHelperClass, "LogEvent", host::kSigVoidString, {Value{std::string("Started")}});
     EXPECT_NE(moblibtest::ReadFile(tmp / "analytics.log").find("\"event\":\"Started\""), std::string::npos);
     MobRemoveDesktopHost();

@@ -1,10 +1,11 @@
 // The lobby with the desktop host's real reachability probe aimed at a host that never answers, with a
-// probe time-out of 20 s: the frames go on while the probe waits on its own thread, and the lobby,
-// which has no answer yet, shows its network popup.
+// probe time-out of 20 s: the frames go on while the probe waits on its own thread; start-up gives it
+// two seconds, and the lobby, which then has no answer yet, shows its network popup.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "moblib/services/MobSettings.h"
 #include "tests/lobby/MenuTestSupport.h"
@@ -32,14 +33,16 @@ TEST_F(ProbeStallTest, TheFramesNeverWaitForAProbeOfAnUnreachableHost) {
     double longestMs = 0.0;
     int frames = 0;
     const auto begin = std::chrono::steady_clock::now();
-    while (!IsShowing("CSceneMenu", M::STATE_SHOW_NETWORK_POPUP) && frames < 3000 &&
-           std::chrono::steady_clock::now() - begin < std::chrono::seconds(90)) {
+    // Frames about a millisecond apart: start-up gives the probe two seconds to answer.
+    while (!IsShowing("CSceneMenu", M::STATE_SHOW_NETWORK_POPUP) && frames < 20000 &&
+           std::chrono::steady_clock::now() - begin < std::chrono::seconds(60)) {
         const auto start = std::chrono::steady_clock::now();
         Frame();
         longestMs = std::max(
             longestMs,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::printf("to the network popup: %d frames, the longest step %.2f ms\n", frames, longestMs);
     EXPECT_TRUE(IsShowing("CSceneMenu", M::STATE_SHOW_NETWORK_POPUP));
