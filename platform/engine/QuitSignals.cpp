@@ -17,6 +17,9 @@ void NoteSignal(int signal) {
 
 void InstallQuitSignalHandlers() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        // A signal the program was started ignoring (nohup, a background job) stays ignored.
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = NoteSignal;
         sigemptyset(&action.sa_mask);

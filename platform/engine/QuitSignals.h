@@ -6,7 +6,9 @@
 
 namespace eng {
 
-// Installs the handlers (before SDL starts, which then keeps them).
+// Installs the handlers (before SDL starts, which then keeps them). A signal that is ignored when
+// the program starts (nohup ignores SIGHUP, a shell's background job SIGINT and SIGQUIT) stays
+// ignored.
 void InstallQuitSignalHandlers();
 // The signal that asked the program to quit, or 0.
 int QuitSignal();

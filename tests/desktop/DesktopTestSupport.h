@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -163,6 +164,8 @@ public:
             // Only async-signal-safe calls between fork and exec. The child dies with the test.
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(127);
+            // The program starts as from a terminal, whatever this process ignores.
+            for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) ::signal(sig, SIG_DFL);
             const int in = open("/dev/null", O_RDONLY);
             const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -203,6 +206,8 @@ public:
         m_pid = -1;
     }
     pid_t pid() const { return m_pid; }
+    // Sends `sig` to the child; false, sending nothing, once it has ended (never kill(-1, ...)).
+    bool signal(int sig) const { return m_pid > 0 && ::kill(m_pid, sig) == 0; }
 
 private:
     pid_t m_pid = -1;

@@ -52,8 +52,8 @@ TEST(PackageTest, TheDebianPackageIsValidDependsOnWhatTheGameLinksAndRunsUnpacke
     const std::string missing = MissingPackageTools();
     if (!missing.empty()) GTEST_SKIP() << missing;
     testsupport::TempDir dir("torvane-package");
-    const auto cpack = RunProgram(TORVANE_CPACK_COMMAND, {"--config", TORVANE_BINARY_DIR "/CPackConfig.cmake",
-                                                          "-B", dir / "out"});
+    const auto cpack = RunProgram(TORVANE_CPACK_COMMAND,
+                                  {"--config", TORVANE_BINARY_DIR "/CPackConfig.cmake", "-B", dir / "out"});
     ASSERT_EQ(cpack.exitCode, 0) << cpack.out << cpack.err;
     std::string deb;
     for (const auto& e : fs::directory_iterator(dir / "out"))

@@ -60,10 +60,14 @@ protected:
         std::ofstream(m_script) << kSpinThenWait;
     }
     // The game playing the script on the folder in the background, once it has spun and said so.
-    bool StartSpinning(Child& game, const std::string& name) {
+    // With `launcher` (nohup) the game is started through it.
+    bool StartSpinning(Child& game, const std::string& name, const std::string& launcher = "") {
         const fs::path out = m_tmp.path() / (name + ".out");
-        if (!game.start(kGame, {"--script", m_script.string(), "--seed", "3", "--data-dir", m_doc.string()},
-                        {}, out.string(), (m_tmp.path() / (name + ".err")).string()))
+        std::vector<std::string> args = {"--script", m_script.string(), "--seed",
+                                         "3",        "--data-dir",      m_doc.string()};
+        if (!launcher.empty()) args.insert(args.begin(), kGame);
+        if (!game.start(launcher.empty() ? kGame : launcher, args, {}, out.string(),
+                        (m_tmp.path() / (name + ".err")).string()))
             return false;
         return WaitUntil(
                    [&] { return ReadText(out).find("\"scene\"") != std::string::npos || !game.running(); },
@@ -87,12 +91,26 @@ TEST_F(SaveSafetyTest, EverySignalThatEndsTheGameSavesFirst) {
         Child game;
         ASSERT_TRUE(StartSpinning(game, name)) << strsignal(signal) << ": " << Err(name);
         EXPECT_EQ(SavedValue(m_doc / "ud.dat", "g_sScoreCardStats.nSpins"), "0") << strsignal(signal);
-        ASSERT_EQ(kill(game.pid(), signal), 0);
+        ASSERT_TRUE(game.signal(signal));
         EXPECT_EQ(game.wait(60s), 128 + signal) << strsignal(signal) << ": " << Err(name);
         EXPECT_EQ(SavedValue(m_doc / "ud.dat", "g_sScoreCardStats.nSpins"), "1") << strsignal(signal);
         EXPECT_NE(Err(name).find(std::string(strsignal(signal)) + ": saving and quitting"), std::string::npos)
             << Err(name);
     }
+}
+
+// A signal the game was started ignoring stays ignored: under nohup a closed terminal (SIGHUP) does
+// not end it; SIGTERM still does, with its save.
+TEST_F(SaveSafetyTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    const std::string nohup = desktoptest::FindOnPath("nohup");
+    if (nohup.empty()) GTEST_SKIP() << "nohup is not installed";
+    Child game;
+    ASSERT_TRUE(StartSpinning(game, "nohup", nohup)) << Err("nohup");
+    ASSERT_TRUE(game.signal(SIGHUP));
+    EXPECT_EQ(game.wait(1500ms), -2) << "SIGHUP ended the game under nohup: " << Err("nohup");
+    ASSERT_TRUE(game.signal(SIGTERM));
+    EXPECT_EQ(game.wait(60s), 128 + SIGTERM) << Err("nohup");
+    EXPECT_EQ(SavedValue(m_doc / "ud.dat", "g_sScoreCardStats.nSpins"), "1");
 }
 
 // A second copy on the same folder says so and ends with 3; the tools that only read still work;
@@ -112,7 +130,7 @@ TEST_F(SaveSafetyTest, ASecondCopyOnTheSameFolderIsRefused) {
     EXPECT_EQ(RunProgram(kSaveTool, {"check", (m_doc / "ud.dat").string()}).out, "ok\n");
     EXPECT_NE(SavedValue(m_doc / "ud.dat", "g_nCreditsAvailable"), "");
 
-    ASSERT_EQ(kill(first.pid(), SIGKILL), 0);  // the kernel lets go of the lock however it ends
+    ASSERT_TRUE(first.signal(SIGKILL));  // the kernel lets go of the lock however it ends
     EXPECT_EQ(first.wait(30s), -1);
     const testsupport::ProcessResult third =
         RunProgram(kGame, {"--headless", "--frames", "1", "--data-dir", m_doc.string()});
@@ -162,8 +180,9 @@ TEST_F(SaveSafetyTest, TheAttractRunLeavesThePlayersSaveAlone) {
                               (m_tmp.path() / "attract.out").string(),
                               (m_tmp.path() / "attract.err").string()));
     ASSERT_EQ(attract.wait(180s), 0) << Err("attract");
-    EXPECT_EQ(ReadText(player / "ud.dat"), save);
-    EXPECT_EQ(ReadText(player / "backup_ud.dat"), save);
+    const std::string balance = SavedValue(player / "ud.dat", "g_nCreditsAvailable");
+    EXPECT_TRUE(ReadText(player / "ud.dat") == save) << "the player's balance is " << balance << " now";
+    EXPECT_TRUE(ReadText(player / "backup_ud.dat") == save);
     EXPECT_TRUE(fs::exists(player / "attract" / "summary.json"));
     EXPECT_TRUE(fs::is_empty(temp));
 }

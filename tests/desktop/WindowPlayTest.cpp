@@ -301,7 +301,7 @@ TEST_F(WindowPlayTest, SignalsThatEndTheWindowSaveFirst) {
         ASSERT_TRUE(WaitFor([](Screen s) { return s != Screen::Other; }, std::chrono::seconds(30))) << Seen();
         const fs::path doc = m_dir / "doc";
         ASSERT_TRUE(fs::remove(doc / "ud.dat") && fs::remove(doc / "backup_ud.dat"));
-        ASSERT_EQ(kill(m_game.pid(), signal), 0);
+        ASSERT_TRUE(m_game.signal(signal));
         EXPECT_EQ(m_game.wait(std::chrono::seconds(30)), 128 + signal) << strsignal(signal) << "\n"
                                                                        << GameErr();
         EXPECT_EQ(testsupport::RunProgram(kSaveTool, {"check", (doc / "ud.dat").string()}).out, "ok\n")
