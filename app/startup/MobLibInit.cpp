@@ -6,6 +6,7 @@
 
 #include "app/startup/Startup.h"
 #include "data/net/CMobHttpClient.h"
+#include "data/net/MobNetFrameSteps.h"
 #include "data/net/MobNetLimits.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobDevice.h"
@@ -13,6 +14,7 @@
 #include "moblib/services/MobLog.h"
 #include "moblib/sound/MobSoundManager.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Texture.h"
 #include "slot/Random.h"
 
 namespace {
@@ -134,7 +136,22 @@ void MobLibInit(int designWidth, int designHeight) {
     MobLibSetContentScale(designWidth, designHeight);
 
     MobNetInitHttpLibrary();
-    MobNetApplyImageLimits();
+    // Every image file the engine decodes is held to the server picture limits (bytes, and
+    // pixels a side), checked before decoding.
+    eng::Texture::ImageLimits limits;
+    limits.maxSide = MobNetImageSideLimit();
+    limits.maxFileBytes = MobNetImageLimit();
+    eng::Texture::setImageLimits(limits);
+    ScheduleNetworkFrameSteps();
+}
+
+void ScheduleNetworkFrameSteps() {
+    // The network layer's frame steps run once a frame from the engine's scheduler; the
+    // engine's shutdown clears the scheduler, so every start schedules them again.
+    static const char kKey[] = "network frame steps";
+    eng::Scheduler& scheduler = eng::Director::instance().getScheduler();
+    if (!scheduler.isScheduled(kKey, kKey))
+        scheduler.schedule([](float dt) { MobNetRunFrameSteps(dt); }, kKey, kKey);
 }
 
 void MobLibShutdown() {

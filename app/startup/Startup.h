@@ -14,6 +14,9 @@ void MobLibSetAndroidPlatform();
 void MobLibSetContentScale(int designWidth, int designHeight);
 // Shuts the sound manager down and closes the debug log.
 void MobLibShutdown();
+// Schedules the network layer's frame steps (MobNetFrameSteps.h) on the engine's scheduler, once
+// per engine start; MobLibInit does it.
+void ScheduleNetworkFrameSteps();
 // Other platforms' set-ups: nothing to do here.
 void MobLibSetWindowsPlatform();
 void MobLibSetIosPlatform();

@@ -1,10 +1,9 @@
 #include "data/net/CMobHttpClient.h"
 
+#include "data/net/MobNetFrameSteps.h"
 #include "data/net/MobNetLimits.h"
 
 #include "moblib/MobLibGlobals.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/Scheduler.h"
 
 #include <curl/curl.h>
 
@@ -41,13 +40,9 @@ namespace {
 CMobHttpClient* s_pHttpClient = nullptr;
 constexpr const char* kDispatchKey = "CMobHttpClient.dispatch";
 
-// Registers the dispatch step (every frame) unless it is registered already;
-// the engine's shutdown clears the scheduler, so a send may have to do it again.
-void EnsureDispatchScheduled(CMobHttpClient* client, bool paused) {
-    eng::Scheduler& scheduler = CMobHttpClient::frameScheduler();
-    if (scheduler.isScheduled(client, kDispatchKey)) return;
-    scheduler.schedule([client](float dt) { client->dispatchResponseCallbacks(dt); }, client, kDispatchKey,
-                       0.0f, eng::Scheduler::kRepeatForever, 0.0f, paused);
+// Registers the dispatch step (every frame) unless it is registered already.
+void EnsureDispatchScheduled(CMobHttpClient* client) {
+    MobNetAddFrameStep(client, kDispatchKey, [client](float dt) { client->dispatchResponseCallbacks(dt); });
 }
 
 // Where a transfer's bytes go and how many it may bring: once a reply passes
@@ -212,14 +207,14 @@ CMobHttpClient* CMobHttpClient::getInstance() {
     if (!s_pHttpClient) {
         MobNetInitHttpLibrary();
         s_pHttpClient = new CMobHttpClient();
-        EnsureDispatchScheduled(s_pHttpClient, true);
+        EnsureDispatchScheduled(s_pHttpClient);
     }
     return s_pHttpClient;
 }
 
 void CMobHttpClient::destroyInstance() {
     if (!s_pHttpClient) return;
-    frameScheduler().unscheduleAllForTarget(s_pHttpClient);
+    MobNetRemoveFrameSteps(s_pHttpClient);
     CMobHttpClient* client = s_pHttpClient;
     s_pHttpClient = nullptr;
     client->release();
@@ -244,7 +239,7 @@ int CMobHttpClient::getQueuedResponseCount() const {
 }
 
 bool CMobHttpClient::isDispatchActive() const {
-    return frameScheduler().isScheduled(this, kDispatchKey) && !frameScheduler().isTargetPaused(this);
+    return m_nPending > 0 && MobNetHasFrameStep(this, kDispatchKey);
 }
 
 void CMobHttpClient::send(CMobHttpRequest* request) {
@@ -270,8 +265,7 @@ void CMobHttpClient::send(CMobHttpRequest* request) {
         std::lock_guard<std::mutex> sleep(m_pShared->sleepLock);
     }
     m_pShared->sleepCondition.notify_one();
-    EnsureDispatchScheduled(this, false);
-    frameScheduler().resumeTarget(this);
+    EnsureDispatchScheduled(this);
 }
 
 void CMobHttpClient::workerLoop(Shared* shared) {
@@ -308,6 +302,7 @@ void CMobHttpClient::workerLoop(Shared* shared) {
 }
 
 void CMobHttpClient::dispatchResponseCallbacks(float) {
+    if (m_nPending <= 0) return;  // idle: nothing was sent that is not delivered
     CMobHttpResponse* response = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_pShared->responseLock);
@@ -329,12 +324,5 @@ void CMobHttpClient::dispatchResponseCallbacks(float) {
         if (target && callback) (target->*callback)(this, response);
         response->release();
     }
-    if (m_nPending <= 0) {
-        m_nPending = 0;
-        frameScheduler().pauseTarget(this);
-    }
-}
-
-eng::Scheduler& CMobHttpClient::frameScheduler() {
-    return eng::Director::instance().getScheduler();
+    if (m_nPending < 0) m_nPending = 0;
 }

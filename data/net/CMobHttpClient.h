@@ -1,14 +1,11 @@
 #pragma once
 // The asynchronous HTTP client: one worker thread performs the transfers one
 // after another; responses come back on the main thread, one per frame, from
-// a dispatch step that runs only while requests are pending.
+// a dispatch step (a network frame step, MobNetFrameSteps.h) that does nothing
+// while no request is pending.
 
 #include "data/net/CMobHttpRequest.h"
 #include "data/net/CMobHttpResponse.h"
-
-namespace eng {
-class Scheduler;
-}
 
 // Starts the transfer library once for the whole process (all features, SSL
 // included) and answers MobLib::g_bCurlValid. Later calls answer the first result.
@@ -16,8 +13,7 @@ bool MobNetInitHttpLibrary();
 
 class CMobHttpClient : public eng::Ref {
 public:
-    // The shared client, created on first use; its dispatch step is registered
-    // with the frame scheduler, paused until the first send.
+    // The shared client, created on first use, with its dispatch step registered.
     static CMobHttpClient* getInstance();
     // Unregisters the dispatch step and releases the client; its worker ends.
     static void destroyInstance();
@@ -36,14 +32,11 @@ public:
     int getPendingCount() const { return m_nPending; }
     // Responses done by the worker and waiting for the dispatch step.
     int getQueuedResponseCount() const;
-    // The dispatch step runs this frame (it pauses itself when nothing is pending).
+    // The dispatch step is registered and has a request to deliver.
     bool isDispatchActive() const;
 
     // The frame step: delivers at most one response. Main thread.
     void dispatchResponseCallbacks(float dt);
-
-    // The scheduler the dispatch step is registered with.
-    static eng::Scheduler& frameScheduler();
 
 private:
     struct Shared;

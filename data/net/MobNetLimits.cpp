@@ -1,7 +1,6 @@
 #include "data/net/MobNetLimits.h"
 
 #include "moblib/services/MobSettings.h"
-#include "platform/engine/Texture.h"
 #include "platform/localserver/ServerLines.h"
 
 namespace {
@@ -33,9 +32,6 @@ int64_t MobNetPackageLimit() {
     return Setting(MobSettingKeys::kZipMaxUnpackedMb, kPackageMb) * 1024 * 1024;
 }
 
-void MobNetApplyImageLimits() {
-    eng::Texture::ImageLimits limits;
-    limits.maxSide = static_cast<int>(Setting(MobSettingKeys::kMaxImageSide, kImageSide));
-    limits.maxFileBytes = MobNetImageLimit();
-    eng::Texture::setImageLimits(limits);
+int MobNetImageSideLimit() {
+    return static_cast<int>(Setting(MobSettingKeys::kMaxImageSide, kImageSide));
 }

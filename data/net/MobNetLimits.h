@@ -17,6 +17,5 @@ int64_t MobNetImageLimit();
 // Bytes of a data file or zip package: the zip extractor's unpacked limit.
 int64_t MobNetPackageLimit();
 
-// Holds every image file the engine decodes to the picture limit in bytes and
-// to MobSettingKeys::kMaxImageSide pixels a side (4096), checked before decoding.
-void MobNetApplyImageLimits();
+// Pixels a side of a picture from a server (MobSettingKeys::kMaxImageSide, 4096).
+int MobNetImageSideLimit();

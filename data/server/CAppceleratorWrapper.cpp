@@ -2,6 +2,7 @@
 
 #include "data/net/CMobServerTime.h"
 #include "data/net/CMobZipFile.h"
+#include "data/net/MobNetFrameSteps.h"
 #include "data/net/MobNetLimits.h"
 #include "data/net/MobNetPaths.h"
 #include "data/net/MobNetQuery.h"
@@ -11,7 +12,6 @@
 #include "moblib/services/MobServerTime.h"
 #include "moblib/services/MobSettings.h"
 #include "moblib/services/MobStrings.h"
-#include "platform/engine/Director.h"
 
 #include <cstdio>
 #include <cstring>
@@ -74,7 +74,7 @@ int64_t FileLimit(int fileType) {
 CAppceleratorWrapper::CAppceleratorWrapper() = default;
 
 CAppceleratorWrapper::~CAppceleratorWrapper() {
-    eng::Director::instance().getScheduler().unscheduleAllForTarget(this);
+    MobNetRemoveFrameSteps(this);
     for (CMobHttpResponse* response : m_pendingResponses) {
         MobStrFree(static_cast<char*>(response->getHttpRequest()->getUserData()));
         response->getHttpRequest()->setUserData(nullptr);
@@ -93,9 +93,7 @@ void CAppceleratorWrapper::Init(const char* appKey, int appVersion, int dataBuil
 }
 
 void CAppceleratorWrapper::EnsureStepScheduled() {
-    eng::Scheduler& scheduler = eng::Director::instance().getScheduler();
-    if (scheduler.isScheduled(this, kStepKey)) return;
-    scheduler.schedule([this](float dt) { Update(dt); }, this, kStepKey);
+    MobNetAddFrameStep(this, kStepKey, [this](float dt) { Update(dt); });
 }
 
 std::string CAppceleratorWrapper::FileQueryUrl(const std::string& name) const {

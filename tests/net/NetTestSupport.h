@@ -7,6 +7,7 @@
 
 #include "data/net/CMobHttpClient.h"
 #include "data/net/CMobNetDownload.h"
+#include "data/net/MobNetFrameSteps.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobSettings.h"
 #include "platform/engine/Director.h"
@@ -208,9 +209,11 @@ private:
     std::string m_log;
 };
 
-// One engine frame of 1/60 s (scheduler, then the autorelease pool).
+// One frame of 1/60 s: the engine's (scheduler, then the autorelease pool), and the network
+// layer's frame steps, which the application runs in the game.
 inline void StepFrame() {
     eng::Director::instance().drawFrame(1.0f / 60.0f);
+    MobNetRunFrameSteps(1.0f / 60.0f);
 }
 
 // Steps frames until the condition holds or the step budget is spent, with a
