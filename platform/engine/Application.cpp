@@ -66,6 +66,11 @@ int Application::runInWindow(const WindowOptions& options) {
         std::fprintf(stderr, "cannot open a window: %s\n", window.error().c_str());
         return kNoWindow;
     }
+    if (!window.softwareGlPassedOver().empty())
+        std::fprintf(
+            stderr,
+            "window: OpenGL draws on the processor here (%s); SDL's software renderer shows the frames\n",
+            window.softwareGlPassedOver().c_str());
     if (options.fullscreen && !window.setFullscreen(true))
         std::fprintf(stderr, "cannot show full screen: %s\n", window.error().c_str());
     Director& director = Director::instance();
@@ -126,6 +131,12 @@ int Application::runInWindow(const WindowOptions& options) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) director.cancelKeys();  // no key-up follows
+                // The window's picture is gone or has a new size: the next frame is shown again,
+                // changed or not.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    window.invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
                     inBackground = true;
                     enteredBackground();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace eng {
 
@@ -55,6 +57,22 @@ std::string displayName() {
     return text.empty() ? "no DISPLAY set" : text;
 }
 
+// The OpenGL renderer's name when the renderer draws through an OpenGL that rasterizes on the
+// processor, empty otherwise.
+std::string SoftwareGlRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return {};
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (text.find(soft) != std::string::npos) return text;
+    return {};
+}
+
 }  // namespace
 
 Window::~Window() {
@@ -92,6 +110,17 @@ bool Window::open(const std::string& title, int width, int height, int frameWidt
         return false;
     }
     if (!software) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    // An OpenGL that rasterizes on the processor (Mesa's llvmpipe under Xvfb or without a GPU
+    // driver) costs several times what SDL's own software renderer does for one upload and copy a
+    // frame; SDL's window surface then goes straight to X as well, not through that OpenGL.
+    if (m_renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        m_softwareGl = SoftwareGlRenderer(m_renderer);
+        if (!m_softwareGl.empty()) {
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        }
+    }
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         m_error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
@@ -120,6 +149,8 @@ void Window::close() {
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
+    m_shown.clear();
+    m_stale = true;
     if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m_videoStarted = false;
 }
@@ -129,6 +160,11 @@ bool Window::compose(const SDL_Surface* frame) {
         frame->format->format != SDL_PIXELFORMAT_RGBA32)
         return false;
     if (SDL_UpdateTexture(m_texture, nullptr, frame->pixels, frame->pitch) != 0) return false;
+    const size_t row = static_cast<size_t>(m_frameWidth) * 4;
+    m_shown.resize(static_cast<size_t>(m_frameWidth) * m_frameHeight);
+    for (int y = 0; y < m_frameHeight; ++y)
+        std::memcpy(&m_shown[static_cast<size_t>(y) * m_frameWidth],
+                    static_cast<const uint8_t*>(frame->pixels) + static_cast<size_t>(y) * frame->pitch, row);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
     Letterbox box = Letterbox::fit(m_frameWidth, m_frameHeight, ow, oh);
@@ -142,9 +178,32 @@ void Window::show() {
     if (m_renderer) SDL_RenderPresent(m_renderer);
 }
 
+namespace {
+
+bool SamePixels(const SDL_Surface* frame, const std::vector<uint32_t>& shown, int width, int height) {
+    if (!frame || frame->w != width || frame->h != height ||
+        shown.size() != static_cast<size_t>(width) * height)
+        return false;
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        if (std::memcmp(&shown[static_cast<size_t>(y) * width],
+                        static_cast<const uint8_t*>(frame->pixels) + static_cast<size_t>(y) * frame->pitch,
+                        row) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool Window::present(const SDL_Surface* frame) {
+    if (!m_stale && SamePixels(frame, m_shown, m_frameWidth, m_frameHeight)) {
+        ++m_unchanged;
+        return true;
+    }
     bool ok = compose(frame);
     show();
+    m_stale = !ok;
+    if (ok) ++m_presented;
     return ok;
 }
 
@@ -169,10 +228,12 @@ Letterbox Window::placement() const {
 
 void Window::resize(int width, int height) {
     if (m_window) SDL_SetWindowSize(m_window, width, height);
+    m_stale = true;
 }
 
 bool Window::setFullscreen(bool on) {
     if (!m_window) return false;
+    m_stale = true;
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         m_error =
             std::string("SDL cannot ") + (on ? "go full screen: " : "leave full screen: ") + SDL_GetError();

@@ -1,11 +1,15 @@
 // A resizable desktop window that shows the engine's frames. Each finished frame is uploaded as
-// one streaming texture and scaled into the window by SDL, letterboxed: as large as fits, its
-// aspect kept, centred between black bars. Mouse positions map back through the same box.
+// one streaming texture and scaled into the window by SDL (its GPU renderer when there is one),
+// letterboxed: as large as fits, its aspect kept, centred between black bars. Mouse positions map
+// back through the same box. A frame equal to the one on screen is neither uploaded nor presented
+// again, unless the window's picture was lost meanwhile (exposed, resized, full screen).
 #pragma once
 
 #include "platform/engine/Types.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -43,10 +47,16 @@ public:
     const std::string& error() const { return m_error; }
 
     // Uploads the frame (RGBA32, the size given to open) and draws it letterboxed into the
-    // window's back buffer; show() then puts it on screen. present() does both.
+    // window's back buffer; show() then puts it on screen. present() does both, unless the frame
+    // is the one on screen and the screen still shows it.
     bool compose(const SDL_Surface* frame);
     void show();
     bool present(const SDL_Surface* frame);
+    // The window's picture must be drawn again at the next present (exposed, resized).
+    void invalidate() { m_stale = true; }
+    // Frames present() put on screen, and frames it left out because the screen showed them.
+    unsigned long presentedFrames() const { return m_presented; }
+    unsigned long unchangedFrames() const { return m_unchanged; }
 
     // The window's back buffer (what show() puts on screen), as an RGBA surface of the
     // renderer's output size; caller frees it. Null on failure.
@@ -67,6 +77,9 @@ public:
     SDL_Window* sdlWindow() const { return m_window; }
     // The name of SDL's renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
+    // When SDL's OpenGL renderer was passed over because that OpenGL rasterizes on the processor:
+    // its renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty otherwise.
+    const std::string& softwareGlPassedOver() const { return m_softwareGl; }
 
 private:
     SDL_Window* m_window = nullptr;
@@ -74,6 +87,10 @@ private:
     SDL_Texture* m_texture = nullptr;
     int m_frameWidth = 0, m_frameHeight = 0;
     bool m_videoStarted = false;
+    std::string m_softwareGl;
+    std::vector<uint32_t> m_shown;  // the frame last uploaded, rows packed
+    bool m_stale = true;            // the screen does not show m_shown
+    unsigned long m_presented = 0, m_unchanged = 0;
     std::string m_error;
 };
 

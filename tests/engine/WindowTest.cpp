@@ -5,7 +5,9 @@
 
 #include "platform/driver/Driver.h"
 #include "platform/engine/Window.h"
+
 #include "tests/support/ButtonSceneTestSupport.h"
+#include <functional>
 
 using namespace eng;
 using namespace enginetest;
@@ -162,6 +164,56 @@ TEST_F(WindowTest, WindowShowsExactlyTheHeadlessFrame) {
         EXPECT_EQ(differ, 0u);
         EXPECT_EQ(barsLit, 0u);
         SDL_FreeSurface(shown);
+    }
+}
+
+// A frame equal to the one on screen is not uploaded or presented again; a changed pixel is, and
+// so is any frame after the window's picture was lost (exposed, resized, full screen).
+TEST_F(WindowTest, UnchangedFramesAreNotPresentedAgain) {
+    Scene* s = Scene::create();
+    Sprite* ground = Sprite::createSolid({1024, 768}, Color3B(20, 90, 40));
+    ground->setPosition(512, 384);
+    s->addChild(ground);
+    Director& d = Director::instance();
+    d.runWithScene(s);
+    Window window;
+    ASSERT_TRUE(window.open("test", 1024, 768, 1024, 768, true)) << window.error();
+    d.setPresenter([&window](SDL_Surface* f) { window.present(f); });
+    for (int i = 0; i < 10; ++i) d.drawFrame(1.0f / 60.0f);
+    EXPECT_EQ(window.presentedFrames(), 1u) << "a still scene is shown once";
+    EXPECT_EQ(window.unchangedFrames(), 9u);
+
+    // One pixel of the frame changes: that frame is shown, and shows the pixel.
+    d.setPresenter(nullptr);
+    SDL_Surface* frame = d.getHeadlessSurface();
+    uint8_t* p = static_cast<uint8_t*>(frame->pixels) + 700 * frame->pitch + 1000 * 4;
+    p[0] = 250;
+    ASSERT_TRUE(window.present(frame));
+    EXPECT_EQ(window.presentedFrames(), 2u);
+    SDL_Surface* shown = window.readPixels();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(at(shown, 1000, 700)[0], 250);
+    EXPECT_EQ(at(shown, 999, 700)[0], 20);
+    SDL_FreeSurface(shown);
+    ASSERT_TRUE(window.present(frame));
+    EXPECT_EQ(window.presentedFrames(), 2u);
+
+    struct Loss {
+        const char* what;
+        std::function<void()> lose;
+    } losses[] = {
+        {"exposed", [&] { window.invalidate(); }},
+        {"resized", [&] { window.resize(800, 600); }},
+        {"full screen", [&] { window.setFullscreen(false); }},
+    };
+    unsigned long presented = window.presentedFrames();
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        loss.lose();
+        ASSERT_TRUE(window.present(frame));
+        EXPECT_EQ(window.presentedFrames(), ++presented);
+        ASSERT_TRUE(window.present(frame));
+        EXPECT_EQ(window.presentedFrames(), presented) << "and then not again";
     }
 }
 
