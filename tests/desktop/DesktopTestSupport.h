@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDirTestSupport.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,8 +22,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ProcessTestSupport.h"
@@ -270,6 +274,41 @@ private:
     Child m_server;
     Child m_manager;  // ends first
     std::string m_name;
+};
+
+// The fixture of the tests that play real windows: a virtual display in a scratch folder, named by
+// DISPLAY for the test's own programs and SDL (xdotool, xwd, the game); the test skips when the X
+// tools are missing. The variables given are cleared for the test and put back after it.
+class VirtualDisplayTest : public ::testing::Test {
+protected:
+    explicit VirtualDisplayTest(const char* name, std::vector<std::string> clearedVariables = {})
+        : m_dir(name), m_cleared(std::move(clearedVariables)) {
+        m_cleared.push_back("DISPLAY");
+    }
+    void SetUp() override {
+        const std::string missing = MissingXTools();
+        if (!missing.empty()) GTEST_SKIP() << missing;
+        ASSERT_TRUE(m_dir.ok());
+        m_display = std::make_unique<VirtualDisplay>(1280, 1024, m_dir.path());
+        ASSERT_TRUE(m_display->ok()) << ReadText(m_dir / "xvfb.err");
+        for (const std::string& name : m_cleared) {
+            if (const char* v = std::getenv(name.c_str())) m_saved.emplace_back(name, v);
+            unsetenv(name.c_str());
+        }
+        setenv("DISPLAY", m_display->name().c_str(), 1);
+    }
+    void TearDown() override {
+        m_display.reset();
+        for (const std::string& name : m_cleared) unsetenv(name.c_str());
+        for (const auto& [name, value] : m_saved) setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    testsupport::TempDir m_dir;
+    std::unique_ptr<VirtualDisplay> m_display;
+
+private:
+    std::vector<std::string> m_cleared;
+    std::vector<std::pair<std::string, std::string>> m_saved;
 };
 
 }  // namespace desktoptest

@@ -63,18 +63,12 @@ const char* Name(Screen s) {
     }
 }
 
-class WindowPlayTest : public ::testing::Test {
+class WindowPlayTest : public VirtualDisplayTest {
 protected:
+    WindowPlayTest() : VirtualDisplayTest("torvane-window") {}
     void SetUp() override {
-        const std::string missing = MissingXTools();
-        if (!missing.empty()) GTEST_SKIP() << missing;
-        ASSERT_TRUE(m_dir.ok());
-        m_display = std::make_unique<VirtualDisplay>(1280, 1024, m_dir.path());
-        ASSERT_TRUE(m_display->ok()) << ReadText(m_dir / "xvfb.err");
-        const char* old = std::getenv("DISPLAY");
-        if (old) m_oldDisplay = old;
-        m_hadDisplay = old != nullptr;
-        setenv("DISPLAY", m_display->name().c_str(), 1);  // for xdotool and xwd
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         const std::string ui = kAssets + "/ui/images/hi/";
         m_dash = LoadPng(ui + "ui_dash_bottom.png");
         m_lobbyDash = LoadPng(ui + "ui_main_menu_dash_bottom.png");
@@ -87,11 +81,7 @@ protected:
         // The last look at the window stays in the build folder, to see what the test saw.
         if (!m_shown.empty()) SavePng(m_shown, kLastGrab);
         m_game.kill();
-        m_display.reset();
-        if (m_hadDisplay)
-            setenv("DISPLAY", m_oldDisplay.c_str(), 1);
-        else
-            unsetenv("DISPLAY");
+        VirtualDisplayTest::TearDown();
     }
 
     bool StartGame(const std::vector<std::string>& extra = {}) {
@@ -192,10 +182,6 @@ protected:
         return "";
     }
 
-    testsupport::TempDir m_dir{"torvane-window"};
-    std::unique_ptr<VirtualDisplay> m_display;
-    std::string m_oldDisplay;
-    bool m_hadDisplay = false;
     Child m_game;
     unsigned long m_window = 0;
     // Where the 1024 x 768 frame sits in the window: scaled by `scale`, its top-left corner at

@@ -19,25 +19,12 @@ namespace {
 
 using namespace desktoptest;
 
-class WindowRendererTest : public ::testing::Test {
+class WindowRendererTest : public VirtualDisplayTest {
 protected:
-    void SetUp() override {
-        const std::string missing = MissingXTools();
-        if (!missing.empty()) GTEST_SKIP() << missing;
-        ASSERT_TRUE(m_dir.ok());
-        m_display = std::make_unique<VirtualDisplay>(1280, 1024, m_dir.path());
-        ASSERT_TRUE(m_display->ok());
-        for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"})
-            if (const char* v = std::getenv(name)) m_saved.emplace_back(name, v);
-        setenv("DISPLAY", m_display->name().c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_RENDER_DRIVER");
-    }
+    WindowRendererTest() : VirtualDisplayTest("torvane-renderer", {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) {}
     void TearDown() override {
         SDL_ResetHints();
-        for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) unsetenv(name);
-        for (const auto& [name, value] : m_saved) setenv(name.c_str(), value.c_str(), 1);
-        m_display.reset();
+        VirtualDisplayTest::TearDown();
     }
     // A frame with a gradient and a mark, shown twice; the second time nothing is sent.
     void ShowsTheFrameOnce(eng::Window& window) {
@@ -63,10 +50,6 @@ protected:
         SDL_FreeSurface(shown);
         SDL_FreeSurface(frame);
     }
-
-    testsupport::TempDir m_dir{"torvane-renderer"};
-    std::unique_ptr<VirtualDisplay> m_display;
-    std::vector<std::pair<std::string, std::string>> m_saved;
 };
 
 TEST_F(WindowRendererTest, XvfbsProcessorOpenGlIsPassedOverForTheSoftwareRenderer) {
