@@ -1,6 +1,7 @@
 // The lobby and the machine against a server that fails: down, answering 500, slower than the game's
 // time limits, a status file of 1 MiB of garbage, a package of ten thousand entries, a file query
-// answered with JSON nested a thousand deep, and an update file that names the player's own files.
+// answered with JSON nested a thousand deep or naming a local file (file:///dev/zero), and an update
+// file that names the player's own files.
 // In every case each frame's step (its wall time, measured here, frames not drawn) stays under 50 ms,
 // the lobby takes its failure path and comes to idle, the machine's status check after a resume
 // ends back at its idle state, and the player's files are untouched.
@@ -47,6 +48,7 @@ enum class Fault {
     GarbageStatus,
     HugeZip,
     DeepJson,
+    OtherScheme,
     UpdateNamesStateFiles
 };
 
@@ -108,6 +110,12 @@ protected:
             m_update = std::string(kPlainUpdate) + "data,5,big.zip,zip,packs\n";
             break;
         }
+        case Fault::OtherScheme:
+            // A file the service names by another scheme: an endless local file.
+            nettest::WriteFile(m_root.path() / "scheme.json",
+                               "{\"response\":{\"files\":[{\"url\":\"file:///dev/zero\"}]}}");
+            m_serverArgs = {"--query-reply", (m_root.path() / "scheme.json").string()};
+            break;
         case Fault::DeepJson:
             nettest::WriteFile(m_root.path() / "deep.json", NestedJson(1000));
             m_serverArgs = {"--query-reply", (m_root.path() / "deep.json").string()};
@@ -300,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"StatusOf1MiBGarbage", Fault::GarbageStatus, true, false, false},
                       FaultCase{"ZipOfTenThousandEntries", Fault::HugeZip, true, true, true},
                       FaultCase{"QueryReplyNested1000Deep", Fault::DeepJson, true, false, false},
+                      FaultCase{"QueryReplyNamesALocalFile", Fault::OtherScheme, true, false, false},
                       FaultCase{"UpdateFileNamesTheStateFiles", Fault::UpdateNamesStateFiles, true, true,
                                 true}),
     [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
