@@ -48,7 +48,7 @@ void RemoveNode(eng::Node* pNode) {
 // ---- 22, 23: the scatter win ---------------------------------------------------------------------
 
 void CSceneGame::OnStateScatterEnter(float) {
-    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+    const sMobScatterWinInfo& scatter = ScatterWin();
     const int symbol = scatter.nSymbol;
     char amount[kCreditsStringSize], text[128];
     if (symbol == m_nBonusSymbol) {
@@ -88,8 +88,7 @@ void CSceneGame::OnStateScatterEnter(float) {
 void CSceneGame::OnStateScatter(float) {
     if (AreAnimationsComplete() || (m_bSkip && m_nWinFrameCount >= 1)) {
         ClearAnimations();
-        m_eState =
-            MobLib::g_sScatterWinInfo.nSymbol == m_nBonusSymbol ? STATE_BONUS_ENTER : STATE_COUNT_WIN_ENTER;
+        m_eState = ScatterWin().nSymbol == m_nBonusSymbol ? STATE_BONUS_ENTER : STATE_COUNT_WIN_ENTER;
         return;
     }
     ProcessAnimations();

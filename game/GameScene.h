@@ -21,6 +21,7 @@
 
 #include "app/flow/SceneLayer.h"
 #include "data/state/Globals.h"
+#include "machine/MachineSession.h"
 #include "platform/engine/Ref.h"
 #include "slot/LSMachineData.h"
 #include "slot/MathModel.h"
@@ -297,10 +298,21 @@ public:
     void MoveWinCoins(float dt);
 
     // ---- Spin cycle ------------------------------------------------------------------------------
-    // Fills the evaluation buffers for the reels' stops; true when the spin won credits, a bonus run
-    // or a free-spin scatter. In counting mode the wins are counted and logged.
+    // The machine's rules: the session, set up for the current model, reels and paylines.
+    CMachineSession& Session();
+    // The records of the session's last evaluation, as the presentation shows them.
+    sMobLineWinInfo* LineWins() { return m_session.LineWins(); }
+    const sMobLineWinInfo* LineWins() const { return m_session.LineWins(); }
+    const sMobScatterWinInfo& ScatterWin() const { return m_session.ScatterWin(); }
+    // The reels' stops as the session takes them.
+    sMachineStops ReelStops() const;
+    // Evaluates the reels' stops into the session's records (and the reels' view grid); true when
+    // the spin won credits, a bonus run or a free-spin scatter.
     bool EvaluateWin(bool bFreeSpin, bool bCounting);
+    // The reels' view grid and the lines' symbols from the session's grid.
     void GetSymbolLines();
+    // The evaluated spin in the log (channel 0).
+    void LogSpin(const sMobSpinResult& result);
     // Plays the next sound of the spin or free-spin list, in rotation.
     void PlayNextSpinSound(bool bFreeSpin);
     void StopSpinSounds();
@@ -416,6 +428,7 @@ public:
     // ==== Members ==================================================================================
 
     // ---- Game flow -------------------------------------------------------------------------------
+    CMachineSession m_session;
     int m_eReturnState = 0;
     int m_eState = STATE_NONE;
     int m_eBonusScene = SCENE_NONE;

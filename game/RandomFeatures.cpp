@@ -164,7 +164,7 @@ void CSceneGame::DestroySymbolSwapAnim(int nReel) {
 }
 
 int CSceneGame::FeatureRow(int nReel) const {
-    const int line = std::clamp(MobLib::g_sLineWinInfo[0].nLine, 0, LS_NUM_PAYLINES - 1);
+    const int line = std::clamp(LineWins()[0].nLine, 0, LS_NUM_PAYLINES - 1);
     return g_nLineSymbolIntersection[line][std::clamp(nReel, 0, MOB_MAX_REELS - 1)];
 }
 
@@ -201,7 +201,7 @@ void CSceneGame::OnStateSymbolSwapInEnter(float) {
     m_fSwapTime = 0.0f;
     m_nFeatureTotal = 0;
 
-    sMobLineWinInfo& rec = MobLib::g_sLineWinInfo[0];
+    sMobLineWinInfo& rec = LineWins()[0];
     rec.nSymbol = symbol;
     rec.nLine = line;
     rec.nCount = m_nFeatureCount;
@@ -229,7 +229,7 @@ void CSceneGame::OnStateSymbolSwapIn(float) {
             continue;
         const int row = FeatureRow(j);
         const int p = FeatureStripPosition(j);
-        const int symbol = MobLib::g_sLineWinInfo[0].nSymbol;
+        const int symbol = LineWins()[0].nSymbol;
         MobLib::g_nReplaceSymbolGrid[j][row] = MobLib::g_nSymbolGrid[j][row];
         MobLib::g_nSymbolGrid[j][row] = symbol;
         MobLib::g_nReplaceReelTable[j][p] = MobLib::g_nReelTable[j][p];
@@ -324,7 +324,7 @@ void CSceneGame::OnStateSymbolSwapOut(float) {
         DestroySymbolSwapAnim(j);
         m_bSwapped[j] = false;
     }
-    std::memset(&MobLib::g_sLineWinInfo[0], 0, sizeof MobLib::g_sLineWinInfo[0]);
+    std::memset(&LineWins()[0], 0, sizeof(sMobLineWinInfo));
     ClearAnimations();
     m_nShownWin = -1;
     m_eFeature = -1;
@@ -336,7 +336,7 @@ void CSceneGame::RestoreSwappedSymbol(int nReel) {
     const int row = FeatureRow(nReel);
     const int p = FeatureStripPosition(nReel);
     // Only a position that shows the feature's symbol was swapped.
-    const int symbol = MobLib::g_sLineWinInfo[0].nSymbol;
+    const int symbol = LineWins()[0].nSymbol;
     if (MobLib::g_nSymbolGrid[nReel][row] == symbol)
         MobLib::g_nSymbolGrid[nReel][row] = MobLib::g_nReplaceSymbolGrid[nReel][row];
     if (MobLib::g_nReelTable[nReel][p] == symbol)

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr unsigned long long kDaySeconds = 86399;
 constexpr float kSpinDuration = 1.1f;
 constexpr float kFreeSpinDuration = 0.6f;
 constexpr float kBonusFadeSeconds = 0.1f;
@@ -40,15 +39,6 @@ constexpr float kTicks4To8 = 4.8666667f;
 constexpr float kTicks8To16 = 6.5333333f;
 constexpr float kTicks16To32 = 10.866666f;
 constexpr float kTicksFrom32 = 80.0f;
-
-// The one evaluator of the machine's paytable and paylines, built once.
-const CMobWinEvaluator& Evaluator(sMobPaytableData* pPaytable, int nNumReels, int nNumPaylines) {
-    static CMobWinEvaluator evaluator;
-    if (evaluator.GetPaytable() != pPaytable || evaluator.GetNumReels() != nNumReels ||
-        evaluator.GetNumPaylines() != nNumPaylines)
-        evaluator.Init(pPaytable, nNumReels, LS_NUM_ROWS, g_nLineSymbolIntersection, nNumPaylines);
-    return evaluator;
-}
 
 bool LogChannelOn(int channel) {
     return MobLib::g_bLogOutputOn && (MobLib::g_nLogLevel & (0x20 << channel)) != 0;
@@ -71,14 +61,14 @@ void CSceneGame::OnStatePlaceBetEnter(float) {
         m_pDoubleUpButton->setVisible(false);
         m_pDoubleUpButton->setEnabled(false);
     }
+    const eMachineBet bet = Session().PlaceBet(GetTimeInSeconds());
     // A free-spins booster plays its spins without a bet.
-    if (g_nActiveWandSpinsLeft > 0 && g_eActiveBoosterType == 2) {
+    if (bet == MACHINE_BET_FREE) {
         m_eState = STATE_PLAY_ENTER;
         return;
     }
-    if (g_nCreditsAvailable < g_nCreditsBet) {
-        const unsigned long long lowerBet = static_cast<unsigned long long>(g_nNumLines) * g_nDenomsList[1];
-        UpdateStatusMessage(g_nCreditsAvailable > lowerBet
+    if (bet != MACHINE_BET_TAKEN) {
+        UpdateStatusMessage(bet == MACHINE_BET_DECREASE
                                 ? "NOT ENOUGH CREDITS TO SPIN, DECREASE THE BET AMOUNT"
                                 : "NOT ENOUGH CREDITS TO SPIN, BUY SOME IN OUR STORE");
         m_bKeepStatusMessage = true;
@@ -87,20 +77,9 @@ void CSceneGame::OnStatePlaceBetEnter(float) {
         m_eState = STATE_IDLE_ENTER;
         return;
     }
-    MoneyDebitBet(g_nCreditsBet);
     UpdateCreditsAvailable();
-    const int index = std::clamp(g_nDenomIndex, 0, kNumDenoms - 1);
-    g_nBigWins[index] += g_nCreditsBet;
     UpdateProgressiveText();
     LogEvent("Spin_Paid");
-    // The rolling day of spins.
-    const unsigned long long now = GetTimeInSeconds();
-    if (now > g_dwDailySpinTime && now - g_dwDailySpinTime > kDaySeconds) {
-        g_dwDailySpinTime = now;
-        g_nDailySpinCount = 1;
-    } else {
-        ++g_nDailySpinCount;
-    }
     if (g_nAutoSpinCount > 0) --g_nAutoSpinCount;
     m_bKeepStatusMessage = false;
     m_eState = STATE_PLAY_ENTER;
@@ -112,8 +91,7 @@ void CSceneGame::OnStatePlayEnter(float) {
     CMobReels* pReels = MobLib::g_pReels;
     HideProgressiveTab();
     DisableButtons();
-    std::memset(MobLib::g_sLineWinInfo, 0, sizeof MobLib::g_sLineWinInfo);
-    std::memset(&MobLib::g_sScatterWinInfo, 0, sizeof MobLib::g_sScatterWinInfo);
+    Session().ClearWins();
     std::memset(MobLib::g_nSymbolGrid, 0, sizeof MobLib::g_nSymbolGrid);
 
     // Free spins run faster, and reels 1, 3 and 5 turn the other way for this start.
@@ -123,30 +101,21 @@ void CSceneGame::OnStatePlayEnter(float) {
         if (bRun)
             for (int r = 0; r < m_nNumReels; r += 2) pReels->SetReelSpeed(r, -pReels->GetReelSpeed(r));
     }
-    // Stops chosen by a script, or drawn over each strip.
+    // Stops chosen by a script, or drawn by the session (which may deal them from a special deck).
     const bool bManual = g_bManualReelMode;
     g_bManualReelMode = false;
-    for (int r = 0; pReels && r < m_nNumReels; ++r) {
-        const int stop =
-            bManual
-                ? pReels->GetManualStop(r)
-                : static_cast<int>(MobRandom(static_cast<unsigned long>(pReels->GetReelLastPosition(r)) + 1));
-        pReels->StartReel(r, stop, false);
-    }
-    // A spin that would win nothing may be dealt from a special deck instead.
-    if (!EvaluateWin(m_bFreeSpin, false) && !bManual && pReels && g_pCurrentMathModel) {
-        if (bRun) {
-            if (g_nSummaryFreespinTotal == 0 && g_nRespinsWon - g_nRespinsToAward == 3)
-                if (const CMobDeckEntry* pEntry = g_pCurrentMathModel->GetDeckRandomReelStops())
-                    for (int r = 0; r < 4 && r < m_nNumReels; ++r)
-                        pReels->StartReel(r, pEntry->nReelStops[r], false);
-        } else if (g_bGiveFirst5OfAKind && g_sScoreCardStats.nSpins > 3 && GetLevel() <= 2) {
-            g_pCurrentMathModel->SelectDeck(DECK_FIRST_FIVE_OF_A_KIND);
-            if (const CMobDeckEntry* pEntry = g_pCurrentMathModel->GetDeckRandomReelStops())
-                for (int r = 0; r < m_nNumReels; ++r) pReels->StartReel(r, pEntry->nReelStops[r], false);
-            g_pCurrentMathModel->SelectDeck(DECK_NONE);
-            g_bGiveFirst5OfAKind = false;
+    if (pReels) {
+        sMachineStops stops;
+        stops.bChosen = bManual;
+        int32_t lengths[MOB_MAX_REELS] = {};
+        for (int r = 0; r < m_nNumReels && r < MOB_MAX_REELS; ++r) {
+            lengths[r] = pReels->GetReelLastPosition(r) + 1;
+            if (bManual) stops.nStop[r] = pReels->GetManualStop(r);
         }
+        Session().DrawStops(stops, lengths, MobLib::g_nReelTable, m_bFreeSpin, GetLevel(),
+                            g_nSummaryFreespinTotal == 0);
+        GetSymbolLines();
+        for (int r = 0; r < stops.nNumReels; ++r) pReels->StartReel(r, stops.nStop[r], false);
     }
     if (bRun && pReels)
         for (int r = 0; r < m_nNumReels; r += 2) pReels->SetReelSpeed(r, -pReels->GetReelSpeed(r));
@@ -174,97 +143,86 @@ void CSceneGame::OnStatePlay(float) {
     if (m_pStopButton) m_pStopButton->setEnabled(false);
     StopSpinSounds();
 
-    if (!EvaluateWin(m_bFreeSpin, true)) {
+    const sMachineStops stops = ReelStops();
+    const sMachineSpinOutcome spin =
+        Session().StopSpin(pReels ? &stops : nullptr, MobLib::g_nReelTable, m_bFreeSpin);
+    if (pReels) GetSymbolLines();
+    LogSpin(spin.result);
+    if (!spin.result.bWon) {
         m_eState = STATE_COUNT_WIN_ENTER;
         return;
     }
-    // Free-spin scatters award free spins, never more than the machine's maximum pending.
-    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
-    if (scatter.nBonus != 0 && scatter.nSymbol == m_nScatterSymbol) {
-        const bool bNewRun = g_nRespinsToAward == 0;
-        int n = std::abs(scatter.nBonus);
-        g_nRespinsWon = n;
-        const int maximum = g_pCurrentMathModel ? g_pCurrentMathModel->GetMaxFreespins() : n;
-        if (g_nRespinsToAward + n > maximum) {
-            n = maximum - g_nRespinsToAward;
-            g_nRespinsWon = n;
-        }
-        g_nRespinsToAward += n;
-        g_sScoreCardStats.nFreeSpinsWon += static_cast<unsigned long long>(n);
-        m_nFreeSpinsTriggered = bNewRun ? n : 0;
-    }
+    if (spin.bFreeSpinScatter) m_nFreeSpinsTriggered = spin.bNewFreeSpinRun ? spin.nFreeSpinsAwarded : 0;
     m_eState = STATE_PAY_ENTER;
 }
 
 // ---- Evaluation ----------------------------------------------------------------------------------
 
+CMachineSession& CSceneGame::Session() {
+    m_session.Configure(g_pCurrentMathModel, g_nLineSymbolIntersection, m_nNumReels, LS_NUM_ROWS,
+                        m_nNumPaylines);
+    m_session.SetScatterSymbol(m_nScatterSymbol);
+    return m_session;
+}
+
+sMachineStops CSceneGame::ReelStops() const {
+    sMachineStops stops;
+    const CMobReels* pReels = MobLib::g_pReels;
+    stops.nNumReels = std::min(m_nNumReels, MOB_MAX_REELS);
+    for (int r = 0; pReels && r < stops.nNumReels; ++r) stops.nStop[r] = pReels->GetReelStop(r);
+    return stops;
+}
+
 void CSceneGame::GetSymbolLines() {
+    for (int r = 0; r < m_nNumReels && r < MOB_MAX_REELS; ++r)
+        for (int row = 0; row < LS_NUM_ROWS; ++row) MobLib::g_nSymbolGrid[r][row] = m_session.Grid()[r][row];
     for (int l = 0; l < m_nNumPaylines && l < LS_NUM_PAYLINES; ++l)
         for (int r = 0; r < m_nNumReels && r < MOB_MAX_REELS; ++r)
             g_nSymbolLines[l][r] = MobLib::g_nSymbolGrid[r][g_nLineSymbolIntersection[l][r]];
 }
 
 bool CSceneGame::EvaluateWin(bool bFreeSpin, bool bCounting) {
-    CMobReels* pReels = MobLib::g_pReels;
-    const SMobReelData* pSet = g_pCurrentMathModel ? g_pCurrentMathModel->GetActiveReelData() : nullptr;
-    sMobPaytableData* pPaytable = g_pCurrentMathModel ? g_pCurrentMathModel->GetPaytableData() : nullptr;
-    if (bCounting) {
-        ++g_dwGameStats.nPlays;
-        MobDebugLogChannel(0, "PlayCount = %d\n", static_cast<int>(g_dwGameStats.nPlays));
-        MobDebugLogChannel(0, "Credits Available = %llu\n", g_nCreditsAvailable);
-        MobDebugLogChannel(0, "PlayBet = %llu\n", g_nCreditsBet);
+    if (!MobLib::g_pReels) {
+        Session().ClearWins();
+        return false;
     }
-    std::memset(MobLib::g_sLineWinInfo, 0, sizeof MobLib::g_sLineWinInfo);
-    std::memset(&MobLib::g_sScatterWinInfo, 0, sizeof MobLib::g_sScatterWinInfo);
-    if (!pReels || !pSet || !pPaytable) return false;
-
-    // The symbols in view at the reels' stops.
-    const int nReels = std::min(m_nNumReels, MOB_MAX_REELS);
-    int32_t stops[MOB_MAX_REELS] = {};
-    for (int r = 0; r < nReels; ++r) stops[r] = pReels->GetReelStop(r);
-    MobFillSymbolGrid(MobLib::g_nReelTable, pSet->nReelLength, nReels, LS_NUM_ROWS, stops,
-                      MobLib::g_nSymbolGrid);
-    const bool bLog = bCounting && LogChannelOn(0);
-    if (bLog) {
-        std::string text;
-        for (int r = 0; r < nReels; ++r) text += std::to_string(stops[r]) + " ";
-        MobDebugLogChannel(0, "Reelstops: %s\n", text.c_str());
-    }
+    const bool bWon = Session().Evaluate(ReelStops(), MobLib::g_nReelTable, bFreeSpin, bCounting).bWon;
     GetSymbolLines();
+    return bWon;
+}
 
-    // The slot layer's evaluation: every played line, the best bonus run, the scatters.
-    const CMobWinEvaluator& evaluator = Evaluator(pPaytable, nReels, m_nNumPaylines);
-    sMobEvalParams params;
-    params.nNumLines = std::clamp(g_nNumLines, 0, m_nNumPaylines);
-    params.nCreditsPerLine = g_nCreditsPerLine;
-    params.bFreeSpin = bFreeSpin;
-    params.bCounting = bCounting;
-    const sMobSpinResult result =
-        evaluator.Evaluate(MobLib::g_nSymbolGrid, params, MobLib::g_sLineWinInfo, &MobLib::g_sScatterWinInfo);
-
-    if (bLog) {
-        for (int l = 0; l < params.nNumLines; ++l) {
-            const sMobLineWinInfo& win = MobLib::g_sLineWinInfo[l];
-            if (win.nCount == 0) continue;
-            sMobLineResult line;
-            evaluator.LookupLine(g_nSymbolLines[l], &line);
-            MobDebugLogChannel(0, "Win: Line %i | Credits %llu | Bonus %i | PaytableLine %i\n", l + 1,
-                               static_cast<unsigned long long>(win.nCredits), win.nBonus, line.nRecord);
-            std::string names;
-            for (int r = 0; r < nReels; ++r) names += std::string(SymbolName(g_nSymbolLines[l][r])) + " ";
-            MobDebugLogChannel(0, "%s\n", names.c_str());
-        }
-        const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
-        if (result.nScatterRecord >= 0) {
-            MobDebugLogChannel(0, "Win: Scatter %i | Credits %llu | Bonus %i | PaytableLine %i\n",
-                               scatter.nCount, static_cast<unsigned long long>(scatter.nCredits),
-                               scatter.nBonus, result.nScatterRecord);
-            std::string names = "Scatter Symbols: ";
-            for (int i = 0; i < scatter.nCount; ++i) names += std::string(SymbolName(scatter.nSymbol)) + " ";
-            MobDebugLogChannel(0, "%s\n", names.c_str());
-        }
+void CSceneGame::LogSpin(const sMobSpinResult& result) {
+    MobDebugLogChannel(0, "PlayCount = %d\n", static_cast<int>(g_dwGameStats.nPlays));
+    MobDebugLogChannel(0, "Credits Available = %llu\n", g_nCreditsAvailable);
+    MobDebugLogChannel(0, "PlayBet = %llu\n", g_nCreditsBet);
+    if (!LogChannelOn(0) || !MobLib::g_pReels) return;
+    const int nReels = std::min(m_nNumReels, MOB_MAX_REELS);
+    const sMachineStops stops = ReelStops();
+    std::string text;
+    for (int r = 0; r < nReels; ++r) text += std::to_string(stops.nStop[r]) + " ";
+    MobDebugLogChannel(0, "Reelstops: %s\n", text.c_str());
+    const CMobWinEvaluator& evaluator = m_session.Evaluator();
+    const int nLines = std::clamp(g_nNumLines, 0, m_nNumPaylines);
+    for (int l = 0; l < nLines; ++l) {
+        const sMobLineWinInfo& win = LineWins()[l];
+        if (win.nCount == 0) continue;
+        sMobLineResult line;
+        evaluator.LookupLine(g_nSymbolLines[l], &line);
+        MobDebugLogChannel(0, "Win: Line %i | Credits %llu | Bonus %i | PaytableLine %i\n", l + 1,
+                           static_cast<unsigned long long>(win.nCredits), win.nBonus, line.nRecord);
+        std::string names;
+        for (int r = 0; r < nReels; ++r) names += std::string(SymbolName(g_nSymbolLines[l][r])) + " ";
+        MobDebugLogChannel(0, "%s\n", names.c_str());
     }
-    return result.bWon;
+    const sMobScatterWinInfo& scatter = ScatterWin();
+    if (result.nScatterRecord >= 0) {
+        MobDebugLogChannel(0, "Win: Scatter %i | Credits %llu | Bonus %i | PaytableLine %i\n", scatter.nCount,
+                           static_cast<unsigned long long>(scatter.nCredits), scatter.nBonus,
+                           result.nScatterRecord);
+        std::string names = "Scatter Symbols: ";
+        for (int i = 0; i < scatter.nCount; ++i) names += std::string(SymbolName(scatter.nSymbol)) + " ";
+        MobDebugLogChannel(0, "%s\n", names.c_str());
+    }
 }
 
 // ---- 14: order and total -------------------------------------------------------------------------
@@ -277,46 +235,8 @@ void CSceneGame::OnStatePayEnter(float) {
     m_bBonusSeen = false;
     m_nWinFrameCount = 0;
 
-    const int n = std::clamp(g_nNumLines, 0, MOB_MAX_LINE_WINS);
-    sMobLineWinInfo* rec = MobLib::g_sLineWinInfo;
-    if (n > 1) {
-        // Two bubble passes, each starting again from the top after every swap: the bonus line and
-        // the smaller wins sink, then of equal wins the one with fewer symbols.
-        for (int i = 0; i < n - 1;) {
-            if (rec[i].nBonus != 0 || rec[i].nCredits < rec[i + 1].nCredits) {
-                std::swap(rec[i], rec[i + 1]);
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-        for (int i = 0; i < n - 1;) {
-            if (rec[i].nCredits == rec[i + 1].nCredits && rec[i].nCount < rec[i + 1].nCount) {
-                std::swap(rec[i], rec[i + 1]);
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-    }
-    for (int i = 0; i < n; ++i) {
-        if (rec[i].nBonus == 0) continue;
-        g_nBonusWinCount = rec[i].nCount;
-        m_nBonusLine = rec[i].nLine;
-        break;
-    }
-    // The spin's total, multiplied by the free-spin and booster multipliers.
-    unsigned long long lines = 0;
-    for (int i = 0; i < n; ++i) lines += rec[i].nCredits;
-    const unsigned long long scatter = MobLib::g_sScatterWinInfo.nCredits;
-    const unsigned long long win = lines + scatter;
-    const unsigned long long multiplier = static_cast<unsigned long long>(std::max(g_nRespinMultiplier, 0)) *
-                                          static_cast<unsigned long long>(std::max(g_nWinMultiplier, 0));
-    MoneyAddPendingWin(m_bFreeSpin ? MONEY_FREE_SPINS : MONEY_LINE_WIN, multiplier * lines);
-    MoneyAddPendingWin(m_bFreeSpin ? MONEY_FREE_SPINS : MONEY_SCATTER_WIN, multiplier * scatter);
-    g_sScoreCardStats.nBiggestWin = std::max(g_sScoreCardStats.nBiggestWin, win);
-    g_sScoreCardStats.nTotalWon += win;
-
+    // The records in presentation order, and the total (with its multipliers) into the pending win.
+    m_nBonusLine = Session().Pay(m_bFreeSpin).nBonusLine;
     ClearAnimations();
     if (m_pStopButton) m_pStopButton->setEnabled(true);
     m_fPresentTime = 0.0f;
@@ -328,7 +248,7 @@ void CSceneGame::OnStatePayEnter(float) {
 void CSceneGame::OnPaySequenceEnded() {
     EndPaySequence();
     m_bSkip = false;
-    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+    const sMobScatterWinInfo& scatter = ScatterWin();
     if (scatter.nCount != 0 && (scatter.nBonus < 0 || scatter.nCredits != 0)) {
         m_eState = STATE_SCATTER_ENTER;
     } else if (m_bBonusSeen) {
@@ -393,7 +313,7 @@ void CSceneGame::OnStateCountWinEnter(float) {
         ++stats.nBonusAwardCount;
         ++stats.nBonusRunsByLength[std::clamp(g_nBonusWinCount, 0, 7)];
     }
-    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+    const sMobScatterWinInfo& scatter = ScatterWin();
     if (scatter.nCount != 0 && (scatter.nCredits != 0 || scatter.nBonus != 0))
         ++stats.nScatterWinsByCount[std::clamp(scatter.nCount, 0, 15)];
     g_nBonusTotal = 0;
@@ -524,9 +444,9 @@ void CSceneGame::OnStateAddExperienceEnter(float) {
     for (int a = 0; a < ACHIEVEMENT_ALL_UNLOCKED; ++a)
         bOthers &= CheckAchievement(static_cast<eAchievements>(a));
     if (!CheckAchievement(ACHIEVEMENT_ALL_UNLOCKED) && bOthers) PostAchievement(ACHIEVEMENT_ALL_UNLOCKED);
-    for (int i = 0; i < MOB_MAX_LINE_WINS && MobLib::g_sLineWinInfo[i].nCount != 0; ++i) {
-        if (MobLib::g_sLineWinInfo[i].nCount == 4) PostAchievement(ACHIEVEMENT_FOUR_OF_A_KIND);
-        if (MobLib::g_sLineWinInfo[i].nCount == 5) PostAchievement(ACHIEVEMENT_FIVE_OF_A_KIND);
+    for (int i = 0; i < MOB_MAX_LINE_WINS && LineWins()[i].nCount != 0; ++i) {
+        if (LineWins()[i].nCount == 4) PostAchievement(ACHIEVEMENT_FOUR_OF_A_KIND);
+        if (LineWins()[i].nCount == 5) PostAchievement(ACHIEVEMENT_FIVE_OF_A_KIND);
     }
 
     if (bLevelUp) {

@@ -105,7 +105,7 @@ void CSceneGame::SetLineAnimationFrames(int nRecord, bool bAllBoxesStyle1) {
     if (nRecord < 0 || nRecord >= m_nNumPaylines) return;
     ClearGrid(MobLib::g_nSymbolGridWinBox);
     ClearGrid(MobLib::g_nSymbolGridWinFrame);
-    const sMobLineWinInfo& rec = MobLib::g_sLineWinInfo[nRecord];
+    const sMobLineWinInfo& rec = LineWins()[nRecord];
     if (rec.nCount == 0) return;
     if (MobLib::g_pReels) MobLib::g_pReels->SetSymbolCovers(true);
     const int line = std::clamp(rec.nLine, 0, LS_NUM_PAYLINES - 1);
@@ -123,7 +123,7 @@ void CSceneGame::SetLineAnimationFrames(int nRecord, bool bAllBoxesStyle1) {
 
 void CSceneGame::SetScatterAnimationFrames() {
     ClearGrid(MobLib::g_nSymbolGridWinFrame);
-    const sMobScatterWinInfo& scatter = MobLib::g_sScatterWinInfo;
+    const sMobScatterWinInfo& scatter = ScatterWin();
     if (scatter.nSymbol == 0) return;
     for (int r = 0; r < m_nNumReels && r < MOB_MAX_REELS; ++r)
         for (int k = 0; k < kRows; ++k)
@@ -143,7 +143,7 @@ void CSceneGame::StartAnimations() {
         pBox->setVisible(false);
     }
     if (m_nShownWin < 0 || m_nShownWin >= m_nNumPaylines || !MobLib::g_pReels) return;
-    const sMobLineWinInfo& rec = MobLib::g_sLineWinInfo[m_nShownWin];
+    const sMobLineWinInfo& rec = LineWins()[m_nShownWin];
     const CMobReels* pReels = MobLib::g_pReels;
     const int line = std::clamp(rec.nLine, 0, LS_NUM_PAYLINES - 1);
     for (int r = 0; r < rec.nCount && r < m_nNumReels && r < kMaxSceneReels; ++r) {
@@ -181,7 +181,7 @@ bool CSceneGame::AreAnimationsComplete() const {
 
 void CSceneGame::ShowLineWinMessage(int nRecord) {
     if (nRecord < 0 || nRecord >= MOB_MAX_LINE_WINS) return;
-    const sMobLineWinInfo& rec = MobLib::g_sLineWinInfo[nRecord];
+    const sMobLineWinInfo& rec = LineWins()[nRecord];
     const bool bBonus = rec.nBonus < 0;
     if (bBonus && rec.nSymbol > m_nNumSymbols) return;
     const char* pszName = rec.bAnyBar ? "ANY BAR"
@@ -237,7 +237,7 @@ void CSceneGame::OnStatePay(float) {
     // m_fPayTime has this frame's time already (the frame update adds it to every timer).
     const int nPlayed = std::clamp(g_nNumLines, 0, m_nNumPaylines);
     if (m_bSkip && m_nWinFrameCount >= 1) {
-        for (int i = 0; i < nPlayed; ++i) m_bBonusSeen |= MobLib::g_sLineWinInfo[i].nBonus < 0;
+        for (int i = 0; i < nPlayed; ++i) m_bBonusSeen |= LineWins()[i].nBonus < 0;
         OnPaySequenceEnded();
         return;
     }
@@ -248,9 +248,9 @@ void CSceneGame::OnStatePay(float) {
     if (AreAnimationsComplete()) {
         ClearPaylines();
         m_nWinFrameCount = 0;
-        if (m_nShownWin >= 0 && MobLib::g_sLineWinInfo[m_nShownWin].nBonus < 0) m_bBonusSeen = true;
+        if (m_nShownWin >= 0 && LineWins()[m_nShownWin].nBonus < 0) m_bBonusSeen = true;
         int next = m_nShownWin + 1;
-        while (next < nPlayed && MobLib::g_sLineWinInfo[next].nCount == 0) ++next;
+        while (next < nPlayed && LineWins()[next].nCount == 0) ++next;
         if (next >= nPlayed) {
             OnPaySequenceEnded();
             return;
@@ -261,7 +261,7 @@ void CSceneGame::OnStatePay(float) {
         SetLineAnimationFrames(next, false);
         StartAnimations();
         StopSymbolSound();
-        const int symbol = MobLib::g_sLineWinInfo[next].nSymbol;
+        const int symbol = LineWins()[next].nSymbol;
         if (symbol >= 1 && symbol <= LS_NUM_SYMBOL_SLOTS && m_pSymbolSounds[symbol - 1]) {
             m_pSymbolSounds[symbol - 1]->Play(false);
             m_nSymbolSound = symbol - 1;
@@ -269,7 +269,7 @@ void CSceneGame::OnStatePay(float) {
     }
     ProcessAnimations();
     if (m_nWinFrameCount == 0 && m_nShownWin >= 0) {
-        const sMobLineWinInfo& rec = MobLib::g_sLineWinInfo[m_nShownWin];
+        const sMobLineWinInfo& rec = LineWins()[m_nShownWin];
         if (m_nShownTag >= 0 && m_nShownTag < LS_NUM_PAYLINES && m_pPaylineTags[m_nShownTag])
             m_pPaylineTags[m_nShownTag]->setVisible(false);
         m_nShownTag = std::clamp(rec.nLine, 0, LS_NUM_PAYLINES - 1);
@@ -315,14 +315,13 @@ void CSceneGame::OnStateCycleWins(float) {
         if (AreAnimationsComplete()) {
             m_nWinFrameCount = 0;
             int next = m_nShownWin + 1;
-            while (next < nPlayed && MobLib::g_sLineWinInfo[next].nCount == 0) ++next;
+            while (next < nPlayed && LineWins()[next].nCount == 0) ++next;
             if (next >= nPlayed) {
                 ClearAnimations();
                 next = -1;
             }
             m_nShownWin = next;
-            m_nShownTag =
-                next >= 0 ? std::clamp(MobLib::g_sLineWinInfo[next].nLine, 0, LS_NUM_PAYLINES - 1) : -1;
+            m_nShownTag = next >= 0 ? std::clamp(LineWins()[next].nLine, 0, LS_NUM_PAYLINES - 1) : -1;
             m_fPayTime = 0.0f;
             ClearAnimations();
             SetLineAnimationFrames(m_nShownWin, false);
@@ -332,7 +331,7 @@ void CSceneGame::OnStateCycleWins(float) {
     ProcessAnimations();
     if (m_nWinFrameCount == 0 && m_nShownWin >= 0) ShowLineWinMessage(m_nShownWin);
     ClearPaylines();
-    if (!m_bSkip && m_nShownWin >= 0 && MobLib::g_sLineWinInfo[m_nShownWin].nCount != 0 && m_nShownTag >= 0) {
+    if (!m_bSkip && m_nShownWin >= 0 && LineWins()[m_nShownWin].nCount != 0 && m_nShownTag >= 0) {
         if (m_pPaylineTags[m_nShownTag]) m_pPaylineTags[m_nShownTag]->setVisible(m_bBlink);
         if (m_pPaylines) m_pPaylines->setLineVisible(m_nShownTag, m_bBlink);
     }

@@ -5,11 +5,6 @@
 #include <map>
 #include <tuple>
 
-namespace MobLib {
-sMobLineWinInfo g_sLineWinInfo[MOB_MAX_LINE_WINS];
-sMobScatterWinInfo g_sScatterWinInfo;
-}  // namespace MobLib
-
 namespace {
 
 constexpr int kSymbolBits = 4;

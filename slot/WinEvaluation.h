@@ -37,12 +37,6 @@ struct sMobScatterWinInfo {
     int32_t nSymbol;                             // the winning scatter record's symbol
 };
 
-namespace MobLib {
-// The evaluation buffers the machine scene writes and the presentation reads.
-extern sMobLineWinInfo g_sLineWinInfo[MOB_MAX_LINE_WINS];
-extern sMobScatterWinInfo g_sScatterWinInfo;
-}  // namespace MobLib
-
 // A symbol grid: [reel][row], rows 0 .. visible rows - 1 in use.
 using MobSymbolGrid = int32_t[MOB_MAX_REELS][MOB_MAX_ROWS];
 

@@ -171,7 +171,7 @@ TEST_F(RandomFeaturesTest, BetsOf30000GatheredSwapTwoSymbolsOfTwentyFivePoints) 
     EXPECT_EQ(m->m_eFeature, 0);
     EXPECT_EQ(m->m_nFeatureCount, 2);
     EXPECT_EQ(m->m_nFeatureValue, 2500u) << "30000 / 12, rounded up to 500";
-    const sMobLineWinInfo& rec = MobLib::g_sLineWinInfo[0];
+    const sMobLineWinInfo& rec = m->LineWins()[0];
     EXPECT_EQ(rec.nLine, 4) << "line 5, drawn among the 15 played";
     EXPECT_EQ(rec.nSymbol, kBonusXPSymbol);
     EXPECT_EQ(rec.nCount, 2);
@@ -282,9 +282,9 @@ TEST_P(BigWinPiecesTest, PiecesGatherByBetIndexAndTwentyPayTheJackpot) {
     ASSERT_EQ(State(), G::STATE_FEATURE_BIG_WIN);
     EXPECT_EQ(m->m_eFeature, 3);
     EXPECT_EQ(m->m_nFeatureCount, c.swapped);
-    EXPECT_EQ(MobLib::g_sLineWinInfo[0].nSymbol, kBigWinSymbol);
+    EXPECT_EQ(m->LineWins()[0].nSymbol, kBigWinSymbol);
     for (int j = 0; j < 5; ++j) {
-        const int row = g_nLineSymbolIntersection[MobLib::g_sLineWinInfo[0].nLine][j];
+        const int row = g_nLineSymbolIntersection[m->LineWins()[0].nLine][j];
         EXPECT_EQ(MobLib::g_nSymbolGrid[j][row] == kBigWinSymbol, j < c.swapped) << "reel " << j + 1;
     }
     // The strip rises with the pieces and the jackpot it stands at.

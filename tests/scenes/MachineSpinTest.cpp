@@ -117,11 +117,11 @@ TEST_F(MachineTest, SpinsAtChosenStopsStopThereAndShowThem) {
     PlayUntil(G::STATE_PAY);
     for (int r = 0; r < 5; ++r) EXPECT_EQ(MobLib::g_pReels->GetReelStop(r), kFivePipesFourPipes.s[r]);
     // The sorted records: the five pipes first, then the four.
-    EXPECT_EQ(MobLib::g_sLineWinInfo[0].nLine, 0);
-    EXPECT_EQ(MobLib::g_sLineWinInfo[0].nCount, 5);
-    EXPECT_EQ(MobLib::g_sLineWinInfo[1].nLine, 12);
-    EXPECT_EQ(MobLib::g_sLineWinInfo[1].nCount, 4);
-    EXPECT_EQ(MobLib::g_sLineWinInfo[2].nCount, 0);
+    EXPECT_EQ(Machine()->LineWins()[0].nLine, 0);
+    EXPECT_EQ(Machine()->LineWins()[0].nCount, 5);
+    EXPECT_EQ(Machine()->LineWins()[1].nLine, 12);
+    EXPECT_EQ(Machine()->LineWins()[1].nCount, 4);
+    EXPECT_EQ(Machine()->LineWins()[2].nCount, 0);
     EXPECT_EQ(g_nGameWin, 120u * 200u);
 }
 

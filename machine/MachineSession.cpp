@@ -1,0 +1,192 @@
+#include "machine/MachineSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "data/state/Globals.h"
+#include "data/state/Money.h"
+#include "data/state/ProgressionLevels.h"
+#include "slot/Random.h"
+
+namespace {
+
+// A day of spins, in seconds: the daily spin count starts again after it.
+constexpr unsigned long long kDaySeconds = 86399;
+
+}  // namespace
+
+CMachineSession::CMachineSession(CMobMathModel* pModel, const int32_t (*pLines)[MOB_MAX_REELS], int nNumReels,
+                                 int nNumRows, int nNumPaylines, RandomFunction pRandom)
+    : m_pRandom(pRandom) {
+    Configure(pModel, pLines, nNumReels, nNumRows, nNumPaylines);
+}
+
+void CMachineSession::Configure(CMobMathModel* pModel, const int32_t (*pLines)[MOB_MAX_REELS], int nNumReels,
+                                int nNumRows, int nNumPaylines) {
+    nNumReels = std::clamp(nNumReels, 0, MOB_MAX_REELS);
+    if (pModel != m_pModel || pLines != m_pLines || nNumReels != m_nNumReels || nNumRows != m_nNumRows ||
+        nNumPaylines != m_nNumPaylines)
+        m_pEvaluatedPaytable = nullptr;
+    m_pModel = pModel;
+    m_pLines = pLines;
+    m_nNumReels = nNumReels;
+    m_nNumRows = nNumRows;
+    m_nNumPaylines = nNumPaylines;
+}
+
+void CMachineSession::ClearWins() {
+    std::memset(m_sLineWins, 0, sizeof m_sLineWins);
+    std::memset(&m_sScatterWin, 0, sizeof m_sScatterWin);
+    std::memset(m_nGrid, 0, sizeof m_nGrid);
+}
+
+// ---- The bet -------------------------------------------------------------------------------------
+
+eMachineBet CMachineSession::PlaceBet(unsigned long long now) {
+    if (g_nActiveWandSpinsLeft > 0 && g_eActiveBoosterType == 2) return MACHINE_BET_FREE;
+    if (g_nCreditsAvailable < g_nCreditsBet) {
+        const unsigned long long lowerBet = static_cast<unsigned long long>(g_nNumLines) * g_nDenomsList[1];
+        return g_nCreditsAvailable > lowerBet ? MACHINE_BET_DECREASE : MACHINE_BET_BUY_CREDITS;
+    }
+    MoneyDebitBet(g_nCreditsBet);
+    g_nBigWins[std::clamp(g_nDenomIndex, 0, kNumDenoms - 1)] += g_nCreditsBet;
+    // The rolling day of spins.
+    if (now > g_dwDailySpinTime && now - g_dwDailySpinTime > kDaySeconds) {
+        g_dwDailySpinTime = now;
+        g_nDailySpinCount = 1;
+    } else {
+        ++g_nDailySpinCount;
+    }
+    return MACHINE_BET_TAKEN;
+}
+
+// ---- The stops -----------------------------------------------------------------------------------
+
+void CMachineSession::DrawStops(sMachineStops& stops, const int32_t* pLengths,
+                                const int32_t (*pStrips)[MOB_MAX_REEL_LENGTH], bool bFreeSpin, int nLevel,
+                                bool bRunWonNothing) {
+    stops.nNumReels = m_nNumReels;
+    stops.nDealtReels = 0;
+    for (int r = 0; r < m_nNumReels; ++r) {
+        const int32_t length = pLengths[r];
+        if (!stops.bChosen)
+            stops.nStop[r] =
+                static_cast<int32_t>((m_pRandom ? m_pRandom : MobRandom)(static_cast<unsigned long>(length)));
+        else if (length > 0)  // a chosen stop outside the strip is taken round it
+            stops.nStop[r] = ((stops.nStop[r] % length) + length) % length;
+    }
+    if (Evaluate(stops, pStrips, bFreeSpin, false).bWon || stops.bChosen || !m_pModel) return;
+
+    // A spin that would win nothing may be dealt from a special deck instead.
+    const CMobDeckEntry* pEntry = nullptr;
+    int dealt = 0;
+    if (g_nRespinsWon != 0) {
+        if (bRunWonNothing && g_nRespinsWon - g_nRespinsToAward == 3) {
+            pEntry = m_pModel->GetDeckRandomReelStops();
+            dealt = std::min(4, m_nNumReels);
+        }
+    } else if (g_bGiveFirst5OfAKind && g_sScoreCardStats.nSpins > 3 && nLevel <= 2) {
+        m_pModel->SelectDeck(DECK_FIRST_FIVE_OF_A_KIND);
+        pEntry = m_pModel->GetDeckRandomReelStops();
+        dealt = m_nNumReels;
+        m_pModel->SelectDeck(DECK_NONE);
+        g_bGiveFirst5OfAKind = false;
+    }
+    if (!pEntry) return;
+    for (int r = 0; r < dealt; ++r) stops.nStop[r] = pEntry->nReelStops[r];
+    stops.nDealtReels = dealt;
+}
+
+// ---- The evaluation ------------------------------------------------------------------------------
+
+sMobSpinResult CMachineSession::Evaluate(const sMachineStops& stops,
+                                         const int32_t (*pStrips)[MOB_MAX_REEL_LENGTH], bool bFreeSpin,
+                                         bool bCounting) {
+    std::memset(m_sLineWins, 0, sizeof m_sLineWins);
+    std::memset(&m_sScatterWin, 0, sizeof m_sScatterWin);
+    const SMobReelData* pSet = m_pModel ? m_pModel->GetActiveReelData() : nullptr;
+    sMobPaytableData* pPaytable = m_pModel ? m_pModel->GetPaytableData() : nullptr;
+    if (!pSet || !pPaytable) return sMobSpinResult{};
+    if (m_pEvaluatedPaytable != pPaytable) {
+        m_evaluator.Init(pPaytable, m_nNumReels, m_nNumRows, m_pLines, m_nNumPaylines);
+        m_pEvaluatedPaytable = pPaytable;
+    }
+    MobFillSymbolGrid(pStrips, pSet->nReelLength, m_nNumReels, m_nNumRows, stops.nStop, m_nGrid);
+    sMobEvalParams params;
+    params.nNumLines = std::clamp(g_nNumLines, 0, m_nNumPaylines);
+    params.nCreditsPerLine = g_nCreditsPerLine;
+    params.bFreeSpin = bFreeSpin;
+    params.bCounting = bCounting;
+    return m_evaluator.Evaluate(m_nGrid, params, m_sLineWins, &m_sScatterWin);
+}
+
+sMachineSpinOutcome CMachineSession::StopSpin(const sMachineStops* pStops,
+                                              const int32_t (*pStrips)[MOB_MAX_REEL_LENGTH], bool bFreeSpin) {
+    ++g_dwGameStats.nPlays;
+    sMachineSpinOutcome outcome;
+    if (!pStops) {
+        std::memset(m_sLineWins, 0, sizeof m_sLineWins);
+        std::memset(&m_sScatterWin, 0, sizeof m_sScatterWin);
+        return outcome;
+    }
+    outcome.result = Evaluate(*pStops, pStrips, bFreeSpin, true);
+    if (!outcome.result.bWon || m_sScatterWin.nBonus == 0 || m_sScatterWin.nSymbol != m_nScatterSymbol)
+        return outcome;
+    // A free-spin scatter awards free spins, never more than the model's maximum pending.
+    outcome.bFreeSpinScatter = true;
+    outcome.bNewFreeSpinRun = g_nRespinsToAward == 0;
+    int n = std::abs(m_sScatterWin.nBonus);
+    const int maximum = m_pModel ? m_pModel->GetMaxFreespins() : n;
+    if (g_nRespinsToAward + n > maximum) n = maximum - g_nRespinsToAward;
+    g_nRespinsWon = n;
+    g_nRespinsToAward += n;
+    g_sScoreCardStats.nFreeSpinsWon += static_cast<unsigned long long>(n);
+    outcome.nFreeSpinsAwarded = n;
+    return outcome;
+}
+
+sMachinePayOutcome CMachineSession::Pay(bool bFreeSpin) {
+    sMachinePayOutcome pay;
+    const int n = std::clamp(g_nNumLines, 0, MOB_MAX_LINE_WINS);
+    sMobLineWinInfo* rec = m_sLineWins;
+    if (n > 1) {
+        // Two bubble passes, each starting again from the top after every swap: the bonus line and
+        // the smaller wins sink, then of equal wins the one with fewer symbols.
+        for (int i = 0; i < n - 1;) {
+            if (rec[i].nBonus != 0 || rec[i].nCredits < rec[i + 1].nCredits) {
+                std::swap(rec[i], rec[i + 1]);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        for (int i = 0; i < n - 1;) {
+            if (rec[i].nCredits == rec[i + 1].nCredits && rec[i].nCount < rec[i + 1].nCount) {
+                std::swap(rec[i], rec[i + 1]);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (rec[i].nBonus == 0) continue;
+        g_nBonusWinCount = rec[i].nCount;
+        pay.nBonusLine = rec[i].nLine;
+        pay.nBonusCount = rec[i].nCount;
+        break;
+    }
+    for (int i = 0; i < n; ++i) pay.nLineCredits += rec[i].nCredits;
+    pay.nScatterCredits = m_sScatterWin.nCredits;
+    pay.nWin = pay.nLineCredits + pay.nScatterCredits;
+    pay.nMultiplier = static_cast<unsigned long long>(std::max(g_nRespinMultiplier, 0)) *
+                      static_cast<unsigned long long>(std::max(g_nWinMultiplier, 0));
+    MoneyAddPendingWin(bFreeSpin ? MONEY_FREE_SPINS : MONEY_LINE_WIN, pay.nMultiplier * pay.nLineCredits);
+    MoneyAddPendingWin(bFreeSpin ? MONEY_FREE_SPINS : MONEY_SCATTER_WIN,
+                       pay.nMultiplier * pay.nScatterCredits);
+    g_sScoreCardStats.nBiggestWin = std::max(g_sScoreCardStats.nBiggestWin, pay.nWin);
+    g_sScoreCardStats.nTotalWon += pay.nWin;
+    return pay;
+}

@@ -1,0 +1,190 @@
+// The rules of a spin on the machine session alone: no scene, no engine, no frame loop.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/state/Globals.h"
+#include "data/state/Money.h"
+#include "data/state/ProgressionLevels.h"
+#include "machine/MachineSession.h"
+#include "slot/LSMachineData.h"
+#include "slot/LSMathModel.h"
+
+namespace {
+
+using Stops = std::vector<int32_t>;
+const Stops kLosing = {0, 0, 0, 0, 0};
+const Stops kFivePipesFourPipes = {12, 32, 34, 4, 17};  // line 1 five PIPE (100), line 13 four (20)
+const Stops kThreeScatters = {15, 2, 36, 17, 42};       // three FREESPIN, no line
+
+// The draws a test hands the session, one per call, and the ranges it asked them in.
+std::vector<unsigned long> g_draws;
+std::vector<unsigned long> g_asked;
+unsigned long Scripted(unsigned long n) {
+    g_asked.push_back(n);
+    const unsigned long v = g_draws.empty() ? 0 : g_draws.front();
+    if (!g_draws.empty()) g_draws.erase(g_draws.begin());
+    return v;
+}
+
+class MachineSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGlobalData(false);
+        m_model.SetRTP(92);
+        g_nCreditsAvailable = 1000000;
+        g_nNumLines = 15;
+        g_nCreditsPerLine = 200;
+        g_nCreditsBet = 15 * 200;
+        g_nRespinsWon = 0;
+        g_nRespinsToAward = 0;
+        g_nRespinMultiplier = 1;
+        g_nWinMultiplier = 1;
+        g_nActiveWandSpinsLeft = 0;
+        g_eActiveBoosterType = -1;
+        MoneyClearPendingWin();
+        MoneyResetMeters();
+        g_draws.clear();
+        g_asked.clear();
+        m_session.SetScatterSymbol(g_sLS_Paytable.nScatterSymbol);
+    }
+    const SMobReelData& Set() const { return *m_model.GetActiveReelData(); }
+    sMachineStops At(const Stops& s) const {
+        sMachineStops stops;
+        stops.nNumReels = 5;
+        stops.bChosen = true;
+        for (int r = 0; r < 5; ++r) stops.nStop[r] = s[r];
+        return stops;
+    }
+    // Plays a spin at chosen stops through the session's steps: stop, then pay when it won.
+    sMachineSpinOutcome Spin(const Stops& s, bool bFreeSpin = false) {
+        sMachineStops stops = At(s);
+        m_session.DrawStops(stops, Set().nReelLength, Set().nStrip, bFreeSpin, 1, true);
+        const sMachineSpinOutcome outcome = m_session.StopSpin(&stops, Set().nStrip, bFreeSpin);
+        if (outcome.result.bWon) m_session.Pay(bFreeSpin);
+        return outcome;
+    }
+
+    CLSMathModel m_model;
+    CMachineSession m_session{&m_model, g_nLineSymbolIntersection, 5, LS_NUM_ROWS, LS_NUM_PAYLINES, Scripted};
+};
+
+TEST_F(MachineSessionTest, TheBetIsTakenRefusedOrFree) {
+    struct Case {
+        const char* what;
+        unsigned long long balance;
+        int boosterSpins, boosterType;
+        eMachineBet expected;
+        unsigned long long debited;
+    } cases[] = {
+        {"enough", 15000, 0, -1, MACHINE_BET_TAKEN, 15000},
+        {"short of the bet, enough for a lower one", 14999, 0, -1, MACHINE_BET_DECREASE, 0},
+        {"short of any bet of the lines", 15 * g_nDenomsList[1], 0, -1, MACHINE_BET_BUY_CREDITS, 0},
+        {"a free-spins booster", 0, 3, 2, MACHINE_BET_FREE, 0},
+        {"a double-winnings booster still bets", 20000, 3, 0, MACHINE_BET_TAKEN, 15000},
+    };
+    g_nCreditsPerLine = 1000;
+    g_nCreditsBet = 15 * 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_nCreditsAvailable = c.balance;
+        MoneyResetMeters();
+        g_nActiveWandSpinsLeft = c.boosterSpins;
+        g_eActiveBoosterType = c.boosterType;
+        const unsigned spinsBefore = g_nDailySpinCount;
+        EXPECT_EQ(m_session.PlaceBet(1000), c.expected);
+        EXPECT_EQ(g_nCreditsAvailable, c.balance - c.debited);
+        EXPECT_EQ(g_dwGameStats.nOut[MONEY_BET], c.debited);
+        EXPECT_EQ(g_nDailySpinCount, spinsBefore + (c.debited ? 1u : 0u));
+        EXPECT_TRUE(MoneyIsBalanced());
+    }
+}
+
+TEST_F(MachineSessionTest, StopsAreDrawnReelByReelOverEachStrip) {
+    g_draws = {12, 32, 34, 4, 17};
+    sMachineStops stops;
+    m_session.DrawStops(stops, Set().nReelLength, Set().nStrip, false, 1, true);
+    EXPECT_EQ(g_asked, std::vector<unsigned long>(Set().nReelLength, Set().nReelLength + 5));
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(stops.nStop[r], kFivePipesFourPipes[r]);
+    EXPECT_EQ(stops.nDealtReels, 0) << "a winning spin is never replaced";
+
+    // Chosen stops draw nothing and are taken round their strips.
+    g_asked.clear();
+    sMachineStops chosen = At({12 + Set().nReelLength[0], -1, 0, 0, 0});
+    m_session.DrawStops(chosen, Set().nReelLength, Set().nStrip, false, 1, true);
+    EXPECT_TRUE(g_asked.empty());
+    EXPECT_EQ(chosen.nStop[0], 12);
+    EXPECT_EQ(chosen.nStop[1], Set().nReelLength[1] - 1);
+}
+
+TEST_F(MachineSessionTest, TheThirdFreeSpinOfARunThatWonNothingIsDealtFromTheDeck) {
+    g_nRespinsWon = 7;
+    g_nRespinsToAward = 4;  // the third of seven is about to play
+    m_model.SelectDeck(DECK_FREE_SPINS);
+    ASSERT_GT(m_model.GetDeckSize(), 0);
+    for (bool wonNothing : {false, true}) {
+        SCOPED_TRACE(wonNothing ? "the run won nothing so far" : "the run has won");
+        g_draws = {0, 0, 0, 0, 0};  // losing stops
+        sMachineStops stops;
+        m_session.DrawStops(stops, Set().nReelLength, Set().nStrip, true, 10, wonNothing);
+        EXPECT_EQ(stops.nDealtReels, wonNothing ? 4 : 0);
+        EXPECT_EQ(stops.nStop[4], 0) << "the fifth reel keeps its drawn stop";
+    }
+    // The second free spin is drawn as it falls.
+    g_nRespinsToAward = 5;
+    g_draws = {0, 0, 0, 0, 0};
+    sMachineStops second;
+    m_session.DrawStops(second, Set().nReelLength, Set().nStrip, true, 10, true);
+    EXPECT_EQ(second.nDealtReels, 0);
+}
+
+TEST_F(MachineSessionTest, PaidLinesComeBiggestFirstAndTheTotalWaitsAsTheSpinsWin) {
+    const sMachineSpinOutcome outcome = Spin(kFivePipesFourPipes);
+    ASSERT_TRUE(outcome.result.bWon);
+    const sMobLineWinInfo* wins = m_session.LineWins();
+    EXPECT_EQ(wins[0].nLine, 0);
+    EXPECT_EQ(wins[0].nCount, 5);
+    EXPECT_EQ(wins[1].nLine, 12);
+    EXPECT_EQ(wins[1].nCount, 4);
+    EXPECT_EQ(wins[2].nCount, 0);
+    EXPECT_EQ(g_nGameWin, 120u * 200u);
+    EXPECT_EQ(g_dwGameStats.nPending[MONEY_LINE_WIN], 120u * 200u);
+    EXPECT_EQ(g_dwGameStats.nPlays, 1u);
+}
+
+TEST_F(MachineSessionTest, FreeSpinsAndBoostersMultiplyTheWinIntoTheFreeSpinSource) {
+    g_nRespinMultiplier = 3;
+    g_nWinMultiplier = 2;
+    Spin(kFivePipesFourPipes, true);
+    EXPECT_EQ(g_nGameWin, 6u * 120u * 200u);
+    EXPECT_EQ(g_dwGameStats.nPending[MONEY_FREE_SPINS], 6u * 120u * 200u);
+    EXPECT_EQ(g_dwGameStats.nPending[MONEY_LINE_WIN], 0u);
+}
+
+TEST_F(MachineSessionTest, ScattersAwardFreeSpinsUpToFiftyNinePending) {
+    struct Case {
+        int pending, added;
+        bool newRun;
+    } cases[] = {{0, 10, true}, {8, 7, false}, {55, 4, false}, {59, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pending << " pending");
+        g_nRespinsToAward = c.pending;  // ten from the base game, seven from a free spin
+        const sMachineSpinOutcome outcome = Spin(kThreeScatters, c.pending != 0);
+        EXPECT_TRUE(outcome.bFreeSpinScatter);
+        EXPECT_EQ(outcome.nFreeSpinsAwarded, c.added);
+        EXPECT_EQ(outcome.bNewFreeSpinRun, c.newRun);
+        EXPECT_EQ(g_nRespinsToAward, c.pending + c.added);
+        EXPECT_EQ(g_nRespinsWon, c.added);
+    }
+    EXPECT_FALSE(Spin(kLosing).bFreeSpinScatter);
+}
+
+TEST_F(MachineSessionTest, WithoutReelsASpinCountsAndWinsNothing) {
+    Spin(kFivePipesFourPipes);
+    const sMachineSpinOutcome outcome = m_session.StopSpin(nullptr, Set().nStrip, false);
+    EXPECT_FALSE(outcome.result.bWon);
+    EXPECT_EQ(m_session.LineWins()[0].nCount, 0) << "the last spin's records are cleared";
+    EXPECT_EQ(g_dwGameStats.nPlays, 2u);
+}
+
+}  // namespace
