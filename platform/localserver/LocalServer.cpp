@@ -22,7 +22,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
+#include <fstream>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -417,6 +419,15 @@ struct LocalServer::Impl {
         stopWake.wait_for(lock, std::chrono::milliseconds(options.delayMs), [this] { return stopping; });
     }
     bool Failing(const std::string& name) const { return options.fail.count(name) != 0; }
+    // The time service's reply: the reply file's first line while it exists, else the shifted clock.
+    std::string TimeText() const {
+        if (!options.timeReplyFile.empty()) {
+            std::ifstream in(options.timeReplyFile);
+            std::string line;
+            if (in && std::getline(in, line)) return line;
+        }
+        return TimeReply(std::time(nullptr) + static_cast<std::time_t>(options.timeOffsetSeconds));
+    }
     void Route();
 };
 
@@ -493,7 +504,7 @@ void LocalServer::Impl::Route() {
             res.status = 500;
             res.set_content("failing on purpose\n", "text/plain");
         } else {
-            res.set_content(TimeReply(std::time(nullptr)), "text/plain");
+            res.set_content(TimeText(), "text/plain");
         }
         Log("GET /time/now.asp " + std::to_string(res.status));
     });

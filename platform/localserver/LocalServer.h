@@ -10,7 +10,10 @@
 //   GET /files/F      the file's bytes (404 when it is not such a file).
 //   GET /time/now.asp?GK=G
 //       "YYYY-MM-DD HH:MM:SS": this machine's local wall-clock time plus six
-//       hours (the game subtracts six hours again); 401 for a wrong GUID.
+//       hours (the game subtracts six hours again), shifted by the time offset;
+//       while the time reply file exists, its first line instead (tests of the
+//       game's clock: a fixed date, a year ahead, a step back); 401 for a wrong
+//       GUID.
 //
 // Files are opened once, by plain name, inside the folder opened at start and
 // never through a symbolic link. An idle connection is closed after the
@@ -45,6 +48,11 @@ struct ServeOptions {
     int writeTimeoutMs = 5000;    // for each write of a reply
     int keepAliveMs = 2000;       // a connection with no request for this long is closed
     size_t maxConnections = 64;   // connections served at once; more are refused
+    // Seconds added to the wall clock in the time reply (may be negative).
+    long long timeOffsetSeconds = 0;
+    // When not empty and the file exists, the time reply is its first line as it stands, read at
+    // each request, so a test can step the service's clock while it runs.
+    std::string timeReplyFile;
     // One line per request (keys and GUIDs are never in it); none: no log.
     std::function<void(const std::string&)> log;
 };

@@ -62,6 +62,13 @@ int main(int argc, char** argv) {
     app.add_option("--fail", opt.fail,
                    "Answer 500 to the query and the download of this file name (repeatable); "
                    "the name \"time\" fails the time service");
+    app.add_option("--time-offset", opt.timeOffsetSeconds,
+                   "Shift the time service's clock by this many seconds (negative: back), e.g. 31536000 "
+                   "for a year ahead")
+        ->check(CLI::Range(-4000000000LL, 40000000000LL));
+    app.add_option("--time-file", opt.timeReplyFile,
+                   "While this file exists, the time service answers its first line as it stands "
+                   "(read at each request, so a test can step the clock)");
     std::string queryReplyFile;
     app.add_option("--query-reply", queryReplyFile,
                    "Answer every file query with this file's bytes in place of the real reply (fault tests)")
