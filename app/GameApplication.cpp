@@ -6,6 +6,7 @@
 #include "data/state/Money.h"
 #include "data/state/SaveReport.h"
 #include "data/state/Settings.h"
+#include "data/state/StateClock.h"
 #include "data/store/StoreCatalog.h"
 #include "data/store/StorePurchases.h"
 #include "moblib/reels/MobReels.h"
@@ -103,7 +104,7 @@ void CGameApplication::enteredBackground() {
 void CGameApplication::willEnterForeground() {
     g_bAppEnteredForeground = true;
     ++s_nForegroundReturns;
-    g_bServerTimeValid = false;
+    StateClockUnconfirm();
     eng::Director::instance().startAnimation();
     CMobSoundManager::SharedSoundManager()->Resume();
     if (MobLib::g_pReels) MobLib::g_pReels->ResetReelsTexture();

@@ -11,6 +11,7 @@
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Money.h"
 #include "data/state/ProgressionCredits.h"
+#include "data/state/StateClock.h"
 #include "game/GameGlobals.h"
 #include "game/GameScene.h"
 #include "moblib/ads/MobAds.h"
@@ -66,7 +67,7 @@ void CSceneGame::OnStateIdle(float) {
     // 1. Back in the foreground after a long time: the status file is fetched again first.
     if (g_bAppEnteredForeground) {
         const unsigned long long now = GetTimeInSeconds();
-        if (now >= g_dwCheckForUpdateTime && now - g_dwCheckForUpdateTime >= kUpdateCheckSeconds) {
+        if (StateClockCheckDue(g_dwCheckForUpdateTime, kUpdateCheckSeconds)) {
             g_dwCheckForUpdateTime = now;
             g_bAppEnteredForeground = false;
             m_eState = STATE_CHECK_STATUS_ENTER;

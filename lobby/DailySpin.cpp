@@ -13,7 +13,9 @@
 #include "data/net/CMobServerTime.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "data/state/ProgressionBonus.h"
 #include "data/state/ProgressionCredits.h"
+#include "data/state/StateClock.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/sound/MobSound.h"
@@ -101,10 +103,7 @@ eng::Scene* CSceneDailySpin::scene() {
 }
 
 bool CSceneDailySpin::FreeSpinReady() {
-    const unsigned long long now = GetTimeInSeconds();
-    if (now < g_dwLastDailySpinTime) g_dwLastDailySpinTime = now - kSpinInterval;
-    // The difference in unsigned arithmetic: a stamp moved back past zero still counts four hours.
-    return now - g_dwLastDailySpinTime > kSpinInterval - 1;
+    return DailySpinDue();
 }
 
 // ---- Building --------------------------------------------------------------------------------
@@ -305,9 +304,11 @@ void CSceneDailySpin::UpdateNextSpinTime(float dt) {
     m_fSecondTimer -= std::floor(m_fSecondTimer);
     const bool turning = m_nState == STATE_FREE_WHEEL_SPIN_ENTER || m_nState == STATE_FREE_WHEEL_SPIN;
     if (turning || !m_pInfoCountdown || FreeSpinReady()) return;
-    const unsigned long long next = g_dwLastDailySpinTime + kSpinInterval;
-    const unsigned long long now = GetTimeInSeconds();
-    const unsigned long long left = next > now ? next - now : 0;
+    if (!StateClockConfirmed()) {
+        m_pInfoCountdown->setString(kWaitingForTimeText);
+        return;
+    }
+    const unsigned long long left = DailySpinSecondsLeft();
     char text[64];
     std::snprintf(text, sizeof text, "Next SPIN in\n%d:%02d:%02d", static_cast<int>(left / 3600),
                   static_cast<int>(left / 60 % 60), static_cast<int>(left % 60));

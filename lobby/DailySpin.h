@@ -45,8 +45,8 @@ public:
     static constexpr int kNumWedges = 20;
     static constexpr int kSpinButtonTag = 4096;
     static constexpr int kBackButtonTag = 4098;
-    // Seconds between two free spins.
-    static constexpr unsigned long long kSpinInterval = kDailySpinIntervalSeconds;
+    // What the countdown says while the server's time is not confirmed.
+    static constexpr const char* kWaitingForTimeText = "Waiting for\nserver time";
     // The wheel moves in ticks of at least this many seconds.
     static constexpr float kTickSeconds = 0.033333335f;
     // The count-up moves one step every this many seconds.
@@ -94,8 +94,8 @@ public:
     virtual void OnStateExitWait(float dt);
 
     void ButtonCallback(eng::Ref* pSender);
-    // True when more than four hours have passed since the last spin; a clock set back before the
-    // last spin first moves its stamp back four hours from now, which makes the spin due.
+    // True when the server's time is confirmed and four hours have passed since the last spin; a
+    // clock set back before the last spin starts the wait again (DailySpinDue, shared with the lobby).
     static bool FreeSpinReady();
     void UpdateSpinButton(bool bDue);
     void UpdateNextSpinTime(float dt);

@@ -10,6 +10,7 @@
 #include "app/startup/Startup.h"
 #include "data/state/Globals.h"
 #include "data/state/Progression.h"
+#include "data/state/StateClock.h"
 #include "lobby/MenuSettings.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobFile.h"
@@ -110,6 +111,9 @@ constexpr sWedgePosition kWedgePositions[CSceneMenu::kNumWedges] = {
 // Full width of a progress bar made of "ui_bar_white.png" (times the content scale).
 constexpr float kExperienceBarFullScale = 1.0f;
 
+// The coin bonus label stays above its button, whatever it says.
+constexpr float kBonusLabelWidth = 230.0f;
+
 }  // namespace
 
 eng::Scene* CSceneMenu::scene() {
@@ -126,7 +130,8 @@ CSceneMenu::~CSceneMenu() {
 bool CSceneMenu::init() {
     static_assert(s_States.IsWellFormed());
     if (!CSceneLayer::init()) return false;
-    const unsigned long long today = GetCurrentDay();
+    // The free coins' day moves only by the server's confirmed day.
+    const unsigned long long today = StateClockConfirmed() ? StateClockToday() : 0;
     if (today > g_dwFreeCoinDay) {
         g_dwFreeCoinDay = today;
         g_nFreeCoinCount = 0;
@@ -140,6 +145,7 @@ bool CSceneMenu::init() {
 void CSceneMenu::onEnter() {
     CSceneLayer::onEnter();
     g_bAppEnteredForeground = false;
+    m_nTimeAskedReturn = MobForegroundReturnCount();  // the chain asks the time first
     LoadMenuMusic();
     g_nLastCreditsWon = 0;
     char path[256];
@@ -361,9 +367,13 @@ void CSceneMenu::UpdateCreditsAvailable() {
 }
 
 void CSceneMenu::UpdateBonusCredits() {
+    m_bBonusShownConfirmed = StateClockConfirmed();
     if (!m_pBonusCreditsLabel) return;
     char text[kCreditsStringSize];
-    m_pBonusCreditsLabel->setString(FormatCreditsString(g_nBonusCredits, text, false, false));
+    m_pBonusCreditsLabel->setString(m_bBonusShownConfirmed
+                                        ? FormatCreditsString(g_nBonusCredits, text, false, false)
+                                        : kWaitingForTimeText);
+    MobFitLabel(m_pBonusCreditsLabel, 870, 680, 0.5f, 0.5f, 1.0f, kBonusLabelWidth);
 }
 
 void CSceneMenu::UpdateLevel() {
@@ -386,11 +396,10 @@ void CSceneMenu::UpdateExperience() {
 
 void CSceneMenu::EnableAllButtons() {
     MobSetMenuEnabled(m_pMainMenu, true);
-    if (m_pCoinBonusButton && CalculateBonusCoins() < 1000) m_pCoinBonusButton->setEnabled(false);
-    if (!g_bServerTimeValid) {
-        if (m_pDailyBonusButton) m_pDailyBonusButton->setEnabled(false);
-        if (m_pCoinBonusButton) m_pCoinBonusButton->setEnabled(false);
-    }
+    if (m_pCoinBonusButton && (CalculateBonusCoins() < 1000 || !StateClockConfirmed()))
+        m_pCoinBonusButton->setEnabled(false);
+    // The daily wheel's button by the same rule as its countdown, not on until the next second.
+    if (m_pDailyBonusButton && !DailySpinDue()) m_pDailyBonusButton->setEnabled(false);
     m_bButtonsEnabled = true;
 }
 
@@ -415,6 +424,7 @@ void CSceneMenu::OnStateIdleEnter(float) {
 }
 
 void CSceneMenu::OnStateIdle(float dt) {
+    UpdateServerTimeCheck(dt);
     UpdateTimedSale();
     if (m_eState != STATE_IDLE) return;  // the day roll-over opened the reward popup
     UpdateNextSpinTime(dt);

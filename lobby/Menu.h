@@ -128,6 +128,9 @@ public:
     // Tags of the five streak wedges: 555 for the first day.
     static constexpr int kWedgeTagBase = 555;
     static constexpr int kNumWedges = 5;
+    // What the coin bonus and the next-bonus countdown say while the server's time is not confirmed.
+    static constexpr const char* kWaitingForTimeText = "Waiting for server time";
+    static constexpr const char* kWaitingForTimeLines = "Waiting for\nserver\ntime";
 
     // The lobby's scene (an engine scene holding one new menu).
     static eng::Scene* scene();
@@ -325,6 +328,9 @@ private:
     void RefreshCoinBonus();
     void UpdateHelpBubbles(float dt);
     void UpdateNagSchedule();
+    // Asks the time service again while the clock is not confirmed (after a return from the
+    // background, or a check that failed) and refreshes the bonuses as soon as it answers.
+    void UpdateServerTimeCheck(float dt);
     bool CreditReward(unsigned long long amount);
     // Self-promotion (SelfPromo.cpp).
     void BuildSelfPromoContents(eng::Node* pContainer, eng::Menu* pMenu);
@@ -359,6 +365,10 @@ private:
     float m_fIndicatorTimer = 0.0f;
     float m_fHelpTimer0 = 0.0f;  // bubble 0, the full coin bonus
     float m_fHelpTimer1 = 0.0f;  // bubble 1, the daily bonus
+    float m_fTimeRetryTimer = 0.0f;
+    bool m_bTimeCheckRunning = false;     // a time check of the idle lobby is on its way
+    unsigned m_nTimeAskedReturn = 0;      // the return to the foreground the time was last asked for
+    bool m_bBonusShownConfirmed = false;  // the coin bonus label was written with a confirmed clock
 
     // Children of the layer (or of its popups); null when not built.
     eng::Menu* m_pMainMenu = nullptr;

@@ -12,6 +12,7 @@
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
 #include "data/state/Progression.h"
+#include "data/state/StateClock.h"
 #include "lobby/Menu.h"
 #include "lobby/MenuLabels.h"
 #include "moblib/MobLibGlobals.h"
@@ -28,7 +29,8 @@ namespace {
 
 constexpr int kMaxStreak = 5;
 constexpr unsigned long long kStreakBonusPerDay = 10000;  // 100.00 per day of streak
-constexpr unsigned long long kDailySpinInterval = kDailySpinIntervalSeconds;
+// Seconds between two time checks while the lobby waits for the server's time.
+constexpr float kTimeRetrySeconds = 10.0f;
 constexpr float kTransferStepSeconds = 0.06f;
 constexpr float kHelpBubbleSeconds = 5.0f;
 constexpr float kNagSeconds = 30.0f;
@@ -51,14 +53,11 @@ constexpr const char* kTickerTexts[6] = {
     "3x Coin Sale for a limited time.  Get your extra coins now",
 };
 
-unsigned long long SecondsSince(unsigned long long t) {
-    return CMobServerTime::getInstance()->getDiffTime(t);
-}
-
-// The day the lobby counts: the server's day once it has answered, the device's otherwise.
+// The day the lobby counts: the server's day of its last trusted answer (callers hold a confirmed
+// clock).
 unsigned long long LobbyDay() {
     if (g_pAppcelerator && g_pAppcelerator->m_dwServerDay) return g_pAppcelerator->m_dwServerDay;
-    return GetCurrentDay();
+    return StateClockToday();
 }
 
 }  // namespace
@@ -71,7 +70,14 @@ void CSceneMenu::ShowWedges(int nCount) {
 }
 
 void CSceneMenu::UpdateTimedSale() {
-    const unsigned long long day = LobbyDay();
+    // Without the server's time no day rolls over and no timed sale runs.
+    const unsigned long long day = StateClockConfirmed() ? LobbyDay() : 0;
+    if (day == 0) {
+        g_bTimedSale = false;
+        if (m_pTimedSaleBackground) m_pTimedSaleBackground->setVisible(false);
+        if (m_pTimedSaleLabel) m_pTimedSaleLabel->setVisible(false);
+        return;
+    }
     const unsigned long long now = GetTimeInSeconds();
     if (day > g_dwLastConsecutiveDay) {
         ShowWedges(0);
@@ -273,11 +279,37 @@ void CSceneMenu::RefreshCoinBonus() {
     if (m_fBonusTimer < 1.0f || m_bCollectingCoinBonus) return;
     m_fBonusTimer = 0.0f;
     const unsigned long long bonus = CalculateBonusCoins();
-    if (bonus == g_nBonusCredits) return;
+    // The clock's confirmation coming or going counts as a change too: the button follows it.
+    const bool confirmed = StateClockConfirmed();
+    if (bonus == g_nBonusCredits && confirmed == m_bBonusShownConfirmed) return;
     g_nBonusCredits = bonus;
     UpdateBonusCredits();
     if (!m_bPopupShowing && m_pCoinBonusButton)
-        m_pCoinBonusButton->setEnabled(bonus > 9 && m_bButtonsEnabled && g_bServerTimeValid);
+        m_pCoinBonusButton->setEnabled(bonus > 9 && m_bButtonsEnabled && confirmed);
+}
+
+// ---- Asking the time again ------------------------------------------------------------------------
+
+void CSceneMenu::UpdateServerTimeCheck(float dt) {
+    if (m_bTimeCheckRunning) {
+        if (g_pAppcelerator && g_pAppcelerator->m_bBusy) return;
+        m_bTimeCheckRunning = false;
+        // A trusted answer confirmed the clock: the bonuses follow at once, not at the next refresh.
+        if (StateClockConfirmed()) {
+            m_fBonusTimer = m_fSpinTimer = 1.0f;
+            RefreshCoinBonus();
+            UpdateNextSpinTime(0.0f);
+        }
+    }
+    if (StateClockConfirmed() || !g_pAppcelerator || g_pAppcelerator->m_bBusy) return;
+    // A new return from the background asks at once; after a check that failed, a pause first.
+    m_fTimeRetryTimer += dt;
+    const unsigned returns = MobForegroundReturnCount();
+    if (returns == m_nTimeAskedReturn && m_fTimeRetryTimer < kTimeRetrySeconds) return;
+    m_nTimeAskedReturn = returns;
+    m_fTimeRetryTimer = 0.0f;
+    m_bTimeCheckRunning = true;
+    g_pAppcelerator->DownloadFile("time.txt", CAppceleratorWrapper::kFileServerTime);
 }
 
 // ---- Next daily spin --------------------------------------------------------------------------------
@@ -286,16 +318,18 @@ void CSceneMenu::UpdateNextSpinTime(float dt) {
     m_fSpinTimer += dt;
     if (m_fSpinTimer < 1.0f) return;
     m_fSpinTimer = 0.0f;
-    const unsigned long long now = GetTimeInSeconds();
-    if (now < g_dwLastDailySpinTime)  // the clock went back: the spin is available
-        g_dwLastDailySpinTime = now > kDailySpinInterval ? now - kDailySpinInterval : 0;
-    if (now - g_dwLastDailySpinTime > kDailySpinInterval - 1) {
-        if (m_pNextBonusLabel) m_pNextBonusLabel->setString("");
-        // The button follows the others: not under a popup, not without the server's time.
-        if (m_pDailyBonusButton) m_pDailyBonusButton->setEnabled(m_bButtonsEnabled && g_bServerTimeValid);
+    if (!StateClockConfirmed()) {
+        if (m_pNextBonusLabel) m_pNextBonusLabel->setString(kWaitingForTimeLines);
+        if (m_pDailyBonusButton) m_pDailyBonusButton->setEnabled(false);
         return;
     }
-    const unsigned long long left = g_dwLastDailySpinTime + kDailySpinInterval - now;
+    const unsigned long long left = DailySpinSecondsLeft();
+    if (left == 0) {
+        if (m_pNextBonusLabel) m_pNextBonusLabel->setString("");
+        // The button follows the others: not under a popup.
+        if (m_pDailyBonusButton) m_pDailyBonusButton->setEnabled(m_bButtonsEnabled);
+        return;
+    }
     if (m_pNextBonusLabel) {
         char text[48];
         std::snprintf(text, sizeof text, "Next\nBonus\n%d:%02d:%02d", static_cast<int>(left / 3600),
@@ -374,23 +408,25 @@ void CSceneMenu::SelectTickerTape() {
 
 void CSceneMenu::UpdateNagSchedule() {
     if (m_fNagTimer < kNagSeconds) return;
+    m_fNagTimer = 0.0f;
+    // The reminders are stamped with the time: they wait for a confirmed clock.
+    if (!StateClockConfirmed()) return;
     const unsigned long long now = GetTimeInSeconds();
-    if (SecondsSince(g_dwFirstTimeSaleTime) > 14399) {
+    if (StateClockCheckDue(g_dwFirstTimeSaleTime, 14400)) {
         g_dwFirstTimeSaleTime = now;
         g_bShowFirstTimeSale = true;
     }
-    m_fNagTimer = 0.0f;
     if (m_bPopupShowing || m_eState != STATE_IDLE) return;
-    if (SecondsSince(g_dwSharePopupTime) > 259199) {
+    if (StateClockCheckDue(g_dwSharePopupTime, 259200)) {
         g_dwSharePopupTime = now;
         ShowNagPopup(MENU_POPUP_SHARE, STATE_IDLE_ENTER);
-    } else if (SecondsSince(g_dwRatePopupTime) > 86399) {
+    } else if (StateClockCheckDue(g_dwRatePopupTime, 86400)) {
         g_dwRatePopupTime = now;
         ShowNagPopup(MENU_POPUP_RATE, STATE_IDLE_ENTER);
-    } else if (g_nCreditsAvailable <= 1999 && SecondsSince(g_dwStorePopupTime) > 43199) {
+    } else if (g_nCreditsAvailable <= 1999 && StateClockCheckDue(g_dwStorePopupTime, 43200)) {
         g_dwStorePopupTime = now;
         ShowNagPopup(MENU_POPUP_STORE, STATE_IDLE_ENTER);
-    } else if (SecondsSince(g_dwSelfPromoPopupTime) > 3599) {
+    } else if (StateClockCheckDue(g_dwSelfPromoPopupTime, 3600)) {
         g_dwSelfPromoPopupTime = now;
         ShowNagPopup(MENU_POPUP_SELF_PROMO, STATE_IDLE_ENTER);
     }

@@ -8,6 +8,7 @@
 #include "data/net/CMobServerTime.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "data/state/StateClock.h"
 #include "data/store/StoreCatalog.h"
 #include "lobby/DailySpin.h"
 #include "lobby/Menu.h"
@@ -94,7 +95,8 @@ void CSceneMenu::CoinBonusCallback(eng::Ref*) {
         m_eState = STATE_SHOW_NETWORK_POPUP_ENTER;
         return;
     }
-    if (m_bCollectingCoinBonus) return;
+    // The bonus is measured by the server's time: nothing is paid from a clock it has not confirmed.
+    if (m_bCollectingCoinBonus || !StateClockConfirmed()) return;
     m_bCollectingCoinBonus = true;
     if (m_pCoinBonusButton) m_pCoinBonusButton->setEnabled(false);
     PlayClick();

@@ -12,6 +12,7 @@
 #include "data/net/CMobServerTime.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Globals.h"
+#include "data/state/StateClock.h"
 #include "lobby/Menu.h"
 #include "lobby/MenuSettings.h"
 #include "moblib/MobLibGlobals.h"
@@ -32,7 +33,7 @@ namespace {
 // Seconds between two checks of the status and update files.
 constexpr unsigned long long kCheckInterval = 14400;
 // A store sale popup shows at most once in this many seconds.
-constexpr unsigned long long kStoreSalePopupInterval = 14399;
+constexpr unsigned long long kStoreSalePopupInterval = 14400;
 constexpr float kServerTimeLimit = 6.0f;
 constexpr float kStatusLimit = 20.0f;
 constexpr float kStatusBarGrowth = 2.0f;
@@ -70,14 +71,15 @@ void FreeAndSet(char*& slot, const char* value) {
 }  // namespace
 
 void CSceneMenu::SetFirstState() {
-    // A check stamped later than now (the server's clock behind the game's) counts as just done.
-    const unsigned long long now = GetTimeInSeconds();
-    if (CMobServerTime::getInstance()->getDiffTime(g_dwCheckForUpdateTime) < kCheckInterval) {
+    // A check stamped later than now is due, not done. Without a confirmed clock nothing says the last
+    // check was recent: the checks run (a forced update is never skipped) but leave no stamp.
+    const bool confirmed = StateClockConfirmed();
+    if (confirmed && !StateClockCheckDue(g_dwCheckForUpdateTime, kCheckInterval)) {
         SelectTickerTape();
         m_eState = STATE_CHECK_FOR_PURCHASE_ENTER;
         return;
     }
-    g_dwCheckForUpdateTime = now;
+    if (confirmed) g_dwCheckForUpdateTime = GetTimeInSeconds();
     if (MenuIsNetworkReachable()) {
         m_eStateIfOnline = STATE_CHECK_FOR_UPDATE_ENTER;
         m_eStateIfOffline = STATE_CHECK_FOR_PURCHASE_ENTER;
@@ -224,7 +226,7 @@ void CSceneMenu::OnStateCheckForUpdateExit(float) {
             ShowNagPopup(MENU_POPUP_OPTIONAL_UPDATE, STATE_SHOW_NEWS_POPUP_ENTER);
         }
         if (build >= forcedBuild) {
-            g_dwCheckForUpdateTime = GetTimeInSeconds();
+            if (StateClockConfirmed()) g_dwCheckForUpdateTime = GetTimeInSeconds();
             if (g_pAppcelerator->m_nDataBuildNum != g_nDataBuildNum) {
                 g_nDataBuildNum = g_pAppcelerator->m_nDataBuildNum;
                 MobSavePlayerState();
@@ -259,8 +261,8 @@ void CSceneMenu::OnStateCheckServerTime(float dt) {
 }
 
 void CSceneMenu::OnStateCheckServerTimeExit(float) {
-    // A time check that is still running after its limit leaves the flag as it was.
-    if (g_pAppcelerator && !g_pAppcelerator->m_bBusy && g_pAppcelerator->m_bOk) g_bServerTimeValid = true;
+    // The answer, when the clock trusted it, has confirmed the clock (StateClockServerAnswer); a
+    // check that failed, timed out or was not trusted leaves it as it was.
     if (m_pActivityIndicator) m_pActivityIndicator->setVisible(false);
     SetFirstState();
 }
@@ -282,8 +284,9 @@ void CSceneMenu::OnStateCheckForStoreSaleEnter(float) {
 }
 
 void CSceneMenu::OnStateCheckForStoreSale(float) {
-    if (g_eSaleType != 0 &&
-        CMobServerTime::getInstance()->getDiffTime(g_dwStoreSalePopupTime) > kStoreSalePopupInterval)
+    // The popup is stamped with the time: it waits for a confirmed clock.
+    if (g_eSaleType != 0 && StateClockConfirmed() &&
+        StateClockCheckDue(g_dwStoreSalePopupTime, kStoreSalePopupInterval))
         m_eState = STATE_DISPLAY_STORE_SALE_POPUP_ENTER;
     else
         m_eState = STATE_CHECK_FOR_STORE_SALE_EXIT;
@@ -323,9 +326,11 @@ void CSceneMenu::OnStateShowNewsPopupEnter(float) {
         // A picture that cannot be shown does not use up its number.
         if (m_bPopupShowing) {
             g_nLastNewsNum = number;
-            const unsigned long long now = GetTimeInSeconds();
-            g_dwRatePopupTime = Before(now, 79200);
-            g_dwSharePopupTime = Before(now, 252000);
+            if (StateClockConfirmed()) {
+                const unsigned long long now = GetTimeInSeconds();
+                g_dwRatePopupTime = Before(now, 79200);
+                g_dwSharePopupTime = Before(now, 252000);
+            }
             m_eState = STATE_SHOW_NEWS_POPUP;
             return;
         }

@@ -8,6 +8,7 @@
 #include "data/net/MobNetQuery.h"
 #include "data/server/ServerSettings.h"
 #include "data/state/Globals.h"
+#include "data/state/StateClock.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/services/MobServerTime.h"
 #include "moblib/services/MobSettings.h"
@@ -304,13 +305,20 @@ void CAppceleratorWrapper::HandleUnzip(CMobHttpResponse* response) {
 
 void CAppceleratorWrapper::ParseServerTime(const std::string& body) {
     CopyText(m_szServerTime, sizeof m_szServerTime, body.substr(0, sizeof m_szServerTime - 1));
-    if (m_szServerTime[0] != '2') return;
+    // A reply that holds no date, or one the clock does not trust, leaves the clock alone and fails
+    // the check, so the game does not count its clock as confirmed by it.
+    if (m_szServerTime[0] != '2') {
+        m_bOk = false;
+        return;
+    }
     // Read as local time with the daylight-saving state of the game clock.
-    CMobServerTime* clock = CMobServerTime::getInstance();
     const int64_t local = MobConvertServerTime(m_szServerTime, MobGameDateClock());
-    if (local < static_cast<int64_t>(kServerTimeOffset)) return;
+    if (local < static_cast<int64_t>(kServerTimeOffset) ||
+        !StateClockServerAnswer(static_cast<uint64_t>(local) - kServerTimeOffset)) {
+        m_bOk = false;
+        return;
+    }
     m_dwServerTime = static_cast<uint64_t>(local) - kServerTimeOffset;
-    clock->setTime(m_dwServerTime, 0, 0.0f);
     m_dwServerDay = m_dwServerTime / 86400;
 }
 

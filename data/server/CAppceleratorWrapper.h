@@ -59,7 +59,8 @@ public:
     void ParseUpdateFile(const std::string& text);
     void ParseSupportFile(const std::string& text);
     void ParsePackageList(const std::string& text);
-    // The time service's reply: sets the game clock when it holds a date.
+    // The time service's reply: sets the game clock when it holds a date the clock trusts
+    // (StateClockServerAnswer); any other reply fails the check.
     void ParseServerTime(const std::string& body);
 
     // Clears what a status file sets before it is fetched.

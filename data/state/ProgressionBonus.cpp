@@ -22,3 +22,12 @@ void InitBigWin(int i) {
 unsigned long long CalculateBonusCoins() {
     return CalculateBonusCoinsAt(StateTimeNow());
 }
+
+unsigned long long DailySpinSecondsLeft() {
+    const unsigned long long waited = StateClockWaited(g_dwLastDailySpinTime);
+    return waited >= kDailySpinIntervalSeconds ? 0 : kDailySpinIntervalSeconds - waited;
+}
+
+bool DailySpinDue() {
+    return StateClockConfirmed() && DailySpinSecondsLeft() == 0;
+}

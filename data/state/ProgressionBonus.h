@@ -16,5 +16,11 @@ unsigned long long CalculateBonusCoinsAt(unsigned long long now);
 // The same at GetTimeInSeconds().
 unsigned long long CalculateBonusCoins();
 
+// Seconds until the daily wheel's free spin is due; 0 when it is due. A clock that went back behind
+// the last spin starts the wait again (StateClockWaited): it never makes the spin due sooner.
+unsigned long long DailySpinSecondsLeft();
+// The free spin is due: the clock is confirmed and the wait is over.
+bool DailySpinDue();
+
 // Clears the jackpot piece counter and the jackpot amount of bet index i (0..12).
 void InitBigWin(int i);

@@ -84,27 +84,43 @@ TEST_F(DailySpinTest, NotDueHidesTheButtonTintsTheBackgroundAndCountsDown) {
     EXPECT_TRUE(CSceneDailySpin::FreeSpinReady());
 }
 
-TEST_F(DailySpinTest, FourHourRuleAndAClockSetBackBeforeTheLastSpin) {
+TEST_F(DailySpinTest, FourHourRuleAClockSetBackAndAClockNotConfirmed) {
     struct Case {
         unsigned long long lastSpin;
+        bool confirmed;
         bool due;
         unsigned long long stampAfter;
     } cases[] = {
-        {kNow - 14400, true, kNow - 14400},
-        {kNow - 14399, false, kNow - 14399},
-        {kNow - 1, false, kNow - 1},
-        {0, true, 0},
-        // The device clock now stands before the stamp: the stamp moves to four hours ago.
-        {kNow + 500, true, kNow - 14400},
+        {kNow - 14400, true, true, kNow - 14400},
+        {kNow - 14399, true, false, kNow - 14399},
+        {kNow - 1, true, false, kNow - 1},
+        {0, true, true, 0},
+        // The clock now stands before the stamp: the wait starts again now, never sooner.
+        {kNow + 500, true, false, kNow},
+        {kNow + 400000000, true, false, kNow},
+        // Without the server's time nothing is due, however long ago the last spin was.
+        {0, false, false, 0},
+        {kNow - 20000, false, false, kNow - 20000},
     };
-    CMobServerTime::getInstance()->setTime(kNow, 0, 0.0f);
     for (const Case& c : cases) {
+        ConfirmClock(kNow);
+        g_bServerTimeValid = c.confirmed;
         g_dwLastDailySpinTime = c.lastSpin;
-        EXPECT_EQ(CSceneDailySpin::FreeSpinReady(), c.due) << c.lastSpin;
+        EXPECT_EQ(CSceneDailySpin::FreeSpinReady(), c.due)
+            << c.lastSpin << (c.confirmed ? "" : " unconfirmed");
         EXPECT_EQ(g_dwLastDailySpinTime, c.stampAfter) << c.lastSpin;
     }
     ASSERT_TRUE(OpenWheel(kNow + 500));
-    EXPECT_TRUE(Wheel()->IsSpinButtonShown());
+    EXPECT_FALSE(Wheel()->IsSpinButtonShown());
+    Wait(1.05f);
+    EXPECT_EQ(Wheel()->GetCountdownText(), "Next SPIN in\n3:59:59");
+
+    // The clock loses its confirmation (a return from the background) while the wheel is open.
+    g_dwLastDailySpinTime = 0;
+    g_bServerTimeValid = false;
+    Wait(1.05f);
+    EXPECT_EQ(Wheel()->GetCountdownText(), CSceneDailySpin::kWaitingForTimeText);
+    EXPECT_FALSE(Wheel()->IsSpinButtonShown());
 }
 
 // A spin of each kind of target: from the press to the counted prize, with its count-up steps.

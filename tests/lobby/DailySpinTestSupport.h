@@ -46,10 +46,15 @@ protected:
     // opens the wheel.
     bool OpenWheel(unsigned long long lastSpin, unsigned long long now = kNow) {
         if (!IsShowing("CStandInLobby") && !RunUntil("CStandInLobby", -1, 30.0f)) return false;
-        CMobServerTime::getInstance()->setTime(now, 0, 0.0f);
+        ConfirmClock(now);
         g_dwLastDailySpinTime = lastSpin;
         eng::Director::instance().replaceScene(CSceneDailySpin::scene());
         return RunUntil("CSceneDailySpin", CSceneDailySpin::STATE_IDLE, 2.0f);
+    }
+    // The game clock at `now` as the time service's answer leaves it: set and confirmed.
+    static void ConfirmClock(unsigned long long now) {
+        CMobServerTime::getInstance()->setTime(now, 0, 0.0f);
+        g_bServerTimeValid = true;
     }
     CSceneDailySpin* Wheel() const { return Screen<CSceneDailySpin>(); }
 

@@ -323,11 +323,17 @@ TEST_F(MenuBonusesTest, NextSpinCountdownAndAClockSetBack) {
     EXPECT_TRUE(label == "Next\nBonus\n3:00:00" || label == "Next\nBonus\n2:59:59") << label;
     EXPECT_FALSE(Menu()->GetDailyBonusButton()->isEnabled());
 
-    // The device clock went back before the last spin: the spin is available at once.
-    g_dwLastDailySpinTime = GetTimeInSeconds() + 5000;
+    // Due: the countdown goes and the button comes on.
+    g_dwLastDailySpinTime = GetTimeInSeconds() - 14400;
     ASSERT_TRUE(PlayUntil([&] { return Text(Menu()->GetNextBonusLabel()).empty(); }, 1.5f));
     EXPECT_TRUE(Menu()->GetDailyBonusButton()->isEnabled());
-    EXPECT_LE(g_dwLastDailySpinTime, GetTimeInSeconds() - 14400);
+
+    // The clock went back before the last spin: the wait starts again, the spin is not due sooner.
+    g_dwLastDailySpinTime = GetTimeInSeconds() + 5000;
+    ASSERT_TRUE(PlayUntil([&] { return !Text(Menu()->GetNextBonusLabel()).empty(); }, 1.5f));
+    EXPECT_EQ(Text(Menu()->GetNextBonusLabel()), "Next\nBonus\n4:00:00");
+    EXPECT_FALSE(Menu()->GetDailyBonusButton()->isEnabled());
+    EXPECT_EQ(g_dwLastDailySpinTime, GetTimeInSeconds());
 }
 
 TEST_F(MenuBonusesTest, HelpBubblesShowFiveSecondsEachOnce) {

@@ -86,6 +86,7 @@ TEST_F(MenuStartupTest, FullChainWithSaleAndNewsThenStraightToThePurchaseCheckWi
 
     // Back in the lobby within four hours: from the server time straight to the purchase check.
     Play(5.0f);
+    AnswerGameClock();
     ReenterMenu();
     trace = TraceUntil([&] { return IsShowing("CSceneMenu", M::STATE_IDLE); });
     const std::vector<int> shortChain = {M::STATE_CHECK_SERVER_TIME_ENTER,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,7 +60,9 @@ protected:
     void BeforeLaunch() override {
         WriteServerFile("and_status.txt", m_status);
         WriteServerFile("and_update.txt", m_update);
-        m_server = std::make_unique<nettest::ServerProcess>(m_root.path(), m_serverArgs);
+        std::vector<std::string> args = {"--time-file", TimeReplyFile().string()};
+        args.insert(args.end(), m_serverArgs.begin(), m_serverArgs.end());
+        m_server = std::make_unique<nettest::ServerProcess>(m_root.path(), args);
         ASSERT_TRUE(m_server->ok());
         const std::string base = m_server->base();
         MobSettings::Set(ServerSettingKeys::kFileService, base.c_str());
@@ -75,10 +78,11 @@ protected:
     void SetUp() override {
         scenetest::GameTest::SetUp();
         // By default a test sees neither the first-time sale nor the nag popups; the tests of those
-        // open them on purpose.
+        // open them on purpose. The nags were shown a minute before the time service's answer (the
+        // wall clock here); a stamp ahead of it would make them due.
         g_bMadePurchase = true;
-        const unsigned long long later = 1ULL << 62;
-        g_dwSharePopupTime = g_dwRatePopupTime = g_dwStorePopupTime = g_dwSelfPromoPopupTime = later;
+        const unsigned long long shown = static_cast<unsigned long long>(std::time(nullptr)) - 60;
+        g_dwSharePopupTime = g_dwRatePopupTime = g_dwStorePopupTime = g_dwSelfPromoPopupTime = shown;
     }
     void TearDown() override {
         // No transfer may outlive the game that asked for it.
@@ -93,6 +97,26 @@ protected:
     void WriteServerFile(const std::string& name, const std::string& text) {
         nettest::WriteFile(m_root.path() / name, text);
     }
+    // The time service's answers. By default it answers the wall clock; these make it answer what
+    // a test chooses, from its next request on.
+    fs::path TimeReplyFile() const { return m_timeDir.path() / "time_reply.txt"; }
+    // The reply as it stands ("2999-01-01 00:00:00", or no date at all).
+    void AnswerTimeText(const std::string& text) { nettest::WriteFile(TimeReplyFile(), text + "\n"); }
+    // A reply that sets the game clock to `gameTime`: the service answers local time six hours ahead.
+    void AnswerTime(unsigned long long gameTime) {
+        const std::time_t shown = static_cast<std::time_t>(gameTime + 21600);
+        std::tm local{};
+        localtime_r(&shown, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+        AnswerTimeText(text);
+    }
+    // The service's clock follows the game's: answers the game clock as it is now (as a real service
+    // would, the game's clock never running ahead of the real one).
+    void AnswerGameClock() { AnswerTime(GetTimeInSeconds()); }
+    // Back to the wall clock.
+    void AnswerWallClock() { fs::remove(TimeReplyFile()); }
+
     void SetReachable(bool reachable) {
         m_host.Answer(host::kHelperClass, "CheckReachability", host::kSigInt, int32_t{reachable ? 1 : 0});
     }
@@ -176,6 +200,7 @@ protected:
     std::string m_update = kPlainUpdate;
     std::vector<std::string> m_serverArgs;
     nettest::TempDir m_root;
+    nettest::TempDir m_timeDir;
     std::unique_ptr<nettest::ServerProcess> m_server;
 };
 

@@ -55,7 +55,7 @@ enum class Fault {
 struct FaultCase {
     const char* name;
     Fault fault;
-    bool timeOk;  // the time service answers (else the lobby skips the status check)
+    bool timeOk;  // the time service answers, if late (else the lobby's clock is not confirmed)
     bool online;  // the lobby's status check succeeds (the fault is in what comes after it)
     bool files;   // the status file can be had (the machine's check needs no server time)
 };
@@ -235,15 +235,25 @@ TEST_P(ServerFaultTest, LobbyAndMachineStayResponsiveAndFailCleanly) {
     ASSERT_TRUE(PlayTimed([&] { return IsShowing("CSceneMenu", M::STATE_IDLE); }, &lobby)) << Join(lobby);
     ASSERT_TRUE(PlayTimed([&] { return TransfersDone(); }));
     EXPECT_TRUE(IsShowing("CSceneMenu", M::STATE_IDLE)) << Join(lobby);
-    // Without the server's time the chain skips the status check; offline, it skips the update check
-    // and goes on to the purchase check.
-    EXPECT_EQ(Seen(lobby, Menu(M::STATE_CHECK_ONLINE_STATUS)), c.timeOk) << Join(lobby);
+    // Without the server's time the clock is not confirmed, and the chain still runs the status check
+    // (nothing says the last one was recent); offline, it skips the update check and goes on to the
+    // purchase check.
+    EXPECT_EQ(g_bServerTimeValid, c.timeOk);
+    EXPECT_TRUE(Seen(lobby, Menu(M::STATE_CHECK_ONLINE_STATUS))) << Join(lobby);
     EXPECT_EQ(Seen(lobby, Menu(M::STATE_CHECK_FOR_UPDATE)), c.online) << Join(lobby);
     EXPECT_TRUE(Seen(lobby, Menu(M::STATE_CHECK_FOR_PURCHASE_ENTER))) << Join(lobby);
-    EXPECT_EQ(g_pAppcelerator && g_pAppcelerator->m_bOnline, c.online);
+    // (A slow server's late status answer may still land after the check gave up.)
+    if (c.fault != Fault::Slow) {
+        EXPECT_EQ(g_pAppcelerator && g_pAppcelerator->m_bOnline, c.online);
+    }
     const double lobbyMax = m_maxStepMs;
 
     // The machine: a resume there checks the server's status again and comes back to idle.
+    // Game time runs far ahead of the wall clock here, so a reminder may have come due meanwhile.
+    if (Screen<CSceneMenu>()->GetNagPopup() == MENU_POPUP_RATE)
+        TapAndStep({851, 101});
+    else if (Screen<CSceneMenu>()->GetNagPopup() != MENU_POPUP_NONE)
+        TapAndStep(kNagCloseButton);
     TapAndStep(kMachineButton);
     ASSERT_TRUE(PlayTimed([&] { return IsShowing("CSceneTorvaneTokensGame", G::STATE_IDLE); }));
     m_driver->enterBackground();
@@ -303,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"HealthyServer", Fault::None, true, true, true},
                       FaultCase{"ServerDown", Fault::Down, false, false, false},
                       FaultCase{"Files500", Fault::Files500, true, false, false},
-                      FaultCase{"Time500", Fault::Time500, false, false, true},
-                      FaultCase{"SlowerThanTheTimeLimits", Fault::Slow, false, false, false},
+                      FaultCase{"Time500", Fault::Time500, false, true, true},
+                      FaultCase{"SlowerThanTheTimeLimits", Fault::Slow, true, false, false},
                       FaultCase{"StatusOf1MiBGarbage", Fault::GarbageStatus, true, false, false},
                       FaultCase{"ZipOfTenThousandEntries", Fault::HugeZip, true, true, true},
                       FaultCase{"QueryReplyNested1000Deep", Fault::DeepJson, true, false, false},
