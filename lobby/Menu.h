@@ -130,7 +130,7 @@ public:
     static constexpr int kNumWedges = 5;
     // What the coin bonus and the next-bonus countdown say while the server's time is not confirmed.
     static constexpr const char* kWaitingForTimeText = "Waiting for server time";
-    static constexpr const char* kWaitingForTimeLines = "Waiting for\nserver\ntime";
+    static constexpr const char* kWaitingForTimeLines = "Waiting\nfor\nserver";
 
     // The lobby's scene (an engine scene holding one new menu).
     static eng::Scene* scene();

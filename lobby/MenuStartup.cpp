@@ -12,6 +12,7 @@
 #include "data/net/CMobServerTime.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Globals.h"
+#include "data/state/ProgressionBonus.h"
 #include "data/state/StateClock.h"
 #include "lobby/Menu.h"
 #include "lobby/MenuSettings.h"
@@ -262,8 +263,11 @@ void CSceneMenu::OnStateCheckServerTime(float dt) {
 
 void CSceneMenu::OnStateCheckServerTimeExit(float) {
     // The answer, when the clock trusted it, has confirmed the clock (StateClockServerAnswer); a
-    // check that failed, timed out or was not trusted leaves it as it was.
+    // check that failed, timed out or was not trusted leaves it as it was. The coin bonus label
+    // shows what the answer makes of it from now on, behind the popups of the chain too.
     if (m_pActivityIndicator) m_pActivityIndicator->setVisible(false);
+    g_nBonusCredits = CalculateBonusCoins();
+    UpdateBonusCredits();
     SetFirstState();
 }
 
