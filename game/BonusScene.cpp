@@ -1,5 +1,7 @@
 #include "game/BonusScene.h"
 
+#include "machine/MachineSession.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "data/state/ProgressionAnimation.h"
 #include "data/state/ProgressionCredits.h"
 #include "game/GameGlobals.h"
+#include "machine/MachineSession.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobLog.h"
 #include "moblib/sound/MobSound.h"
@@ -95,7 +98,6 @@ constexpr float kPotScale = 2.56f;  // the pots' and the emcee's art is drawn at
 constexpr float kAnimFramesPerSecond = 15.0f;
 constexpr int kEmceeX[B::kNumRounds] = {713, -24};
 constexpr int kEmceeY = 344;
-constexpr int kHighestEntry = B::kMaxPositions - 1;
 
 const eng::Color3B kWhite(255, 255, 255);
 
@@ -156,69 +158,17 @@ bool CSceneTorvaneTokensBonus::init() {
 }
 
 void CSceneTorvaneTokensBonus::DrawAmounts() {
-    CMobMathModel* pModel = g_pCurrentMathModel;
-    const int c = g_nBonusWinCount;
-    // 1. The prizes of both rounds (the second is 0 when its round does not take place) and the taps.
-    const int v = pModel ? std::max(pModel->GetBonusWin(c, 1, -1), 0) : 0;
-    int n = 5 + static_cast<int>(MobRandom(8));
-    const int w = pModel ? std::max(pModel->GetBonusWin(c, 2, -1), 0) : 0;
-    m_nRound2Award = w;
-    g_nBonusTotal = static_cast<unsigned long long>(v) + static_cast<unsigned long long>(w);
-    // The award is the player's from now on: a save before the machine counts it keeps it.
-    MoneyHoldAward(MONEY_PICK_BONUS, PickBonusAwardCredits(g_nBonusTotal));
-
-    // 2. A second round takes all twelve taps of the first, every one paying; a single round ends on
-    // the tap that finds nothing, unless all twelve pay.
-    int k = 0;
-    if (w != 0) {
-        m_nRounds = 2;
-        n = kMaxPositions;
-    } else {
-        m_nRounds = 1;
-        k = n < kMaxPositions ? 1 : static_cast<int>(MobRandom(2));
-    }
-    m_nPicks = n;
-    // 3, 4. Money pots of at least 5 each, in steps of 5, summing to the prize. The prize tables hold
-    // multiples of 5 of at least 75; a smaller prize fills fewer pots, and what is not a multiple of
-    // 5 goes to the first, so the amounts always sum to the prize.
-    int m = std::min(n - k, v / 5);
-    if (m == 0 && v > 0) m = 1;
-    std::fill(std::begin(m_nAmounts), std::end(m_nAmounts), 0);
-    for (int i = 0; i < m; ++i) m_nAmounts[i] = std::min(5, v);
-    int rest = v - 5 * m;
-    while (rest >= 5) {
-        m_nAmounts[MobRandom(static_cast<unsigned long>(m))] += 5;
-        rest -= 5;
-    }
-    if (rest > 0 && m > 0 && v >= 5) m_nAmounts[0] += rest;
-
-    // 5. The smallest and largest money amounts; the largest noted where it last stands.
-    int highestAt = 0;
-    m_nLowest = m > 0 ? m_nAmounts[0] : 0;
-    m_nHighest = m_nLowest;
-    for (int i = 0; i < m; ++i) {
-        m_nLowest = std::min(m_nLowest, m_nAmounts[i]);
-        if (m_nAmounts[i] >= m_nHighest) {
-            m_nHighest = m_nAmounts[i];
-            highestAt = i;
-        }
-    }
-    if (m_nRounds == 2) {
-        // 6. The largest is made unique and revealed by the twelfth tap, in the rainbow pot.
-        for (int i = 0; i < m; ++i) {
-            if (i == highestAt || m_nAmounts[i] != m_nAmounts[highestAt]) continue;
-            m_nAmounts[i] -= 5;
-            m_nAmounts[highestAt] += 5;
-            break;
-        }
-        std::swap(m_nAmounts[highestAt], m_nAmounts[kHighestEntry]);
-    } else {
-        // 7. The pots never tapped show decoys between the smallest and largest amounts.
-        const int d = std::max(m_nHighest - m_nLowest, 10);
-        for (int i = n; i < kMaxPositions; ++i)
-            m_nAmounts[i] =
-                m_nLowest + 5 * ((static_cast<int>(MobRandom(static_cast<unsigned long>(d))) + 4) / 5);
-    }
+    CMachineSession& session = GameMachineSession();
+    session.Configure(g_pCurrentMathModel, g_nLineSymbolIntersection, LS_NUM_REELS, LS_NUM_ROWS,
+                      LS_NUM_PAYLINES);
+    const sMachinePickBonus bonus = session.DrawPickBonus(g_nBonusWinCount);
+    static_assert(kMachinePickPositions == kMaxPositions);
+    m_nRound2Award = bonus.nRound2;
+    m_nRounds = bonus.nRounds;
+    m_nPicks = bonus.nPicks;
+    m_nLowest = bonus.nLowest;
+    m_nHighest = bonus.nHighest;
+    std::copy(std::begin(bonus.nAmounts), std::end(bonus.nAmounts), std::begin(m_nAmounts));
 }
 
 // ---- Entering, leaving, the frame and taps -------------------------------------------------------

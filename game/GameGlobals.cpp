@@ -16,11 +16,6 @@ bool g_bFromBonusRound = false;
 bool g_bWinBoxesUnderSymbols = false;
 bool g_bInterstitialAdDone = false;
 
-unsigned long long PickBonusAwardCredits(unsigned long long prize) {
-    return g_nCreditsPerLine * prize * static_cast<unsigned long long>(g_nRespinMultiplier) *
-           static_cast<unsigned long long>(g_nWinMultiplier);
-}
-
 void ResetMachineGlobals() {
     for (auto& line : g_nSymbolLines)
         for (int32_t& symbol : line) symbol = 0;

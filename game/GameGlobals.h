@@ -25,10 +25,6 @@ extern unsigned long long g_nSummaryWandExpTotal;
 extern bool g_bAutoBumpLines;
 extern bool g_bAutoBumpDenom;
 
-// The credits a pick bonus prize of `prize` (per line) pays: times the credits per line, the free
-// spins' multiplier and the booster's.
-unsigned long long PickBonusAwardCredits(unsigned long long prize);
-
 // The pick bonus was entered from the machine and has not been counted yet.
 extern bool g_bFromBonusRound;
 // Win boxes are drawn under the symbols (layer 99) instead of over them (101).

@@ -212,9 +212,7 @@ void CSceneGame::onEnter() {
         g_bFromBonus = false;
         m_bFreeSpin = g_nRespinsWon != 0;
         m_bLastFreeSpin = m_bFreeSpin && g_nRespinsToAward == 0;
-        g_nBonusTotal = PickBonusAwardCredits(g_nBonusTotal);
-        MoneyReleaseHeldAward(MONEY_PICK_BONUS);  // held since the draw; now the spin's win
-        MoneyAddPendingWin(m_bFreeSpin ? MONEY_FREE_SPINS : MONEY_PICK_BONUS, g_nBonusTotal);
+        Session().TakePickBonus(m_bFreeSpin);
         if (g_nRespinsToAward != 0) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", g_nRespinsToAward);

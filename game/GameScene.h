@@ -298,12 +298,12 @@ public:
     void MoveWinCoins(float dt);
 
     // ---- Spin cycle ------------------------------------------------------------------------------
-    // The machine's rules: the session, set up for the current model, reels and paylines.
+    // The machine's rules: the game's session, set up for the current model, reels and paylines.
     CMachineSession& Session();
     // The records of the session's last evaluation, as the presentation shows them.
-    sMobLineWinInfo* LineWins() { return m_session.LineWins(); }
-    const sMobLineWinInfo* LineWins() const { return m_session.LineWins(); }
-    const sMobScatterWinInfo& ScatterWin() const { return m_session.ScatterWin(); }
+    sMobLineWinInfo* LineWins() { return GameMachineSession().LineWins(); }
+    const sMobLineWinInfo* LineWins() const { return GameMachineSession().LineWins(); }
+    const sMobScatterWinInfo& ScatterWin() const { return GameMachineSession().ScatterWin(); }
     // The reels' stops as the session takes them.
     sMachineStops ReelStops() const;
     // Evaluates the reels' stops into the session's records (and the reels' view grid); true when
@@ -428,7 +428,6 @@ public:
     // ==== Members ==================================================================================
 
     // ---- Game flow -------------------------------------------------------------------------------
-    CMachineSession m_session;
     int m_eReturnState = 0;
     int m_eState = STATE_NONE;
     int m_eBonusScene = SCENE_NONE;

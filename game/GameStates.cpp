@@ -74,36 +74,28 @@ void CSceneGame::OnStateIdle(float) {
             return;
         }
     }
-    m_bFreeSpin = false;
     // 3. A free spin to come starts at once, without a bet.
-    if (g_nRespinsToAward > 0) {
+    const sMachineFreeSpin freeSpin = Session().StartFreeSpin();
+    m_bFreeSpin = freeSpin.bStarted;
+    if (freeSpin.bStarted) {
         if (m_pDoubleUpButton) {
             m_pDoubleUpButton->setVisible(false);
             m_pDoubleUpButton->setEnabled(false);
         }
-        m_bFreeSpin = true;
-        --g_nRespinsToAward;
         char text[16];
-        std::snprintf(text, sizeof text, "%d", g_nRespinsToAward);
+        std::snprintf(text, sizeof text, "%d", freeSpin.nLeft);
         if (m_pFreeSpinsLeft) m_pFreeSpinsLeft->setString(text);
         ShowFreeSpinHeader(true);
-        const int multiplier =
-            g_pCurrentMathModel
-                ? g_pCurrentMathModel->GetFreespinMult(g_nRespinsWon - g_nRespinsToAward, g_nRespinsWon)
-                : 1;
-        if (multiplier != g_nRespinMultiplier) {
-            g_nRespinMultiplier = multiplier;
+        if (freeSpin.bMultiplierChanged) {
             StartMultiplierTab(true);
             UpdateAllPays();
         }
-        if (g_nRespinsToAward == 0) m_bLastFreeSpin = true;
+        if (freeSpin.bLast) m_bLastFreeSpin = true;
         ++g_nSummaryFreespinCount;
-        ++g_dwGameStats.nFreeSpins;
         m_eState = STATE_PLAY_ENTER;
         return;
     }
     // 4. Otherwise auto-spins go on; without them the scene waits for a control.
-    g_nRespinMultiplier = 1;
     UpdateAllPays();
     ShowFreeSpinHeader(false);
     if (g_nAutoSpinCount > 0) m_eState = STATE_PLACE_BET_ENTER;

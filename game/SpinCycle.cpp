@@ -159,10 +159,11 @@ void CSceneGame::OnStatePlay(float) {
 // ---- Evaluation ----------------------------------------------------------------------------------
 
 CMachineSession& CSceneGame::Session() {
-    m_session.Configure(g_pCurrentMathModel, g_nLineSymbolIntersection, m_nNumReels, LS_NUM_ROWS,
-                        m_nNumPaylines);
-    m_session.SetScatterSymbol(m_nScatterSymbol);
-    return m_session;
+    CMachineSession& session = GameMachineSession();
+    session.Configure(g_pCurrentMathModel, g_nLineSymbolIntersection, m_nNumReels, LS_NUM_ROWS,
+                      m_nNumPaylines);
+    session.SetScatterSymbol(m_nScatterSymbol);
+    return session;
 }
 
 sMachineStops CSceneGame::ReelStops() const {
@@ -175,7 +176,8 @@ sMachineStops CSceneGame::ReelStops() const {
 
 void CSceneGame::GetSymbolLines() {
     for (int r = 0; r < m_nNumReels && r < MOB_MAX_REELS; ++r)
-        for (int row = 0; row < LS_NUM_ROWS; ++row) MobLib::g_nSymbolGrid[r][row] = m_session.Grid()[r][row];
+        for (int row = 0; row < LS_NUM_ROWS; ++row)
+            MobLib::g_nSymbolGrid[r][row] = GameMachineSession().Grid()[r][row];
     for (int l = 0; l < m_nNumPaylines && l < LS_NUM_PAYLINES; ++l)
         for (int r = 0; r < m_nNumReels && r < MOB_MAX_REELS; ++r)
             g_nSymbolLines[l][r] = MobLib::g_nSymbolGrid[r][g_nLineSymbolIntersection[l][r]];
@@ -201,7 +203,7 @@ void CSceneGame::LogSpin(const sMobSpinResult& result) {
     std::string text;
     for (int r = 0; r < nReels; ++r) text += std::to_string(stops.nStop[r]) + " ";
     MobDebugLogChannel(0, "Reelstops: %s\n", text.c_str());
-    const CMobWinEvaluator& evaluator = m_session.Evaluator();
+    const CMobWinEvaluator& evaluator = GameMachineSession().Evaluator();
     const int nLines = std::clamp(g_nNumLines, 0, m_nNumPaylines);
     for (int l = 0; l < nLines; ++l) {
         const sMobLineWinInfo& win = LineWins()[l];
@@ -295,7 +297,7 @@ void CSceneGame::OnStateCountWinEnter(float) {
     m_bWinOnFreeSpin = m_bFreeSpin;
     if (m_bFreeSpin) g_nSummaryFreespinTotal += g_nGameWin;
     if (g_eActiveBoosterType == 0 || g_eActiveBoosterType == 2) g_nSummaryWandWinTotal += g_nGameWin;
-    if (g_nRespinsToAward == 0) g_nRespinsWon = 0;
+    Session().FinishSpin();
     m_nAwardTier = -1;
     if (!m_bFreeSpin) g_nSummaryFreespinCount = 0;
 

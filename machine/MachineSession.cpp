@@ -17,6 +17,16 @@ constexpr unsigned long long kDaySeconds = 86399;
 
 }  // namespace
 
+CMachineSession& GameMachineSession() {
+    static CMachineSession session;
+    return session;
+}
+
+unsigned long long PickBonusAwardCredits(unsigned long long prize) {
+    return g_nCreditsPerLine * prize * static_cast<unsigned long long>(g_nRespinMultiplier) *
+           static_cast<unsigned long long>(g_nWinMultiplier);
+}
+
 CMachineSession::CMachineSession(CMobMathModel* pModel, const int32_t (*pLines)[MOB_MAX_REELS], int nNumReels,
                                  int nNumRows, int nNumPaylines, RandomFunction pRandom)
     : m_pRandom(pRandom) {
@@ -178,7 +188,13 @@ sMachinePayOutcome CMachineSession::Pay(bool bFreeSpin) {
         pay.nBonusCount = rec[i].nCount;
         break;
     }
-    for (int i = 0; i < n; ++i) pay.nLineCredits += rec[i].nCredits;
+    bool bonusLine = false;
+    for (int i = 0; i < n; ++i) {
+        pay.nLineCredits += rec[i].nCredits;
+        bonusLine |= rec[i].nBonus < 0;
+    }
+    pay.bPickBonus = bonusLine && !(m_sScatterWin.nCount != 0 &&
+                                    (m_sScatterWin.nBonus < 0 || m_sScatterWin.nCredits != 0));
     pay.nScatterCredits = m_sScatterWin.nCredits;
     pay.nWin = pay.nLineCredits + pay.nScatterCredits;
     pay.nMultiplier = static_cast<unsigned long long>(std::max(g_nRespinMultiplier, 0)) *
@@ -189,4 +205,103 @@ sMachinePayOutcome CMachineSession::Pay(bool bFreeSpin) {
     g_sScoreCardStats.nBiggestWin = std::max(g_sScoreCardStats.nBiggestWin, pay.nWin);
     g_sScoreCardStats.nTotalWon += pay.nWin;
     return pay;
+}
+
+void CMachineSession::FinishSpin() {
+    if (g_nRespinsToAward == 0) g_nRespinsWon = 0;
+}
+
+// ---- Free spins ----------------------------------------------------------------------------------
+
+sMachineFreeSpin CMachineSession::StartFreeSpin() {
+    sMachineFreeSpin spin;
+    if (g_nRespinsToAward <= 0) {
+        g_nRespinMultiplier = 1;
+        return spin;
+    }
+    spin.bStarted = true;
+    spin.nLeft = --g_nRespinsToAward;
+    const int multiplier =
+        m_pModel ? m_pModel->GetFreespinMult(g_nRespinsWon - g_nRespinsToAward, g_nRespinsWon) : 1;
+    spin.bMultiplierChanged = multiplier != g_nRespinMultiplier;
+    g_nRespinMultiplier = multiplier;
+    spin.bLast = g_nRespinsToAward == 0;
+    ++g_dwGameStats.nFreeSpins;
+    return spin;
+}
+
+// ---- The pick bonus ------------------------------------------------------------------------------
+
+sMachinePickBonus CMachineSession::DrawPickBonus(int nCount) {
+    constexpr int kHighestEntry = kMachinePickPositions - 1;
+    sMachinePickBonus bonus;
+    // 1. The prizes of both rounds (the second is 0 when its round does not take place) and the taps.
+    const int v = m_pModel ? std::max(m_pModel->GetBonusWin(nCount, 1, -1), 0) : 0;
+    int n = 5 + static_cast<int>(Random(8));
+    const int w = m_pModel ? std::max(m_pModel->GetBonusWin(nCount, 2, -1), 0) : 0;
+    bonus.nRound1 = v;
+    bonus.nRound2 = w;
+    g_nBonusTotal = static_cast<unsigned long long>(v) + static_cast<unsigned long long>(w);
+    MoneyHoldAward(MONEY_PICK_BONUS, PickBonusAwardCredits(g_nBonusTotal));
+
+    // 2. A second round takes all twelve taps of the first, every one paying; a single round ends on
+    // the tap that finds nothing, unless all twelve pay.
+    int k = 0;
+    if (w != 0) {
+        bonus.nRounds = 2;
+        n = kMachinePickPositions;
+    } else {
+        bonus.nRounds = 1;
+        k = n < kMachinePickPositions ? 1 : static_cast<int>(Random(2));
+    }
+    bonus.nPicks = n;
+    // 3, 4. Money pots of at least 5 each, in steps of 5, summing to the prize. The prize tables hold
+    // multiples of 5 of at least 75; a smaller prize fills fewer pots, and what is not a multiple of
+    // 5 goes to the first, so the amounts always sum to the prize.
+    int* amounts = bonus.nAmounts;
+    int m = std::min(n - k, v / 5);
+    if (m == 0 && v > 0) m = 1;
+    for (int i = 0; i < m; ++i) amounts[i] = std::min(5, v);
+    int rest = v - 5 * m;
+    while (rest >= 5) {
+        amounts[Random(static_cast<unsigned long>(m))] += 5;
+        rest -= 5;
+    }
+    if (rest > 0 && m > 0 && v >= 5) amounts[0] += rest;
+
+    // 5. The smallest and largest money amounts; the largest noted where it last stands.
+    int highestAt = 0;
+    bonus.nLowest = m > 0 ? amounts[0] : 0;
+    bonus.nHighest = bonus.nLowest;
+    for (int i = 0; i < m; ++i) {
+        bonus.nLowest = std::min(bonus.nLowest, amounts[i]);
+        if (amounts[i] >= bonus.nHighest) {
+            bonus.nHighest = amounts[i];
+            highestAt = i;
+        }
+    }
+    if (bonus.nRounds == 2) {
+        // 6. The largest is made unique and revealed by the twelfth tap, in the rainbow pot.
+        for (int i = 0; i < m; ++i) {
+            if (i == highestAt || amounts[i] != amounts[highestAt]) continue;
+            amounts[i] -= 5;
+            amounts[highestAt] += 5;
+            break;
+        }
+        std::swap(amounts[highestAt], amounts[kHighestEntry]);
+    } else {
+        // 7. The pots never tapped show decoys between the smallest and largest amounts.
+        const int d = std::max(bonus.nHighest - bonus.nLowest, 10);
+        for (int i = n; i < kMachinePickPositions; ++i)
+            amounts[i] =
+                bonus.nLowest + 5 * ((static_cast<int>(Random(static_cast<unsigned long>(d))) + 4) / 5);
+    }
+    return bonus;
+}
+
+unsigned long long CMachineSession::TakePickBonus(bool bFreeSpin) {
+    g_nBonusTotal = PickBonusAwardCredits(g_nBonusTotal);
+    MoneyReleaseHeldAward(MONEY_PICK_BONUS);  // held since the draw; now the spin's win
+    MoneyAddPendingWin(bFreeSpin ? MONEY_FREE_SPINS : MONEY_PICK_BONUS, g_nBonusTotal);
+    return g_nBonusTotal;
 }

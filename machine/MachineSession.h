@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "slot/MathModel.h"
+#include "slot/Random.h"
 #include "slot/WinEvaluation.h"
 
 // What placing the bet decided.
@@ -46,7 +47,36 @@ struct sMachinePayOutcome {
     unsigned long long nWin = 0;             // nLineCredits + nScatterCredits (before multipliers)
     int nBonusLine = -1;                     // the line of the bonus run, -1 none
     int nBonusCount = 0;                     // its length (0: none)
+    // A played line starts the pick bonus and no scatter pays: the machine opens it after the pay
+    // sequence (a paying scatter is shown instead, and the spin goes on to its count-up).
+    bool bPickBonus = false;
 };
+
+// A free spin started from those pending (StartFreeSpin).
+struct sMachineFreeSpin {
+    bool bStarted = false;            // one was pending: it plays now, without a bet
+    int nLeft = 0;                    // free spins still pending after it
+    bool bLast = false;               // it is the run's last
+    bool bMultiplierChanged = false;  // g_nRespinMultiplier took a new value for it
+};
+
+// The pick bonus's prizes and pots, drawn when it opens (DrawPickBonus).
+constexpr int kMachinePickPositions = 12;
+struct sMachinePickBonus {
+    int nRound1 = 0;  // the first round's prize, per line
+    int nRound2 = 0;  // the second round's, 0 when it does not take place
+    int nRounds = 1;
+    int nPicks = 0;  // taps of the first round
+    int nLowest = 0;
+    int nHighest = 0;
+    // By reveal rank: entry k is what the k-th tap reveals; with two rounds the last is the largest,
+    // with one the pots never tapped hold decoys.
+    int nAmounts[kMachinePickPositions] = {};
+};
+
+// The credits a pick bonus prize of `prize` (per line) pays: times the credits per line, the free
+// spins' multiplier and the booster's.
+unsigned long long PickBonusAwardCredits(unsigned long long prize);
 
 class CMachineSession {
 public:
@@ -91,6 +121,21 @@ public:
     // one with more symbols first), the bonus run's line and length, and the spin's total times the
     // free spins' and the booster's multipliers added to the pending win by source.
     sMachinePayOutcome Pay(bool bFreeSpin);
+    // The spin's win is being counted: a run with no free spin left is over (g_nRespinsWon back to 0).
+    void FinishSpin();
+
+    // ---- Free spins --------------------------------------------------------------------------------
+    // The next free spin, when one is pending: one fewer pending, counted as played, the multiplier
+    // the model gives its place in the run. Without one the multiplier goes back to 1.
+    sMachineFreeSpin StartFreeSpin();
+
+    // ---- The pick bonus --------------------------------------------------------------------------
+    // The prizes of a bonus run of nCount symbols (g_nBonusTotal per line), held for the player from
+    // now on (a save before the machine counts it keeps it), and the pots that show them.
+    sMachinePickBonus DrawPickBonus(int nCount);
+    // Back in the machine: the held award joins the spin's win (the free spins' source on a free
+    // spin) and g_nBonusTotal becomes its credits, which are returned.
+    unsigned long long TakePickBonus(bool bFreeSpin);
 
     // ---- What the presentation reads -------------------------------------------------------------
     // The records of the last evaluation: entry n - 1 for line n until Pay orders them.
@@ -103,6 +148,9 @@ public:
     // Every record cleared (a new spin starts).
     void ClearWins();
 
+    // Where the session's own draws come from (null: MobRandom); the model's prize draws always come
+    // from MobRandom.
+    void SetRandom(RandomFunction pRandom) { m_pRandom = pRandom; }
     // The machine's free-spin scatter symbol (its records award free spins).
     void SetScatterSymbol(int nSymbol) { m_nScatterSymbol = nSymbol; }
     CMobMathModel* Model() const { return m_pModel; }
@@ -110,6 +158,8 @@ public:
     int NumReels() const { return m_nNumReels; }
 
 private:
+    unsigned long Random(unsigned long n) const { return m_pRandom ? m_pRandom(n) : MobRandom(n); }
+
     CMobMathModel* m_pModel = nullptr;
     const int32_t (*m_pLines)[MOB_MAX_REELS] = nullptr;
     int m_nNumReels = 0;
@@ -124,3 +174,7 @@ private:
     sMobScatterWinInfo m_sScatterWin = {};
     MobSymbolGrid m_nGrid = {};
 };
+
+// The game's session: one for the program, so that what a spin decided outlives the scene that
+// presents it (the machine is rebuilt on its way back from the pick bonus).
+CMachineSession& GameMachineSession();

@@ -9,6 +9,7 @@
 #include "machine/MachineSession.h"
 #include "slot/LSMachineData.h"
 #include "slot/LSMathModel.h"
+#include "slot/Random.h"
 
 namespace {
 
@@ -185,6 +186,83 @@ TEST_F(MachineSessionTest, WithoutReelsASpinCountsAndWinsNothing) {
     EXPECT_FALSE(outcome.result.bWon);
     EXPECT_EQ(m_session.LineWins()[0].nCount, 0) << "the last spin's records are cleared";
     EXPECT_EQ(g_dwGameStats.nPlays, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MachineSessionTest, FreeSpinsStartFromThosePendingAtTheModelsMultiplier) {
+    g_nRespinsWon = 10;
+    g_nRespinsToAward = 2;
+    const sMachineFreeSpin first = m_session.StartFreeSpin();
+    EXPECT_TRUE(first.bStarted);
+    EXPECT_EQ(first.nLeft, 1);
+    EXPECT_FALSE(first.bLast);
+    EXPECT_TRUE(first.bMultiplierChanged);
+    EXPECT_EQ(g_nRespinMultiplier, 3);
+    const sMachineFreeSpin last = m_session.StartFreeSpin();
+    EXPECT_TRUE(last.bLast);
+    EXPECT_FALSE(last.bMultiplierChanged);
+    EXPECT_EQ(g_dwGameStats.nFreeSpins, 2u);
+
+    const sMachineFreeSpin none = m_session.StartFreeSpin();
+    EXPECT_FALSE(none.bStarted);
+    EXPECT_EQ(g_nRespinMultiplier, 1) << "the run is over";
+    EXPECT_EQ(g_nRespinsWon, 10) << "until its last spin is counted";
+    m_session.FinishSpin();
+    EXPECT_EQ(g_nRespinsWon, 0);
+}
+
+TEST_F(MachineSessionTest, ThePickBonusPotsAddUpToThePrizeWhichIsHeldUntilTheMachineTakesIt) {
+    MobSeedRandom(11);
+    m_session.SetRandom(nullptr);  // the model draws its prizes from the game's generator too
+    int twoRounds = 0;
+    for (int draw = 0; draw < 300; ++draw) {
+        SCOPED_TRACE(testing::Message() << "draw " << draw);
+        const int count = 3 + draw % 3;
+        const sMachinePickBonus bonus = m_session.DrawPickBonus(count);
+        ASSERT_GT(bonus.nRound1, 0);
+        EXPECT_EQ(g_nBonusTotal, static_cast<unsigned long long>(bonus.nRound1 + bonus.nRound2));
+        EXPECT_EQ(MoneyHeldAward(MONEY_PICK_BONUS), PickBonusAwardCredits(g_nBonusTotal));
+        if (bonus.nRounds == 2) {
+            ++twoRounds;
+            EXPECT_EQ(bonus.nPicks, kMachinePickPositions);
+            EXPECT_GE(bonus.nAmounts[kMachinePickPositions - 1], bonus.nHighest)
+                << "the twelfth tap, the largest";
+            for (int i = 0; i < kMachinePickPositions - 1; ++i)
+                EXPECT_LT(bonus.nAmounts[i], bonus.nAmounts[kMachinePickPositions - 1]) << "unique: " << i;
+        }
+        int sum = 0;
+        for (int i = 0; i < kMachinePickPositions && (bonus.nRounds == 2 || i < bonus.nPicks); ++i)
+            sum += bonus.nAmounts[i];
+        EXPECT_EQ(sum, bonus.nRound1) << "the pots of the first round sum to its prize";
+        MoneyReleaseHeldAwards();
+    }
+    EXPECT_GT(twoRounds, 0);
+}
+
+TEST_F(MachineSessionTest, TakingThePickBonusMakesItTheSpinsWinFromItsSource) {
+    for (bool freeSpin : {false, true}) {
+        SCOPED_TRACE(freeSpin ? "on a free spin" : "on a paid spin");
+        MoneyClearPendingWin();
+        MoneyResetMeters();
+        g_nRespinMultiplier = freeSpin ? 3 : 1;
+        m_session.DrawPickBonus(3);
+        const unsigned long long held = MoneyHeldAward(MONEY_PICK_BONUS);
+        EXPECT_EQ(m_session.TakePickBonus(freeSpin), held);
+        EXPECT_EQ(MoneyHeldAward(MONEY_PICK_BONUS), 0u);
+        EXPECT_EQ(g_nGameWin, held);
+        EXPECT_EQ(g_dwGameStats.nPending[freeSpin ? MONEY_FREE_SPINS : MONEY_PICK_BONUS], held);
+    }
+}
+
+TEST_F(MachineSessionTest, ABonusRunOpensThePickBonusUnlessAScatterPays) {
+    Spin({7, 42, 8, 12, 23});  // line 1 three BONUS
+    EXPECT_TRUE(m_session.Pay(false).bPickBonus);
+    EXPECT_GT(g_nBonusWinCount, 0);
+    Spin(kFivePipesFourPipes);
+    EXPECT_FALSE(m_session.Pay(false).bPickBonus);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "slot/LSMathModel.h"
 #include "slot/WinEvaluation.h"
+#include "tools/math/game/GameSim.h"
 #include "tools/math/par/Report.h"
 #include "tools/math/par/Sheet.h"
 #include "tools/math/par/Simulate.h"
@@ -34,7 +35,26 @@ int main(int argc, char** argv) {
     app.add_option("--simulate", simulate, "play this many paid spins instead of enumerating");
     app.add_option("--seed", seed, "seed of the simulation");
     app.add_option("--threads", threads, "worker threads")->check(CLI::Range(1, 64));
+    bool game = false;
+    uint64_t gameSpins = 1000000;
+    int jobs = 1;
+    app.add_flag(
+        "--game", game,
+        "play the whole game through the machine session (with --spins, --seed, --lines, --jobs, --rtp) "
+        "and set its return by source beside the exact sheet");
+    app.add_option("--spins", gameSpins, "paid spins of --game")
+        ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40));
+    app.add_option("--jobs", jobs, "processes of --game, each with its own game")->check(CLI::Range(1, 256));
     CLI11_PARSE(app, argc, argv);
+    if (game) {
+        gamesim::Options options;
+        options.spins = gameSpins;
+        options.seed = seed;
+        options.jobs = jobs;
+        options.rtp = rtps.empty() ? 92 : rtps.front();
+        options.lines = lineCounts.empty() ? LS_NUM_PAYLINES : lineCounts.front();
+        return gamesim::Main(options, threads, json);
+    }
 
     CLSMathModel model;
     CMobWinEvaluator evaluator;

@@ -1,0 +1,147 @@
+// torvane-math --game: the simulated game's return by source beside the exact sheet.
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "slot/LSMachineData.h"
+#include "slot/LSMathModel.h"
+#include "slot/WinEvaluation.h"
+#include "tools/math/game/GameSim.h"
+#include "tools/math/par/Sheet.h"
+
+namespace gamesim {
+
+namespace {
+
+// The sheet's figure for each simulated source.
+constexpr par::FigureId kSheetFigure[kNumSources] = {par::kLineReturn, par::kScatterReturn, par::kBonusReturn,
+                                                     par::kFreeSpinsReturn, par::kTotalReturn};
+
+// The game's sources the session does not play yet: their rules are still in the machine scene.
+const char* const kNotPlayed[] = {"jackpot", "level_wheel", "double_up", "random_feature_coins"};
+
+bool ExactSheet(const Options& options, int threads, par::Sheet* out, std::string* err) {
+    CLSMathModel model;
+    CMobWinEvaluator evaluator;
+    if (!evaluator.Init(model.GetPaytableData(), LS_NUM_REELS, LS_NUM_ROWS, g_nLineSymbolIntersection,
+                        LS_NUM_PAYLINES)) {
+        *err = "the evaluator cannot serve this paytable";
+        return false;
+    }
+    par::Machine machine;
+    if (!par::MakeMachine(model, options.rtp, options.lines, g_nLineSymbolIntersection, LS_NUM_PAYLINES,
+                          evaluator, &machine, err))
+        return false;
+    std::vector<par::Sheet> sheets;
+    if (!par::ComputeExact({&machine}, threads, &sheets, err) || sheets.empty()) return false;
+    *out = sheets.front();
+    return true;
+}
+
+}  // namespace
+
+int Main(const Options& options, int threads, bool json) {
+    std::string err;
+    par::Sheet sheet;
+    if (!ExactSheet(options, threads, &sheet, &err)) {
+        std::fprintf(stderr, "torvane-math: %s\n", err.c_str());
+        return 1;
+    }
+    Result result;
+    if (!Run(options, &result, &err)) {
+        std::fprintf(stderr, "torvane-math: %s\n", err.c_str());
+        return 1;
+    }
+    const double spins = static_cast<double>(result.sums.spins);
+    const double rate = result.seconds > 0 ? spins / result.seconds : 0.0;
+    // The exact figure a simulated source is set beside; the total leaves out the 1 % progressive,
+    // which the session does not play.
+    auto exact = [&](int s) {
+        const double v = sheet.fig[kSheetFigure[s]].value;
+        return s == kTotal ? v - sheet.fig[par::kJackpotReturn].value : v;
+    };
+    auto z = [&](int s) {
+        const double se = result.StandardError(s);
+        return se > 0 ? (result.Mean(s) - exact(s)) / se : 0.0;
+    };
+    if (json) {
+        namespace rj = rapidjson;
+        rj::StringBuffer buffer;
+        rj::PrettyWriter<rj::StringBuffer> w(buffer);
+        w.StartObject();
+        w.Key("rtp");
+        w.Int(options.rtp);
+        w.Key("lines");
+        w.Int(options.lines);
+        w.Key("spins");
+        w.Uint64(result.sums.spins);
+        w.Key("free_spins");
+        w.Uint64(result.sums.freeSpins);
+        w.Key("free_spin_runs");
+        w.Uint64(result.sums.freeSpinRuns);
+        w.Key("pick_bonuses");
+        w.Uint64(result.sums.pickBonuses);
+        w.Key("seed");
+        w.Uint64(options.seed);
+        w.Key("jobs");
+        w.Int(result.jobs);
+        w.Key("wall_seconds");
+        w.Double(result.seconds);
+        w.Key("spins_per_second");
+        w.Double(rate);
+        w.Key("sources");
+        w.StartObject();
+        for (int s = 0; s < kNumSources; ++s) {
+            w.Key(kSourceNames[s]);
+            w.StartObject();
+            w.Key("simulated");
+            w.Double(result.Mean(s));
+            w.Key("standard_error");
+            w.Double(result.StandardError(s));
+            w.Key("exact");
+            w.Double(exact(s));
+            w.Key("z");
+            w.Double(z(s));
+            w.EndObject();
+        }
+        w.EndObject();
+        w.Key("exact_jackpot");
+        w.Double(sheet.fig[par::kJackpotReturn].value);
+        w.Key("not_played");
+        w.StartArray();
+        for (const char* name : kNotPlayed) w.String(name);
+        w.EndArray();
+        w.EndObject();
+        std::printf("%s\n", buffer.GetString());
+    } else {
+        std::printf("The game through the machine session: reel set %d, %d lines, %llu paid spins (%llu free "
+                    "spins in "
+                    "%llu runs, %llu pick bonuses), seed %llu, %d job(s)\n",
+                    options.rtp, options.lines, static_cast<unsigned long long>(result.sums.spins),
+                    static_cast<unsigned long long>(result.sums.freeSpins),
+                    static_cast<unsigned long long>(result.sums.freeSpinRuns),
+                    static_cast<unsigned long long>(result.sums.pickBonuses),
+                    static_cast<unsigned long long>(options.seed), result.jobs);
+        std::printf("%-22s %11s %11s %11s %7s\n", "return by source", "simulated", "std error", "exact", "z");
+        for (int s = 0; s < kNumSources; ++s)
+            std::printf("%-22s %10.4f%% %10.4f%% %10.4f%% %7.2f\n",
+                        s == kTotal ? "total (played)" : kSourceNames[s], 100 * result.Mean(s),
+                        100 * result.StandardError(s), 100 * exact(s), z(s));
+        std::printf("%-22s %11s %11s %10.4f%%\n", "jackpot", "not played", "",
+                    100 * sheet.fig[par::kJackpotReturn].value);
+        for (int i = 1; i < static_cast<int>(std::size(kNotPlayed)); ++i)
+            std::printf("%-22s %11s\n", kNotPlayed[i], "not played");
+        std::printf("(exact total without the jackpot; the sources not played keep their rules in the "
+                    "machine scene)\n");
+    }
+    std::fprintf(json ? stderr : stdout,
+                 "timing: %llu paid spins in %.3f s wall, %d job(s), %.0f paid spins/s\n",
+                 static_cast<unsigned long long>(result.sums.spins), result.seconds, result.jobs, rate);
+    return 0;
+}
+
+}  // namespace gamesim

@@ -1,0 +1,234 @@
+#include "tools/math/game/GameSim.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "data/state/Globals.h"
+#include "data/state/Money.h"
+#include "machine/MachineSession.h"
+#include "slot/LSMachineData.h"
+#include "slot/LSMathModel.h"
+#include "slot/Random.h"
+
+namespace gamesim {
+
+const char* const kSourceNames[kNumSources] = {"line", "scatter", "pick_bonus", "free_spins", "total"};
+
+void Sums::Add(const Sums& other) {
+    spins += other.spins;
+    freeSpins += other.freeSpins;
+    pickBonuses += other.pickBonuses;
+    freeSpinRuns += other.freeSpinRuns;
+    for (int s = 0; s < kNumSources; ++s) {
+        sum[s] += other.sum[s];
+        sumSq[s] += other.sumSq[s];
+    }
+}
+
+double Result::Mean(int source) const {
+    return sums.spins ? sums.sum[source] / static_cast<double>(sums.spins) : 0.0;
+}
+
+double Result::StandardError(int source) const {
+    if (sums.spins < 2) return 0.0;
+    const double n = static_cast<double>(sums.spins);
+    const double mean = sums.sum[source] / n;
+    const double variance = (sums.sumSq[source] / n - mean * mean) * n / (n - 1);
+    return std::sqrt(std::max(variance, 0.0) / n);
+}
+
+namespace {
+
+constexpr unsigned long long kCreditsPerLine = 100;
+
+// The player's state the simulated game starts from: a balance no run can spend, the lines and bet
+// chosen, no booster, the new player's five-of-a-kind deck already given.
+void StartState(int lines) {
+    ResetGlobalData(false);
+    g_nCreditsAvailable = 1ULL << 60;
+    g_nNumLines = lines;
+    g_nCreditsPerLine = kCreditsPerLine;
+    g_nCreditsBet = kCreditsPerLine * static_cast<unsigned long long>(lines);
+    g_nRespinsWon = 0;
+    g_nRespinsToAward = 0;
+    g_nRespinMultiplier = 1;
+    g_nWinMultiplier = 1;
+    g_nActiveWandSpinsLeft = 0;
+    g_eActiveBoosterType = -1;
+    g_bGiveFirst5OfAKind = false;
+    MoneyClearPendingWin();
+    MoneyReleaseHeldAwards();
+    MoneyResetMeters();
+}
+
+class Player {
+public:
+    Player(CMobMathModel& model, int lines) : m_model(model), m_set(*model.GetActiveReelData()) {
+        m_session.Configure(&model, g_nLineSymbolIntersection, LS_NUM_REELS, LS_NUM_ROWS, LS_NUM_PAYLINES);
+        m_session.SetScatterSymbol(model.GetPaytableData()->nScatterSymbol);
+        (void)lines;
+    }
+
+    // One paid spin and the free spins it starts; false when the bet was refused.
+    bool PaidSpin(Sums& sums) {
+        unsigned long long before[MONEY_NUM_SOURCES];
+        for (int s = 0; s < MONEY_NUM_SOURCES; ++s) before[s] = g_dwGameStats.nIn[s];
+        if (m_session.PlaceBet(0) != MACHINE_BET_TAKEN) return false;
+        MoneySpinStarted();
+        Spin(false, sums);
+        bool run = false;
+        unsigned long long runWon = 0;
+        for (sMachineFreeSpin free = m_session.StartFreeSpin(); free.bStarted;
+             free = m_session.StartFreeSpin()) {
+            if (!run) {
+                // The run's intro selects the free spins' deck; the summary puts it away.
+                m_model.SelectDeck(DECK_FREE_SPINS);
+                run = true;
+                ++sums.freeSpinRuns;
+            }
+            ++sums.freeSpins;
+            runWon += Spin(true, sums, runWon == 0);
+        }
+        if (run) m_model.SelectDeck(DECK_NONE);
+
+        const double bet = static_cast<double>(g_nCreditsBet);
+        double x[kNumSources] = {};
+        x[kLine] = static_cast<double>(g_dwGameStats.nIn[MONEY_LINE_WIN] - before[MONEY_LINE_WIN]) / bet;
+        x[kScatter] =
+            static_cast<double>(g_dwGameStats.nIn[MONEY_SCATTER_WIN] - before[MONEY_SCATTER_WIN]) / bet;
+        x[kPickBonus] =
+            static_cast<double>(g_dwGameStats.nIn[MONEY_PICK_BONUS] - before[MONEY_PICK_BONUS]) / bet;
+        x[kFreeSpins] =
+            static_cast<double>(g_dwGameStats.nIn[MONEY_FREE_SPINS] - before[MONEY_FREE_SPINS]) / bet;
+        x[kTotal] = x[kLine] + x[kScatter] + x[kPickBonus] + x[kFreeSpins];
+        for (int s = 0; s < kNumSources; ++s) {
+            sums.sum[s] += x[s];
+            sums.sumSq[s] += x[s] * x[s];
+        }
+        ++sums.spins;
+        return true;
+    }
+
+private:
+    // One spin from its stops to its counted win; returns the win.
+    unsigned long long Spin(bool bFreeSpin, Sums& sums, bool bRunWonNothing = true) {
+        sMachineStops stops;
+        m_session.ClearWins();
+        m_session.DrawStops(stops, m_set.nReelLength, m_set.nStrip, bFreeSpin, 1, bRunWonNothing);
+        const sMachineSpinOutcome outcome = m_session.StopSpin(&stops, m_set.nStrip, bFreeSpin);
+        if (outcome.result.bWon) {
+            const sMachinePayOutcome pay = m_session.Pay(bFreeSpin);
+            if (pay.bPickBonus) {
+                m_session.DrawPickBonus(g_nBonusWinCount);
+                m_session.TakePickBonus(bFreeSpin);
+                ++sums.pickBonuses;
+            }
+        }
+        const unsigned long long win = g_nGameWin;
+        MoneyCountPendingWin(win);
+        m_session.FinishSpin();
+        return win;
+    }
+
+    CMobMathModel& m_model;
+    const SMobReelData& m_set;
+    CMachineSession m_session;
+};
+
+}  // namespace
+
+bool PlayJob(const Options& options, uint64_t spins, uint64_t seed, Sums* out, std::string* err) {
+    CLSMathModel model;
+    if (!model.SetRTP(options.rtp) || model.GetActiveReelData()->nRTP != options.rtp) {
+        *err = "no reel set labelled " + std::to_string(options.rtp);
+        return false;
+    }
+    StartState(options.lines);
+    MobSeedRandom(static_cast<unsigned>(seed));
+    Player player(model, options.lines);
+    Sums sums;
+    for (uint64_t i = 0; i < spins; ++i) {
+        if (!player.PaidSpin(sums)) {
+            *err = "the bet was refused";
+            return false;
+        }
+    }
+    if (!MoneyIsBalanced()) {
+        *err = "the money meters do not balance";
+        return false;
+    }
+    *out = sums;
+    return true;
+}
+
+bool Run(const Options& options, Result* out, std::string* err) {
+    const auto start = std::chrono::steady_clock::now();
+    const int jobs = std::max(options.jobs, 1);
+    struct Child {
+        pid_t pid;
+        int fd;
+    };
+    std::vector<Child> children;
+    for (int j = 0; j < jobs; ++j) {
+        const uint64_t share =
+            options.spins / jobs + (static_cast<uint64_t>(j) < options.spins % jobs ? 1 : 0);
+        int fds[2];
+        if (pipe(fds) != 0) {
+            *err = "cannot make a pipe";
+            return false;
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            *err = "cannot start a job";
+            return false;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            Sums sums;
+            std::string why;
+            const bool ok = PlayJob(options, share, options.seed + static_cast<uint64_t>(j), &sums, &why);
+            const char status = ok ? 1 : 0;
+            bool written = write(fds[1], &status, 1) == 1 &&
+                           write(fds[1], &sums, sizeof sums) == static_cast<ssize_t>(sizeof sums);
+            if (!ok) written = write(fds[1], why.data(), why.size()) >= 0 && written;
+            _exit(written && ok ? 0 : 1);
+        }
+        close(fds[1]);
+        children.push_back({pid, fds[0]});
+    }
+    Result result;
+    bool ok = true;
+    for (const Child& c : children) {
+        char status = 0;
+        Sums sums;
+        const bool read1 = read(c.fd, &status, 1) == 1;
+        size_t got = 0;
+        while (read1 && got < sizeof sums) {
+            const ssize_t n = read(c.fd, reinterpret_cast<char*>(&sums) + got, sizeof sums - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (!read1 || got != sizeof sums || status != 1) {
+            char why[256] = {};
+            const ssize_t n = read(c.fd, why, sizeof why - 1);
+            if (ok)
+                *err = n > 0 ? std::string(why, static_cast<size_t>(n)) : "a job ended without its figures";
+            ok = false;
+        } else {
+            result.sums.Add(sums);
+        }
+        close(c.fd);
+        int ws = 0;
+        waitpid(c.pid, &ws, 0);
+    }
+    result.jobs = jobs;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    *out = result;
+    return ok;
+}
+
+}  // namespace gamesim

@@ -1,0 +1,57 @@
+// The full-game simulator: paid spins played through the machine session, the game's own rules,
+// by an automatic player, with the return by source and its standard errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace gamesim {
+
+// Where a paid spin's credits come from (the free spins' own wins, pick bonuses in them included,
+// are the free-spin source, as the game's meters count them).
+enum Source : int {
+    kLine = 0,
+    kScatter,
+    kPickBonus,
+    kFreeSpins,
+    kTotal,
+    kNumSources
+};
+extern const char* const kSourceNames[kNumSources];
+
+struct Options {
+    uint64_t spins = 1000000;  // paid spins, over all jobs
+    uint64_t seed = 1;         // job j plays seed + j
+    int lines = 50;
+    int rtp = 92;  // the reel set the game plays
+    int jobs = 1;  // processes, each with its own game state and random sequence
+};
+
+struct Sums {
+    uint64_t spins = 0;
+    uint64_t freeSpins = 0;
+    uint64_t pickBonuses = 0;
+    uint64_t freeSpinRuns = 0;
+    double sum[kNumSources] = {};    // credits per unit of total bet, summed over paid spins
+    double sumSq[kNumSources] = {};  // and their squares (one paid spin with its free spins is one draw)
+    void Add(const Sums& other);
+};
+
+struct Result {
+    Sums sums;
+    double seconds = 0;  // wall time of the whole run
+    int jobs = 0;
+    double Mean(int source) const;
+    double StandardError(int source) const;
+};
+
+// Plays one job's share of the spins in this process (its globals are the game's own).
+bool PlayJob(const Options& options, uint64_t spins, uint64_t seed, Sums* out, std::string* err);
+// Plays every job, each in a process of its own, and adds up their sums.
+bool Run(const Options& options, Result* out, std::string* err);
+
+// torvane-math --game: runs the simulation, computes the exact sheet of the same reel set and lines
+// (with `threads` workers) and prints both by source, as a table or as JSON; the exit status.
+int Main(const Options& options, int threads, bool json);
+
+}  // namespace gamesim
