@@ -49,7 +49,7 @@ constexpr unsigned long long kCreditsPerLine = 100;
 // chosen, no booster, the new player's five-of-a-kind deck already given.
 void StartState(int lines) {
     ResetGlobalData(false);
-    g_nCreditsAvailable = 1ULL << 60;
+    MoneyCredit(MONEY_PURCHASE, 1ULL << 60);  // the meters start after it
     g_nNumLines = lines;
     g_nCreditsPerLine = kCreditsPerLine;
     g_nCreditsBet = kCreditsPerLine * static_cast<unsigned long long>(lines);
