@@ -12,6 +12,7 @@
 #include "data/net/MobReachability.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Globals.h"
+#include "data/state/StateClock.h"
 #include "data/store/StoreCatalog.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobAnalytics.h"
@@ -556,8 +557,9 @@ void CSceneStore::BackButtonCallback(eng::Ref*) {
     PlayButtonSound();
     const bool leavingCoins = m_eStoreSection == STORE_SECTION_COINS;
     DestroySection();
+    // More than the interval since the last offer; a stamp ahead of now is due (StateClockCheckDue).
     if (leavingCoins && s_bShowLastChance &&
-        SecondsSince(g_dwShowLastChanceSaleTimer) > kLastChanceInterval) {
+        StateClockCheckDue(g_dwShowLastChanceSaleTimer, kLastChanceInterval + 1)) {
         g_dwShowLastChanceSaleTimer = Now();
         m_eState = STATE_LAST_CHANCE_ENTER;
     } else {

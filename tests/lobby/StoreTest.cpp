@@ -313,6 +313,11 @@ TEST_F(StoreTest, LastChanceAtMostEveryFourSecondsAndNeverAfterABuyPress) {
     EXPECT_EQ(leaveCoinsAt(kNow + 105), CSceneStore::STATE_LAST_CHANCE);
     Tap(kLastChanceClose);
     ASSERT_TRUE(WaitForState(CSceneStore::STATE_MAIN_MENU));
+    // Stamped ahead of now (by a clock that has since gone back): due, not done.
+    g_dwShowLastChanceSaleTimer = kNow + 31536000;
+    EXPECT_EQ(leaveCoinsAt(kNow + 106), CSceneStore::STATE_LAST_CHANCE);
+    Tap(kLastChanceClose);
+    ASSERT_TRUE(WaitForState(CSceneStore::STATE_MAIN_MENU));
 
     // Leaving the booster section never offers it.
     CMobServerTime::getInstance()->setTime(kNow + 200, 0, 0.0f);
