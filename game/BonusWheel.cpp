@@ -229,9 +229,9 @@ void CSceneGame::DestroyBonusRoundSounds() {
 }
 
 void CSceneGame::UpdateBonusRoundCreditsAvailable() {
-    if (!m_pBonusCreditsLabel || g_nCreditsAvailable == m_nShownBonusCredits) return;
-    m_nShownBonusCredits = g_nCreditsAvailable;
-    m_pBonusCreditsLabel->setString(Credits(g_nCreditsAvailable, false, true).c_str());
+    if (!m_pBonusCreditsLabel || MoneyBalance() == m_nShownBonusCredits) return;
+    m_nShownBonusCredits = MoneyBalance();
+    m_pBonusCreditsLabel->setString(Credits(MoneyBalance(), false, true).c_str());
 }
 
 void CSceneGame::SwitchBonusSound(int nSound) {
@@ -365,11 +365,10 @@ bool CSceneGame::CreateBonusRoundOutro() {
     char sum[160], balance[160];
     std::snprintf(sum, sizeof sum, "$%s x %s level multiplier = %s", prize.c_str(), multiplier,
                   newPrize.c_str());
-    const unsigned long long after = g_nCreditsAvailable + m_nWheelPrize < g_nCreditsAvailable
-                                         ? ~0ULL
-                                         : g_nCreditsAvailable + m_nWheelPrize;
+    const unsigned long long after =
+        MoneyBalance() + m_nWheelPrize < MoneyBalance() ? ~0ULL : MoneyBalance() + m_nWheelPrize;
     std::snprintf(balance, sizeof balance, "%s + BONUS OF %s = %s",
-                  Credits(g_nCreditsAvailable, true, true).c_str(), newPrize.c_str(),
+                  Credits(MoneyBalance(), true, true).c_str(), newPrize.c_str(),
                   Credits(after, true, true).c_str());
 
     m_pBonusOutro =

@@ -73,12 +73,12 @@ void CSceneGame::MaxBetButtonCallback(eng::Ref* pSender) {
     g_nDenomIndex = g_nLevelMaxDenomIndex;
     g_nNumLines = std::min(g_nLevelMaxLines, m_nNumPaylines);
     RecomputeBet();
-    while (g_nCreditsBet > g_nCreditsAvailable && g_nDenomIndex > 0) {
+    while (g_nCreditsBet > MoneyBalance() && g_nDenomIndex > 0) {
         --g_nDenomIndex;
         RecomputeBet();
     }
     // Even the lowest bet is too dear: fewer lines, but never fewer than 5.
-    while (g_nCreditsBet > g_nCreditsAvailable && g_nNumLines > 5) {
+    while (g_nCreditsBet > MoneyBalance() && g_nNumLines > 5) {
         --g_nNumLines;
         RecomputeBet();
     }
@@ -111,7 +111,7 @@ void CSceneGame::AutoSpinButtonCallback(eng::Ref*) {
     PlayCommonSound(kSoundButton);
     ClearAnimations();
     HideSubMenuPopup();
-    if (g_nCreditsAvailable >= g_nCreditsBet) {
+    if (MoneyBalance() >= g_nCreditsBet) {
         g_nAutoSpinCount = 100;
         m_eState = STATE_IDLE_ENTER;
     }

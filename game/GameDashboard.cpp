@@ -8,6 +8,7 @@
 
 #include "app/flow/SceneHelpers.h"
 #include "data/net/CMobServerTime.h"
+#include "data/state/Money.h"
 #include "data/state/ProgressionAnimation.h"
 #include "data/state/ProgressionCredits.h"
 #include "data/state/ProgressionLevels.h"
@@ -305,9 +306,9 @@ void CSceneGame::RecomputeBet() {
 }
 
 void CSceneGame::UpdateCreditsAvailable() {
-    if (g_nCreditsAvailable == m_nShownCreditsAvailable) return;
-    m_nShownCreditsAvailable = g_nCreditsAvailable;
-    SetLabelIfChanged(m_pCreditsLabel, FormatCredits(g_nCreditsAvailable).c_str());
+    if (MoneyBalance() == m_nShownCreditsAvailable) return;
+    m_nShownCreditsAvailable = MoneyBalance();
+    SetLabelIfChanged(m_pCreditsLabel, FormatCredits(MoneyBalance()).c_str());
     PulseDashCoin();
 }
 

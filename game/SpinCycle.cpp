@@ -195,7 +195,7 @@ bool CSceneGame::EvaluateWin(bool bFreeSpin, bool bCounting) {
 
 void CSceneGame::LogSpin(const sMobSpinResult& result) {
     MobDebugLogChannel(0, "PlayCount = %d\n", static_cast<int>(g_dwGameStats.nPlays));
-    MobDebugLogChannel(0, "Credits Available = %llu\n", g_nCreditsAvailable);
+    MobDebugLogChannel(0, "Credits Available = %llu\n", MoneyBalance());
     MobDebugLogChannel(0, "PlayBet = %llu\n", g_nCreditsBet);
     if (!LogChannelOn(0) || !MobLib::g_pReels) return;
     const int nReels = std::min(m_nNumReels, MOB_MAX_REELS);

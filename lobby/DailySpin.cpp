@@ -316,10 +316,10 @@ void CSceneDailySpin::UpdateNextSpinTime(float dt) {
 }
 
 void CSceneDailySpin::UpdateCreditsAvailable() {
-    if (!m_pCredits || m_nCreditsShown == g_nCreditsAvailable) return;
-    m_nCreditsShown = g_nCreditsAvailable;
+    if (!m_pCredits || m_nCreditsShown == MoneyBalance()) return;
+    m_nCreditsShown = MoneyBalance();
     char text[kCreditsStringSize];
-    m_pCredits->setString(FormatCreditsString(g_nCreditsAvailable, text, false, true));
+    m_pCredits->setString(FormatCreditsString(MoneyBalance(), text, false, true));
 }
 
 void CSceneDailySpin::UpdateFreeWedges() {

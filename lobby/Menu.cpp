@@ -9,6 +9,7 @@
 #include "app/flow/SceneHelpers.h"
 #include "app/startup/Startup.h"
 #include "data/state/Globals.h"
+#include "data/state/Money.h"
 #include "data/state/Progression.h"
 #include "data/state/StateClock.h"
 #include "lobby/MenuSettings.h"
@@ -363,7 +364,7 @@ eng::Node* CSceneMenu::GetWedge(int nDay) const {
 void CSceneMenu::UpdateCreditsAvailable() {
     if (!m_pCreditsLabel) return;
     char text[kCreditsStringSize];
-    m_pCreditsLabel->setString(FormatCreditsString(g_nCreditsAvailable, text, false, true));
+    m_pCreditsLabel->setString(FormatCreditsString(MoneyBalance(), text, false, true));
 }
 
 void CSceneMenu::UpdateBonusCredits() {

@@ -423,7 +423,7 @@ void CSceneMenu::UpdateNagSchedule() {
     } else if (StateClockCheckDue(g_dwRatePopupTime, 86400)) {
         g_dwRatePopupTime = now;
         ShowNagPopup(MENU_POPUP_RATE, STATE_IDLE_ENTER);
-    } else if (g_nCreditsAvailable <= 1999 && StateClockCheckDue(g_dwStorePopupTime, 43200)) {
+    } else if (MoneyBalance() <= 1999 && StateClockCheckDue(g_dwStorePopupTime, 43200)) {
         g_dwStorePopupTime = now;
         ShowNagPopup(MENU_POPUP_STORE, STATE_IDLE_ENTER);
     } else if (StateClockCheckDue(g_dwSelfPromoPopupTime, 3600)) {

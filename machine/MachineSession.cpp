@@ -56,9 +56,9 @@ void CMachineSession::ClearWins() {
 
 eMachineBet CMachineSession::PlaceBet(unsigned long long now) {
     if (g_nActiveWandSpinsLeft > 0 && g_eActiveBoosterType == 2) return MACHINE_BET_FREE;
-    if (g_nCreditsAvailable < g_nCreditsBet) {
+    if (MoneyBalance() < g_nCreditsBet) {
         const unsigned long long lowerBet = static_cast<unsigned long long>(g_nNumLines) * g_nDenomsList[1];
-        return g_nCreditsAvailable > lowerBet ? MACHINE_BET_DECREASE : MACHINE_BET_BUY_CREDITS;
+        return MoneyBalance() > lowerBet ? MACHINE_BET_DECREASE : MACHINE_BET_BUY_CREDITS;
     }
     MoneyDebitBet(g_nCreditsBet);
     g_nBigWins[std::clamp(g_nDenomIndex, 0, kNumDenoms - 1)] += g_nCreditsBet;

@@ -600,7 +600,7 @@ bool Attract::WriteSummary(const std::string& path, double wallSeconds) {
     w.Key("pending");
     w.Uint64(g_nGameWin);
     w.Key("after");
-    w.Uint64(g_nCreditsAvailable);
+    w.Uint64(MoneyBalance());
     w.EndObject();
     w.Key("meters_balance");
     w.Bool(MoneyIsBalanced());

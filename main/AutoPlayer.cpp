@@ -170,7 +170,7 @@ bool CAutoPlayer::ActInMachine(CSceneLayer* screen, int state, bool bNewSpins) {
             Tap(kLines.x, kLines.y);
             return true;
         }
-        if (g_nCreditsAvailable < g_nCreditsBet) {
+        if (MoneyBalance() < g_nCreditsBet) {
             if (m_options.topUpBets == 0) {
                 m_error = "the balance no longer covers the bet";
                 return false;

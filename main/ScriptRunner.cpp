@@ -242,9 +242,9 @@ std::string CScriptRunner::StateJson(unsigned frame) {
                   "\"denom_index\":%d,\"lines\":%d,\"bet\":%llu,\"level\":%d,\"experience\":%llu,"
                   "\"free_spins_left\":%d,\"last_win\":%llu,\"spins\":%llu}",
                   frame, JsonString(screen ? screen->GetSceneClassName() : "").c_str(),
-                  screen ? screen->GetSceneState() : -1, g_nCreditsAvailable, g_nCreditsPerLine,
-                  g_nDenomIndex, g_nNumLines, g_nCreditsBet, GetLevel(), g_nExperience, g_nRespinsToAward,
-                  g_nLastCreditsWon, g_sScoreCardStats.nSpins);
+                  screen ? screen->GetSceneState() : -1, MoneyBalance(), g_nCreditsPerLine, g_nDenomIndex,
+                  g_nNumLines, g_nCreditsBet, GetLevel(), g_nExperience, g_nRespinsToAward, g_nLastCreditsWon,
+                  g_sScoreCardStats.nSpins);
     return json;
 }
 
@@ -300,7 +300,7 @@ std::string CScriptRunner::MetersJson() {
             ",\"free_spins\":" + std::to_string(m.nFreeSpins) + ",\"plays\":" + std::to_string(m.nPlays) +
             ",\"pending\":" + std::to_string(pending) + ",\"dropped\":" + std::to_string(m.nDropped) +
             ",\"refused\":" + std::to_string(m.nRefused) + ",\"untracked\":" + std::to_string(m.nUntracked) +
-            ",\"balance\":" + std::to_string(g_nCreditsAvailable) +
+            ",\"balance\":" + std::to_string(MoneyBalance()) +
             ",\"balanced\":" + (MoneyIsBalanced() ? "true" : "false") + "}";
     return json;
 }

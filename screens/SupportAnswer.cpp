@@ -22,10 +22,10 @@ unsigned long long CoinsToCredits(int64_t coins) {
 
 // The balance moved to `target` through the money functions.
 void SetBalance(unsigned long long target) {
-    if (target > g_nCreditsAvailable)
-        MoneyCredit(MONEY_SUPPORT, target - g_nCreditsAvailable);
-    else if (target < g_nCreditsAvailable)
-        MoneyDebit(MONEY_SUPPORT_DEBIT, g_nCreditsAvailable - target);
+    if (target > MoneyBalance())
+        MoneyCredit(MONEY_SUPPORT, target - MoneyBalance());
+    else if (target < MoneyBalance())
+        MoneyDebit(MONEY_SUPPORT_DEBIT, MoneyBalance() - target);
 }
 
 // The boosters owned, kept between 0 and the largest int.
@@ -66,7 +66,7 @@ std::string MobApplySupportAnswer(const CAppceleratorWrapper& a) {
         if (a.m_nSupportAddCredits < 0) {
             const int64_t coins = a.m_nSupportAddCredits == INT64_MIN ? INT64_MAX : -a.m_nSupportAddCredits;
             unsigned long long amount = CoinsToCredits(coins);
-            if (amount > g_nCreditsAvailable) amount = g_nCreditsAvailable;
+            if (amount > MoneyBalance()) amount = MoneyBalance();
             if (MoneyDebit(MONEY_SUPPORT_DEBIT, amount)) moved = amount;
         } else {
             const unsigned long long amount = CoinsToCredits(a.m_nSupportAddCredits);
@@ -75,7 +75,7 @@ std::string MobApplySupportAnswer(const CAppceleratorWrapper& a) {
         std::snprintf(part, sizeof part,
                       a.m_nSupportAddCredits < 0 ? "Subtracted %s\nCoins now set to %s\n\n"
                                                  : "Added %s\nCoins now set to %s\n\n",
-                      Credits(moved).c_str(), Credits(g_nCreditsAvailable).c_str());
+                      Credits(moved).c_str(), Credits(MoneyBalance()).c_str());
         text += part;
     }
     if (a.m_nSupportBoosters != 0) {

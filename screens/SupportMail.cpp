@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/state/Globals.h"
+#include "data/state/Money.h"
 #include "data/state/ProgressionBonus.h"
 #include "data/state/ProgressionCredits.h"
 #include "data/state/ProgressionLevels.h"
@@ -124,7 +125,7 @@ std::string MobSupportEmailBody(const char* pszTrackingId, const std::string& di
         "below\n------------------------------------------\nTracking ID: %s\nv%s-%s\n%d.%d.%d\n%llX-%X-"
         "%llX-%X\n%s\n%s\n%s\n------------------------------------------\n\n\n",
         pszTrackingId ? pszTrackingId : "", g_szVersion, g_szBuildVersion, major, minor, revision,
-        g_nCreditsAvailable, static_cast<unsigned>(g_nNumWandsOwned), g_nExperience / 100,
+        MoneyBalance(), static_cast<unsigned>(g_nNumWandsOwned), g_nExperience / 100,
         static_cast<unsigned>(GetLevel()), digest.c_str(), country.c_str(), MobLib::g_szDeviceModelName);
     return body;
 }

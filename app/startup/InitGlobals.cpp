@@ -9,6 +9,7 @@
 
 #include "app/startup/Startup.h"
 #include "data/server/CAppceleratorWrapper.h"
+#include "data/state/Money.h"
 #include "data/state/PlayerNotices.h"
 #include "data/state/ProgressionBonus.h"
 #include "data/state/SaveReport.h"
@@ -45,7 +46,7 @@ void SetAdProviderDefaults() {
 }
 
 void RaiseTo(unsigned long long credits, unsigned long long experience, int boosters) {
-    if (g_nCreditsAvailable < credits) g_nCreditsAvailable = credits;
+    MoneyRaiseBalanceTo(credits);
     if (g_nExperience < experience) g_nExperience = experience;
     if (g_nNumWandsOwned < boosters) g_nNumWandsOwned = boosters;
 }
@@ -97,7 +98,7 @@ void LoadSavedState() {
     CSettings::LoadDataFromKeychain();
     // Without a readable keychain these are the built-in values, so a balance
     // below 100000 comes back as 100000 at every start.
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     const unsigned long long experience = g_nExperience;
     const int boosters = g_nNumWandsOwned;
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "data/state/GlobalsTable.h"
+#include "data/state/Money.h"
 #include "moblib/MobLibGlobals.h"
 
 // The player's state and settings, each with its built-in value.
@@ -21,6 +22,10 @@ using namespace StateTable;
     static_assert(TagFitsWidth(tag, width), "the tag of " #name " does not fit its width");
 #define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning) STATE_CHECK(name, type, width, tag)
 #define STATE_MOBLIB(name, type, width, builtIn, reset, tag, meaning) STATE_CHECK(name, type, width, tag)
+#define STATE_BALANCE(name, type, width, builtIn, reset, tag, meaning)                                       \
+    static_assert(std::is_same_v<decltype(MoneyBalance()), type>, "the type of " #name " is not its row's"); \
+    static_assert(FitsWidth<type>(width), "the width of " #name " does not fit its type");                   \
+    static_assert(TagFitsWidth(tag, width), "the tag of " #name " does not fit its width");
 #define STATE_PART(tag, part, width)                                                                         \
     static_assert(FitsWidth<std::remove_reference_t<decltype(part)>>(width),                                 \
                   "the width of " #part " does not fit");

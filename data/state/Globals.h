@@ -65,6 +65,8 @@ constexpr int kAssetDirSize = 256;
 // ---- The player's state and settings: every row of GlobalsTable.def ------
 #define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning) extern std::type_identity_t<type> name;
 #include "data/state/GlobalsTable.def"
+// The table's STATE_BALANCE row, the player's balance g_nCreditsAvailable, is
+// held by data/state/Money.cpp: MoneyBalance() reads it (data/state/Money.h).
 // The table's STATE_MOBLIB rows, MobLib::g_nOfferwallRewardEarned and
 // MobLib::g_nOfferwallRewardTotal, and the switches MobLib::g_bDisableKeychain
 // and MobLib::g_bDisableAnalytics ("ls_mobdata.dat") are the mobile library's

@@ -17,6 +17,7 @@ enum class Kind {
     Bool,
     U64,
     I64,
+    Balance,  // the player's balance, through the money functions
     Other
 };
 
@@ -51,6 +52,8 @@ Entry MakeEntry(const char* name, T& global) {
 const Entry kEntries[] = {
 #define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning) MakeEntry(#name, name),
 #define STATE_MOBLIB(name, type, width, builtIn, reset, tag, meaning) MakeEntry(#name, name),
+#define STATE_BALANCE(name, type, width, builtIn, reset, tag, meaning)                                       \
+    Entry{#name, nullptr, Kind::Balance, 1, false},
 #include "data/state/GlobalsTable.def"
 };
 
@@ -82,47 +85,54 @@ bool ParseNumber(const std::string& text, T* out) {
     return ec == std::errc() && p == text.data() + text.size();
 }
 
-// The entry's slot for `name` (with an optional index), or null with the reason.
-void* Slot(const std::string& text, const Entry** entry, std::string* why) {
+// The entry's slot for `name` (with an optional index): false with the reason when there is none. The
+// balance has no slot (null): it is read and written through the money functions.
+bool Slot(const std::string& text, const Entry** entry, void** slot, std::string* why) {
     std::string name;
     long long index = -1;
     if (!SplitIndex(text, &name, &index)) {
         if (why) *why = "'" + text + "' is not a name or name[index]";
-        return nullptr;
+        return false;
     }
     *entry = Find(name);
     if (!*entry) {
         if (why) *why = "there is no global called " + name;
-        return nullptr;
+        return false;
     }
     const Entry& e = **entry;
     if (e.kind == Kind::Other) {
         if (why) *why = name + " is not an integer or a flag";
-        return nullptr;
+        return false;
     }
     if (e.bArray != (index >= 0)) {
         if (why)
             *why = e.bArray ? name + " is an array: write " + name + "[index]" : name + " is not an array";
-        return nullptr;
+        return false;
     }
     const std::size_t i = index < 0 ? 0 : static_cast<std::size_t>(index);
     if (i >= e.nCount) {
         if (why) *why = name + " has " + std::to_string(e.nCount) + " entries";
-        return nullptr;
+        return false;
     }
+    *slot = nullptr;
     switch (e.kind) {
     case Kind::Bool:
-        return static_cast<bool*>(e.pFirst) + i;
+        *slot = static_cast<bool*>(e.pFirst) + i;
+        break;
     case Kind::Int:
-        return static_cast<int*>(e.pFirst) + i;
+        *slot = static_cast<int*>(e.pFirst) + i;
+        break;
     case Kind::U64:
-        return static_cast<unsigned long long*>(e.pFirst) + i;
+        *slot = static_cast<unsigned long long*>(e.pFirst) + i;
+        break;
     case Kind::I64:
-        return static_cast<int64_t*>(e.pFirst) + i;
+        *slot = static_cast<int64_t*>(e.pFirst) + i;
+        break;
+    case Kind::Balance:
     case Kind::Other:
         break;
     }
-    return nullptr;
+    return true;
 }
 
 template <class T>
@@ -137,8 +147,8 @@ void AssignBuiltIn(T& global, const T& builtIn) {
 
 bool SetStateGlobalByName(const std::string& name, const std::string& value, std::string* why) {
     const Entry* entry = nullptr;
-    void* slot = Slot(name, &entry, why);
-    if (!slot) return false;
+    void* slot = nullptr;
+    if (!Slot(name, &entry, &slot, why)) return false;
     bool ok = false;
     switch (entry->kind) {
     case Kind::Bool: {
@@ -156,6 +166,13 @@ bool SetStateGlobalByName(const std::string& name, const std::string& value, std
     case Kind::I64:
         ok = ParseNumber(value, static_cast<int64_t*>(slot));
         break;
+    case Kind::Balance: {
+        // The balance set by hand is where the meters count from.
+        unsigned long long balance = 0;
+        ok = ParseNumber(value, &balance);
+        if (ok) MoneySetBalance(balance);
+        break;
+    }
     case Kind::Other:
         break;
     }
@@ -163,15 +180,13 @@ bool SetStateGlobalByName(const std::string& name, const std::string& value, std
         if (why) *why = "'" + value + "' is not a value for " + name;
         return false;
     }
-    // The balance set by hand is where the meters count from.
-    if (slot == &g_nCreditsAvailable) MoneyResetMeters();
     return true;
 }
 
 bool GetStateGlobalByName(const std::string& name, std::string* value) {
     const Entry* entry = nullptr;
-    void* slot = Slot(name, &entry, nullptr);
-    if (!slot) return false;
+    void* slot = nullptr;
+    if (!Slot(name, &entry, &slot, nullptr)) return false;
     switch (entry->kind) {
     case Kind::Bool:
         *value = *static_cast<bool*>(slot) ? "1" : "0";
@@ -184,6 +199,9 @@ bool GetStateGlobalByName(const std::string& name, std::string* value) {
         return true;
     case Kind::I64:
         *value = std::to_string(*static_cast<int64_t*>(slot));
+        return true;
+    case Kind::Balance:
+        *value = std::to_string(MoneyBalance());
         return true;
     case Kind::Other:
         break;
@@ -203,5 +221,6 @@ void RestoreBuiltInGlobals() {
         static const std::type_identity_t<type> kBuiltIn = builtIn;                                          \
         AssignBuiltIn(name, kBuiltIn);                                                                       \
     }
+#define STATE_BALANCE(name, type, width, builtIn, reset, tag, meaning) MoneyRestoreBalance(builtIn);
 #include "data/state/GlobalsTable.def"
 }

@@ -2,12 +2,19 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #include "data/state/Globals.h"
 
 sGameStats g_dwGameStats = {};
 
 namespace {
+
+// The balance, with the built-in value of its row in the globals table. Only the functions below
+// write it.
+#define STATE_BALANCE(name, type, width, builtIn, reset, tag, meaning)                                       \
+    std::type_identity_t<type> name = builtIn;
+#include "data/state/GlobalsTable.def"
 
 constexpr unsigned long long kMax = ~0ULL;
 
@@ -26,6 +33,23 @@ bool ValidSource(eMoneySource s) {
 unsigned long long s_nHeld[MONEY_NUM_SOURCES];
 
 }  // namespace
+
+unsigned long long MoneyBalance() {
+    return g_nCreditsAvailable;
+}
+
+void MoneyRestoreBalance(unsigned long long balance) {
+    g_nCreditsAvailable = balance;
+}
+
+void MoneyRaiseBalanceTo(unsigned long long floor) {
+    if (g_nCreditsAvailable < floor) g_nCreditsAvailable = floor;
+}
+
+void MoneySetBalance(unsigned long long balance) {
+    g_nCreditsAvailable = balance;
+    MoneyResetMeters();
+}
 
 void MoneyResetMeters() {
     std::memset(&g_dwGameStats, 0, sizeof g_dwGameStats);

@@ -1,7 +1,10 @@
-// The only way the player's balance changes: every debit and credit of g_nCreditsAvailable goes
-// through these functions, which keep the machine's meters (g_dwGameStats) by source and refuse an
-// addition that would wrap. After any amount of play the balance equals the balance the meters
-// started from, plus every credit, minus every debit (MoneyIsBalanced).
+// The only way the player's balance changes. The balance (g_nCreditsAvailable) is held inside
+// Money.cpp: the rest of the program reads it with MoneyBalance and changes it only through these
+// functions. Play moves it by credits and debits, which keep the machine's meters (g_dwGameStats) by
+// source and refuse an addition that would wrap; after any amount of play the balance equals the
+// balance the meters started from, plus every credit, minus every debit (MoneyIsBalanced). Outside
+// play it is restored from where it is kept (MoneyRestoreBalance), raised to start-up's floor
+// (MoneyRaiseBalanceTo) or set by hand (MoneySetBalance).
 //
 // A spin's win first waits in g_nGameWin (MoneyAddPendingWin, remembering which source each part
 // came from) and is then counted into the balance in steps (MoneyCountPendingWin).
@@ -60,6 +63,18 @@ struct sGameStats {
     unsigned long long nBoostersAwarded;         // boosters awarded by level-ups
 };
 extern sGameStats g_dwGameStats;
+
+// The player's balance, in hundredths of a coin.
+unsigned long long MoneyBalance();
+
+// The balance restored from where it is kept, before play: the state file's record, the keychain's
+// copy, the table's built-in and reset values. Neither a credit nor a debit: the meters are left
+// alone and start from the balance at the next MoneyResetMeters.
+void MoneyRestoreBalance(unsigned long long balance);
+// Start-up's floor: a restored balance below `floor` is raised to it, before the meters start.
+void MoneyRaiseBalanceTo(unsigned long long floor);
+// A balance set by hand (the script's `set`): the meters restart from it.
+void MoneySetBalance(unsigned long long balance);
 
 // Zeroes the meters and starts them from the current balance.
 void MoneyResetMeters();

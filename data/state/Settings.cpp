@@ -202,7 +202,7 @@ bool CSettings::AppendRecord(const sStateRecord& r) {
     case Long:
     case Credit:
         // The balance as a save must keep it (a pending win and a bet in flight, see Money.h).
-        if (r.target == &g_nCreditsAvailable) return appendLong(MoneyBalanceToSave());
+        if (!r.target) return appendLong(MoneyBalanceToSave());
         return appendLong(*static_cast<const unsigned long long*>(r.target));
     case SignedLong:
         return appendLong(static_cast<unsigned long long>(*static_cast<const int64_t*>(r.target)));
@@ -403,7 +403,8 @@ bool ReadRecord(Reader& in, const sStateRecord& r, int version, int& purchaseEnt
     case Credit: {
         const unsigned long long value = in.Credit(version);
         record.rawValue = static_cast<long long>(value);
-        if (in.ok) *static_cast<unsigned long long*>(r.target) = value;
+        if (in.ok && r.target) *static_cast<unsigned long long*>(r.target) = value;
+        if (in.ok && !r.target) MoneyRestoreBalance(value);
         return true;
     }
     case IndexList: {

@@ -1,6 +1,7 @@
 // Names and value texts of state records for inspection tools.
 #include <cstdio>
 
+#include "data/state/Money.h"
 #include "data/state/Settings.h"
 #include "data/state/SettingsRecords.h"
 
@@ -50,7 +51,8 @@ bool DescribeStateRecord(const sStateRecordRead& record, char* name, int nameSiz
         return true;
     case Long:
     case Credit:
-        std::snprintf(value, valueSize, "%llu", *static_cast<const unsigned long long*>(r->target));
+        std::snprintf(value, valueSize, "%llu",
+                      r->target ? *static_cast<const unsigned long long*>(r->target) : MoneyBalance());
         return true;
     case IndexList:
         std::snprintf(value, valueSize, "%s", static_cast<const bool*>(r->target)[index] ? "true" : "false");

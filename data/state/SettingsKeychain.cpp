@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/state/Globals.h"
+#include "data/state/Money.h"
 #include "data/state/ProgressionLevels.h"
 #include "data/state/Settings.h"
 #include "moblib/MobLibGlobals.h"
@@ -40,7 +41,7 @@ void CSettings::LoadDataFromKeychain() {
     keychain.SetServiceName(kKeychainServiceName);
     char value[256] = "";
     if (keychain.ReadKeyPairString(kKeychainCredits, value))
-        g_nCreditsAvailable = std::strtoull(value, nullptr, 10);
+        MoneyRestoreBalance(std::strtoull(value, nullptr, 10));
     if (keychain.ReadKeyPairString(kKeychainBoosters, value)) g_nNumWandsOwned = std::atoi(value);
     if (keychain.ReadKeyPairString(kKeychainRealLevel, value)) {
         const int level = std::atoi(value);
@@ -53,7 +54,7 @@ void CSettings::SaveDataToKeychain() {
     CMobKeychain keychain;
     keychain.SetServiceName(kKeychainServiceName);
     char value[32];
-    std::snprintf(value, sizeof value, "%llu", g_nCreditsAvailable);
+    std::snprintf(value, sizeof value, "%llu", MoneyBalance());
     keychain.WriteKeyPairString(kKeychainCredits, value);
     std::snprintf(value, sizeof value, "%d", g_nNumWandsOwned);
     keychain.WriteKeyPairString(kKeychainBoosters, value);

@@ -17,6 +17,8 @@ using namespace StateTable;
     STATE_ROW(name, width, tag, CountOf<type>(), meaning)
 #define STATE_MOBLIB(name, type, width, builtIn, reset, tag, meaning)                                        \
     STATE_ROW(name, width, tag, CountOf<type>(), meaning)
+#define STATE_BALANCE(name, type, width, builtIn, reset, tag, meaning)                                       \
+    sStateRecord{tag, #name, width, nullptr, CountOf<type>(), meaning},
 #define STATE_PART(tag, part, width) STATE_ROW(part, width, tag, 1, "")
 constexpr sStateRecord kRows[] = {
 #include "data/state/GlobalsTable.def"

@@ -9,7 +9,8 @@ struct sStateRecord {
     int tag;
     const char* name;  // the global as the code names it: "g_nBigWins", "g_sScoreCardStats.nSpins"
     StateTable::eWidth width;
-    void* target;  // the global (the first entry of an array)
+    void* target;  // the global (the first entry of an array); null for the balance, which the money
+                   // functions read and write (MoneyBalanceToSave, MoneyRestoreBalance)
     int count;     // entries of an array, 1 otherwise
     const char* meaning;
 };

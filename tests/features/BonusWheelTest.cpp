@@ -104,7 +104,7 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
     for (const sBonusWheelEntry& e : g_sBonusWheelTable) inTable |= prize == e.nPrize * 100ULL;
     EXPECT_TRUE(inTable) << prize;
     const unsigned long long credited = prize * 12 / 10;  // level 2: 1.2 times
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     const unsigned long long totalWon = g_sScoreCardStats.nTotalWon;
     const std::string winLabel = LabelText(m->m_pWinLabel);
 
@@ -115,7 +115,7 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
     EXPECT_EQ(State(), G::STATE_BONUS_ROUND_ANIM_WAIT);
     EXPECT_FALSE(m->m_pBonusSpinButton->isEnabled());
     ASSERT_EQ(StatesOf(PlayUntil(G::STATE_BONUS_ROUND_OUTRO, 30.0f)).back(), G::STATE_BONUS_ROUND_OUTRO);
-    EXPECT_EQ(g_nCreditsAvailable, balance) << "nothing is counted before the outro";
+    EXPECT_EQ(MoneyBalance(), balance) << "nothing is counted before the outro";
     EXPECT_EQ(m->m_nWheelPrize, credited);
 
     // The count: a step every 0.15 s, the rest last, straight into the balance.
@@ -123,22 +123,22 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
     EXPECT_EQ(step, static_cast<unsigned long long>(static_cast<double>(credited) / 23.333332f));
     std::vector<unsigned long long> increments;
     std::vector<int> gaps;
-    unsigned long long last = g_nCreditsAvailable;
+    unsigned long long last = MoneyBalance();
     int frames = 0, lastTick = 0;
     while (State() == G::STATE_BONUS_ROUND_OUTRO && frames < 600) {
         Step();
         ++frames;
-        if (g_nCreditsAvailable != last) {
-            increments.push_back(g_nCreditsAvailable - last);
+        if (MoneyBalance() != last) {
+            increments.push_back(MoneyBalance() - last);
             gaps.push_back(frames - lastTick);
             lastTick = frames;
-            last = g_nCreditsAvailable;
+            last = MoneyBalance();
         }
         EXPECT_EQ(g_nGameWin, 0u);
         EXPECT_EQ(g_nLastCreditsWon, 0u) << "the win box does not see the prize";
         EXPECT_EQ(LabelText(m->m_pWinLabel), winLabel);
         if (m->m_pBonusCreditsLabel) {
-            EXPECT_EQ(LabelText(m->m_pBonusCreditsLabel), Credits(g_nCreditsAvailable, false));
+            EXPECT_EQ(LabelText(m->m_pBonusCreditsLabel), Credits(MoneyBalance(), false));
         }
     }
     ASSERT_FALSE(increments.empty());
@@ -149,8 +149,8 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
 
     const std::vector<int> after = StatesOf(PlayUntil(G::STATE_IDLE));
     EXPECT_EQ(after, (std::vector<int>{G::STATE_BONUS_ROUND_EXIT, 67, 38, 4, 8}));
-    EXPECT_EQ(g_nCreditsAvailable, balance + credited);
-    EXPECT_EQ(LabelText(m->m_pCreditsLabel), Credits(g_nCreditsAvailable, false));
+    EXPECT_EQ(MoneyBalance(), balance + credited);
+    EXPECT_EQ(LabelText(m->m_pCreditsLabel), Credits(MoneyBalance(), false));
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], credited);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_LINE_WIN], 0u);
     EXPECT_EQ(g_sScoreCardStats.nTotalWon, totalWon) << "not a win of the machine's statistics";
@@ -159,10 +159,10 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
     ExpectRoundGone(m);
     ExpectBalanced();
     // The save point after the round wrote the prize.
-    const unsigned long long counted = g_nCreditsAvailable;
+    const unsigned long long counted = MoneyBalance();
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinaryFromPath(DocPath("ud.dat").c_str()));
-    EXPECT_EQ(g_nCreditsAvailable, counted);
+    EXPECT_EQ(MoneyBalance(), counted);
 }
 
 struct DrawCase {
@@ -181,7 +181,7 @@ class BonusWheelDrawTest : public BonusWheelTest, public ::testing::WithParamInt
 TEST_P(BonusWheelDrawTest, EveryPrizeStopsAtItsFirstPositionAndIsPaidTimesTheLevelMultiplier) {
     const DrawCase& c = GetParam();
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     EnterWheel(c.draw);
     CSceneTorvaneTokensGame* m = Machine();
     EXPECT_EQ(m->m_nWheelPrize, c.coins * 100ULL);
@@ -199,7 +199,7 @@ TEST_P(BonusWheelDrawTest, EveryPrizeStopsAtItsFirstPositionAndIsPaidTimesTheLev
     PlayUntil(G::STATE_IDLE);
     ASSERT_EQ(State(), G::STATE_IDLE);
     const unsigned long long credited = c.coins * 110ULL;  // level 1: 1.1 times
-    EXPECT_EQ(g_nCreditsAvailable, balance + credited);
+    EXPECT_EQ(MoneyBalance(), balance + credited);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], credited);
     EXPECT_EQ(g_nLastCreditsWon, 0u);
     ExpectRoundGone(m);
@@ -304,7 +304,7 @@ TEST_P(BonusWheelLevelTest, TheOutroWritesThePrizeTimesTheLevelMultiplier) {
     SpinWheel();
     ASSERT_EQ(StatesOf(PlayUntil(G::STATE_BONUS_ROUND_OUTRO)).back(), G::STATE_BONUS_ROUND_OUTRO);
     CSceneTorvaneTokensGame* m = Machine();
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     const std::string newPrize = Credits(c.credited, true);
     EXPECT_EQ(LabelText(m->m_pBonusOutroPrize), newPrize);
     EXPECT_EQ(LabelText(m->m_pBonusOutroMultiplier),
@@ -313,7 +313,7 @@ TEST_P(BonusWheelLevelTest, TheOutroWritesThePrizeTimesTheLevelMultiplier) {
                                                       Credits(balance + c.credited, true));
     EXPECT_TRUE(m->m_pBonusOutro->isVisible());
     PlayUntil(G::STATE_IDLE);
-    EXPECT_EQ(g_nCreditsAvailable, balance + c.credited);
+    EXPECT_EQ(MoneyBalance(), balance + c.credited);
     ExpectBalanced();
 }
 
@@ -331,7 +331,7 @@ TEST_F(BonusWheelTest, ARoundWhoseScreenCannotBeBuiltIsSkippedAndTheLevelUpStill
     g_nNumLines = 5;
     g_bAutoBumpLines = true;  // the level-up raised the line limit
     g_nNumWandsOwned = 0;     // no booster: no help bubble 3
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     const unsigned long long experience = g_nExperience;
     char saved[sizeof g_szAppImageCommonDir];
     std::memcpy(saved, g_szAppImageCommonDir, sizeof saved);
@@ -342,7 +342,7 @@ TEST_F(BonusWheelTest, ARoundWhoseScreenCannotBeBuiltIsSkippedAndTheLevelUpStill
     std::memcpy(g_szAppImageCommonDir, saved, sizeof saved);
 
     EXPECT_EQ(states, (std::vector<int>{45, 53, 67, 38, 4, 8}));
-    EXPECT_EQ(g_nCreditsAvailable, balance);
+    EXPECT_EQ(MoneyBalance(), balance);
     EXPECT_EQ(g_nExperience, experience) << "the spin's experience is not added again";
     EXPECT_EQ(g_nNumLines, 15) << "max bet under the new limits";
     EXPECT_FALSE(g_bAutoBumpLines);
@@ -354,19 +354,19 @@ TEST_F(BonusWheelTest, ARoundWhoseScreenCannotBeBuiltIsSkippedAndTheLevelUpStill
 
 TEST_F(BonusWheelTest, LeavingByTheBackKeyDuringTheCountCreditsTheRestOfThePrize) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     EnterWheel(1751);
     SpinWheel();
     ASSERT_EQ(StatesOf(PlayUntil(G::STATE_BONUS_ROUND_OUTRO)).back(), G::STATE_BONUS_ROUND_OUTRO);
     Step(12);  // two ticks of the count
-    const unsigned long long counted = g_nCreditsAvailable - balance;
+    const unsigned long long counted = MoneyBalance() - balance;
     EXPECT_EQ(counted, 2 * Machine()->m_nCountStep);
     const unsigned long long rest = Machine()->m_nWheelPrize;
     ASSERT_GT(rest, 0u);
     EXPECT_EQ(MoneyBalanceToSave(), balance + counted + rest) << "a save in the count keeps the whole prize";
     Back();
     ASSERT_TRUE(RunUntil("CSceneMenu", -1, 10.0f));
-    EXPECT_EQ(g_nCreditsAvailable, balance + counted + rest) << "the decided prize is the player's";
+    EXPECT_EQ(MoneyBalance(), balance + counted + rest) << "the decided prize is the player's";
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], counted + rest);
     for (CMobSound* sound : CSceneGame::s_pBonusRoundSounds) EXPECT_EQ(sound, nullptr);
     ExpectBalanced();

@@ -108,7 +108,7 @@ TEST_F(BoostersTest, PopupShowsTheAbilitiesTheLevelOffersOrTheStoreWithoutBooste
 
 TEST_F(BoostersTest, DoubleWinningsForTenSpinsDoublesEveryWinAndSumsThemUp) {
     ASSERT_TRUE(OpenMachineAt(1, 3));
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     UseBooster(0);
     CSceneGame* m = Machine();
     EXPECT_EQ(g_nNumWandsOwned, 2);
@@ -130,7 +130,7 @@ TEST_F(BoostersTest, DoubleWinningsForTenSpinsDoublesEveryWinAndSumsThemUp) {
     // The first spin wins 100.00 at 15 lines, paid twice over.
     ASSERT_TRUE(Spin(kThreeLeprechauns));
     EXPECT_EQ(g_nLastCreditsWon, 20000u);
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 20000);
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 20000);
     for (int spin = 2; spin <= 9; ++spin) {
         ASSERT_TRUE(Spin(kLosing));
         EXPECT_EQ(g_nActiveWandSpinsLeft, 10 - spin);
@@ -156,7 +156,7 @@ TEST_F(BoostersTest, DoubleWinningsForTenSpinsDoublesEveryWinAndSumsThemUp) {
     EXPECT_EQ(m->m_pWindowText[2], nullptr);
     EXPECT_TRUE(g_pSoundList[7]->IsPlaying()) << "the congratulations";
     EXPECT_FALSE(Shows(m->m_pAllPaysLabel)) << "the tab slides out with the booster";
-    EXPECT_EQ(g_nCreditsAvailable, start - 10 * 3000 + 40000);
+    EXPECT_EQ(MoneyBalance(), start - 10 * 3000 + 40000);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_LINE_WIN], 40000u);
 
     // Back: the save point, then the win loop of the last spin.
@@ -207,7 +207,7 @@ TEST_F(BoostersTest, DoubleExperienceForFifteenSpinsTurnsTheBarGreenAndCountsThe
 TEST_F(BoostersTest, FreeSpinsBoosterPlaysTenSpinsAtAFixedBetWithoutDebitOrExperience) {
     // Level 10 allows 40 lines: 40 lines at 5.00, 200.00 a spin.
     ASSERT_TRUE(OpenMachineAt(10, 1));
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     const unsigned long long experience = g_nExperience;
     UseBooster(2);
     CSceneGame* m = Machine();
@@ -237,7 +237,7 @@ TEST_F(BoostersTest, FreeSpinsBoosterPlaysTenSpinsAtAFixedBetWithoutDebitOrExper
     }
     ASSERT_EQ(State(), G::STATE_WAND_SUMMARY);
     // Only line 1 pays at these stops: 50 a line at 5.00.
-    EXPECT_EQ(g_nCreditsAvailable, start + 25000) << "no bet was taken";
+    EXPECT_EQ(MoneyBalance(), start + 25000) << "no bet was taken";
     EXPECT_EQ(g_dwGameStats.nOut[MONEY_BET], 0u);
     EXPECT_EQ(g_dwGameStats.nPaidSpins, 0u);
     EXPECT_EQ(g_nExperience, experience) << "no experience either";

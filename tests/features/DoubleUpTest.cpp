@@ -99,17 +99,17 @@ protected:
     // A guess button pressed; frames until the game waits for the next guess or pauses to close.
     // The balance must not move meanwhile: it is settled once, when the game closes.
     void Guess(DesignPoint button) {
-        const unsigned long long balance = g_nCreditsAvailable;
+        const unsigned long long balance = MoneyBalance();
         Tap(button);
         const std::vector<Visit> visits = PlayUntilOneOf({G::STATE_DOUBLE_UP_WAIT, G::STATE_DOUBLE_UP_EXIT});
         for (const Visit& v : visits) EXPECT_EQ(v.credits, balance) << "in state " << v.state;
     }
     std::vector<Visit> PlayUntilOneOf(const std::vector<int>& states, float seconds = 5.0f) {
-        std::vector<Visit> visits{{State(), g_nCreditsAvailable}};
+        std::vector<Visit> visits{{State(), MoneyBalance()}};
         const float dt = m_driver->settings().frameTime;
         for (float t = 0.0f; t <= seconds; t += dt) {
             Step();
-            visits.push_back({State(), g_nCreditsAvailable});
+            visits.push_back({State(), MoneyBalance()});
             if (std::find(states.begin(), states.end(), State()) != states.end()) break;
         }
         return visits;
@@ -129,7 +129,7 @@ protected:
 TEST_F(DoubleUpTest, RedOnAHeartThenSpadeOnASpadeThenCollectPaysEightTimesTheWin) {
     ASSERT_TRUE(OpenMachine());
     WinAThousand();
-    const unsigned long long balance = g_nCreditsAvailable;  // the win is in it already
+    const unsigned long long balance = MoneyBalance();  // the win is in it already
     fs::remove(DocPath("ud.dat"));
     OpenDoubleUp({DOUBLE_UP_CARD_HEARTS, DOUBLE_UP_CARD_SPADES, kAny, kAny});
     CSceneTorvaneTokensGame* m = Machine();
@@ -156,7 +156,7 @@ TEST_F(DoubleUpTest, RedOnAHeartThenSpadeOnASpadeThenCollectPaysEightTimesTheWin
 
     Tap(kCollect);
     PlayUntil(G::STATE_IDLE, 2.0f);
-    EXPECT_EQ(g_nCreditsAvailable, balance + 7000);
+    EXPECT_EQ(MoneyBalance(), balance + 7000);
     EXPECT_EQ(g_nLastCreditsWon, 8000u);
     EXPECT_EQ(LabelText(m->m_pWinLabel), "80.00");
     EXPECT_EQ(Status(), "TOTAL WON 80.00");
@@ -172,7 +172,7 @@ TEST_F(DoubleUpTest, RedOnAHeartThenSpadeOnASpadeThenCollectPaysEightTimesTheWin
 TEST_F(DoubleUpTest, AWrongFirstGuessFlickersForThreeSecondsThenTakesTheWinBack) {
     ASSERT_TRUE(OpenMachine());
     WinAThousand();
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     OpenDoubleUp({DOUBLE_UP_CARD_SPADES, kAny, kAny, kAny});
     CSceneTorvaneTokensGame* m = Machine();
     Guess(kRed);
@@ -192,7 +192,7 @@ TEST_F(DoubleUpTest, AWrongFirstGuessFlickersForThreeSecondsThenTakesTheWinBack)
         ++frames;
         if (State() != G::STATE_DOUBLE_UP_EXIT) break;
         opacities.push_back(m->m_pDoubleUpOfferLabel->getOpacity());
-        EXPECT_EQ(g_nCreditsAvailable, balance);
+        EXPECT_EQ(MoneyBalance(), balance);
     }
     EXPECT_NEAR(frames, 90, 2) << "3 s of 1/30 s frames";
     ASSERT_FALSE(opacities.empty());
@@ -206,7 +206,7 @@ TEST_F(DoubleUpTest, AWrongFirstGuessFlickersForThreeSecondsThenTakesTheWinBack)
 
     PlayUntil(G::STATE_IDLE, 1.0f);
     EXPECT_EQ(State(), G::STATE_IDLE);
-    EXPECT_EQ(g_nCreditsAvailable, balance - 1000);
+    EXPECT_EQ(MoneyBalance(), balance - 1000);
     EXPECT_EQ(g_nLastCreditsWon, 0u);
     EXPECT_EQ(LabelText(m->m_pWinLabel), "0.00");
     EXPECT_EQ(Status(), "GOOD LUCK!");
@@ -221,13 +221,13 @@ TEST_F(DoubleUpTest, CollectingBeforeAGuessFromIdleClosesAtTheNextFrameAndKeepsT
     Tap(kBet);  // the win loop goes back to idle; the button still offers the same win
     PlayUntil(G::STATE_IDLE, 1.0f);
     ASSERT_TRUE(Machine()->m_pDoubleUpButton->isEnabled());
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     OpenDoubleUp({kAny, kAny, kAny, kAny});
     EXPECT_EQ(Machine()->m_nDoubleUpStake, 1000u);
 
     Tap(kCollect);
     EXPECT_EQ(State(), G::STATE_IDLE_ENTER) << "no pause after a collect";
-    EXPECT_EQ(g_nCreditsAvailable, balance);
+    EXPECT_EQ(MoneyBalance(), balance);
     EXPECT_EQ(g_nLastCreditsWon, 1000u);
     EXPECT_EQ(DoubleUpEvents(), std::vector<std::string>{"Won=x1"});
     EXPECT_EQ(g_dwGameStats.nCredits[MONEY_DOUBLE_UP], 0u);
@@ -242,7 +242,7 @@ TEST_F(DoubleUpTest, FourRightGuessesEndWithMaxPicksAndTheCardsInARow) {
     // The same ace twice; black is right for spades and clubs.
     ASSERT_TRUE(OpenMachine());
     WinAThousand();
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     OpenDoubleUp(
         {DOUBLE_UP_CARD_SPADES, DOUBLE_UP_CARD_SPADES, DOUBLE_UP_CARD_CLUBS, DOUBLE_UP_CARD_DIAMONDS});
     CSceneTorvaneTokensGame* m = Machine();
@@ -262,7 +262,7 @@ TEST_F(DoubleUpTest, FourRightGuessesEndWithMaxPicksAndTheCardsInARow) {
     int paused = 0;
     for (const Visit& v : visits) paused += v.state == G::STATE_DOUBLE_UP_EXIT;
     EXPECT_EQ(paused, 1) << "one visit of the exit state";
-    EXPECT_EQ(g_nCreditsAvailable, balance + 63000);
+    EXPECT_EQ(MoneyBalance(), balance + 63000);
     EXPECT_EQ(g_nLastCreditsWon, 64000u);
     EXPECT_EQ(DoubleUpEvents(), std::vector<std::string>{"Won=x64"});
     ExpectBalanced();
@@ -312,19 +312,19 @@ TEST_F(DoubleUpTest, NoGameIsOfferedAfterAFreeSpinEvenWhenItWon) {
 TEST_F(DoubleUpTest, LeavingByTheBackKeyDuringTheGameKeepsTheWinAsSavedAtItsStart) {
     ASSERT_TRUE(OpenMachine());
     WinAThousand();
-    const unsigned long long balance = g_nCreditsAvailable;
+    const unsigned long long balance = MoneyBalance();
     OpenDoubleUp({DOUBLE_UP_CARD_SPADES, kAny, kAny, kAny});
     Guess(kRed);  // wrong: the stake is lost, but only the end of the game would settle it
     ASSERT_EQ(State(), G::STATE_DOUBLE_UP_EXIT);
     Back();
     ASSERT_TRUE(RunUntil("CSceneMenu", -1, 10.0f));
-    EXPECT_EQ(g_nCreditsAvailable, balance);
+    EXPECT_EQ(MoneyBalance(), balance);
     for (CMobSound* sound : CSceneGame::s_pDoubleUpSounds)
         EXPECT_EQ(sound, nullptr) << "the loop stops with the scene";
     ExpectBalanced();
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinaryFromPath(DocPath("ud.dat").c_str()));
-    EXPECT_EQ(g_nCreditsAvailable, balance);
+    EXPECT_EQ(MoneyBalance(), balance);
 }
 
 }  // namespace

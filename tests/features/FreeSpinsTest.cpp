@@ -28,7 +28,7 @@ protected:
     // Into the machine, a spin with three scatters, its scatter win counted, up to the intro.
     void TriggerRun() {
         ASSERT_TRUE(OpenMachine());
-        m_start = g_nCreditsAvailable;
+        m_start = MoneyBalance();
         ChooseStops(kThreeScatters);
         Press(kSpin);
         PlayUntil(G::STATE_SCATTER);
@@ -69,7 +69,7 @@ int AnimatedPositions() {
 
 TEST_F(FreeSpinsTest, RunFromThreeScattersToItsSummary) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     CSceneTorvaneTokensGame* m = Machine();
 
     // The scatter win: its message, the three scatters animated without win boxes, for 3 s.
@@ -89,7 +89,7 @@ TEST_F(FreeSpinsTest, RunFromThreeScattersToItsSummary) {
     // Counted before the intro; the intro shows the award and the multiplier for 3.2 s.
     const std::vector<int> toIntro = StatesOf(PlayUntil(G::STATE_FREE_PLAY_IDLE, 20.0f));
     EXPECT_EQ(toIntro, (std::vector<int>{17, 37, 38, 4, 9, 10}));
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 6000);
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 6000);
     ASSERT_NE(m->m_pOverlay, nullptr);
     ASSERT_NE(m->m_pWindow, nullptr);
     EXPECT_EQ(m->m_pOverlay->getOpacity(), 160);
@@ -107,7 +107,7 @@ TEST_F(FreeSpinsTest, RunFromThreeScattersToItsSummary) {
     EXPECT_EQ(m->m_nFreeSpinsTriggered, 0);
 
     // Free spin 1 wins three leprechauns on line 1, three times 50 a line; the tab slides in.
-    const unsigned long long beforeRun = g_nCreditsAvailable;
+    const unsigned long long beforeRun = MoneyBalance();
     ChooseStops(kThreeLeprechauns);
     PlayUntil(G::STATE_PAY);
     EXPECT_EQ(g_nRespinMultiplier, 3);
@@ -118,7 +118,7 @@ TEST_F(FreeSpinsTest, RunFromThreeScattersToItsSummary) {
     Shot("free_spins_run");
     Press(kReels);
     PlayUntil(G::STATE_ADD_EXPERIENCE);
-    EXPECT_EQ(g_nCreditsAvailable, beforeRun + 30000) << "no bet; the win counted in";
+    EXPECT_EQ(MoneyBalance(), beforeRun + 30000) << "no bet; the win counted in";
 
     // Free spin 2 retriggers: 7 more, no second intro, its scatter pay tripled.
     ChooseStops(kThreeScatters);
@@ -172,14 +172,14 @@ TEST_F(FreeSpinsTest, RunFromThreeScattersToItsSummary) {
 
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_FREE_SPINS], 48000u);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_SCATTER_WIN], 6000u);
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 6000 + 48000);
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 6000 + 48000);
     EXPECT_EQ(g_dwGameStats.nFreeSpins, 17u);
     ExpectBalanced();
 }
 
 TEST_F(FreeSpinsTest, RetriggersAddSevenUpToFiftyNinePending) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     struct Case {
         int pending;  // free spins still to come while the retriggering spin plays
         int added;
@@ -204,7 +204,7 @@ TEST_F(FreeSpinsTest, RetriggersAddSevenUpToFiftyNinePending) {
         EXPECT_EQ(std::count(states.begin(), states.end(), G::STATE_FREE_PLAY_IDLE_ENTER), 0);
         won += 3 * 6000;
     }
-    EXPECT_EQ(g_nCreditsAvailable, start + won);
+    EXPECT_EQ(MoneyBalance(), start + won);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_FREE_SPINS], won);
     ExpectBalanced();
 }
@@ -227,7 +227,7 @@ TEST_F(FreeSpinsTest, RunThatWinsNothingEndsWithoutSummaryAndTheTabSlidesOut) {
     EXPECT_FALSE(m->m_pAllPaysLabel->isVisible());
     EXPECT_FALSE(m->m_pFreeSpinsImage->isVisible());
     EXPECT_FALSE(m->m_bLastFreeSpin);
-    EXPECT_EQ(g_nCreditsAvailable, m_start - 3000 + 6000);
+    EXPECT_EQ(MoneyBalance(), m_start - 3000 + 6000);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_FREE_SPINS], 0u);
     ExpectBalanced();
 }
@@ -243,7 +243,7 @@ TEST_F(FreeSpinsTest, WinningsBoosterDuringFreeSpinsShowsSixAndTheTabStaysUntilO
     EXPECT_EQ(LabelText(m->m_pAllPaysLabel), "ALL PAYS 2X");
     EXPECT_TRUE(m->m_pAllPaysLabel->isVisible());
 
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kThreeScatters);
     Press(kSpin);
     PlayUntil(G::STATE_COUNT_WIN);
@@ -274,7 +274,7 @@ TEST_F(FreeSpinsTest, WinningsBoosterDuringFreeSpinsShowsSixAndTheTabStaysUntilO
     m->UpdateAllPays();
     Wait(0.7f);
     EXPECT_FALSE(m->m_pMultiplierTab->isVisible());
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 12000 + 60000);
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 12000 + 60000);
     ExpectBalanced();
 }
 

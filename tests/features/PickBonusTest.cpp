@@ -51,7 +51,7 @@ protected:
     // Into the machine and a spin with three bonus symbols on line 1, up to the bonus state.
     void SpinThreeBonusSymbols() {
         ASSERT_TRUE(OpenMachine());
-        m_start = g_nCreditsAvailable;
+        m_start = MoneyBalance();
         ChooseStops(kThreeBonus);
         Press(kSpin);
         PlayUntil(G::STATE_BONUS_ENTER);
@@ -195,7 +195,7 @@ TEST_F(PickBonusTest, OneRoundOfSevenTapsEndsOnTheCollectSignAndShowsTheDecoys) 
     EXPECT_TRUE(Machine()->m_bFromBonus);
     EXPECT_EQ(CountedAndPending(), 100u * 200u) << "the prize times the credits per line";
     PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
-    EXPECT_EQ(g_nCreditsAvailable, m_start - 3000 + 20000);
+    EXPECT_EQ(MoneyBalance(), m_start - 3000 + 20000);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_PICK_BONUS], 20000u);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_FREE_SPINS], 0u);
     ExpectBalanced();
@@ -268,7 +268,7 @@ TEST_F(PickBonusTest, SecondRoundFollowsTheTwelfthTapInTheRainbowPotAndAllowsOne
     ASSERT_TRUE(RunUntil("CSceneTorvaneTokensGame", -1, 2.0f));
     EXPECT_EQ(CountedAndPending(), total * 200u);
     PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
-    EXPECT_EQ(g_nCreditsAvailable, m_start - 3000 + total * 200u);
+    EXPECT_EQ(MoneyBalance(), m_start - 3000 + total * 200u);
     ExpectBalanced();
 }
 
@@ -289,7 +289,7 @@ TEST_P(PickBonusOrderTest, TotalIsTheSumOfTheDrawWhateverIsTapped) {
     EXPECT_EQ(total, static_cast<unsigned long long>(std::accumulate(drawn.begin(), drawn.begin() + 8, 0)));
     EXPECT_EQ(CountedAndPending(), total * 200u);
     PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
-    EXPECT_EQ(g_nCreditsAvailable, m_start - 3000 + total * 200u);
+    EXPECT_EQ(MoneyBalance(), m_start - 3000 + total * 200u);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_PICK_BONUS], total * 200u);
     ExpectBalanced();
 }
@@ -345,7 +345,7 @@ TEST_F(PickBonusTest, OutroWritesTheAwardAndItsFormulaAtOneCreditALine) {
     ASSERT_TRUE(OpenMachine());
     Tap(kBet);  // bet index 1 wraps to 0: 1.00 a line
     ASSERT_EQ(g_nCreditsPerLine, 100u);
-    m_start = g_nCreditsAvailable;
+    m_start = MoneyBalance();
     ChooseStops(kThreeBonus);
     Press(kSpin);
     PlayUntil(G::STATE_BONUS_ENTER);
@@ -372,7 +372,7 @@ TEST_F(PickBonusTest, OutroWritesTheAwardAndItsFormulaAtOneCreditALine) {
     EXPECT_EQ(MoneyHeldAward(MONEY_PICK_BONUS), 0u) << "the machine took the award as its win";
     EXPECT_EQ(MoneyBalanceToSave(), m_start - 1500 + 15000);
     PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
-    EXPECT_EQ(g_nCreditsAvailable, m_start - 1500 + 15000);
+    EXPECT_EQ(MoneyBalance(), m_start - 1500 + 15000);
     ExpectBalanced();
 }
 

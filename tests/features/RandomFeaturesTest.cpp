@@ -163,7 +163,7 @@ TEST_F(RandomFeaturesTest, BetsOf30000GatheredSwapTwoSymbolsOfTwentyFivePoints) 
     g_nNoWinCount = 7;
     CSceneGame* m = Machine();
     m->m_nFeatureValue = 30000 - g_nCreditsBet;
-    const unsigned long long balance = g_nCreditsAvailable - g_nCreditsBet;
+    const unsigned long long balance = MoneyBalance() - g_nCreditsBet;
     const unsigned long long experience = g_nExperience;
 
     LosingSpin({Any(5), Between(1500, 0, 999), Between(15, 4, 4)}, G::STATE_SYMBOL_SWAP_IN);
@@ -234,7 +234,7 @@ TEST_F(RandomFeaturesTest, BetsOf30000GatheredSwapTwoSymbolsOfTwentyFivePoints) 
     EXPECT_EQ(m->m_fWinAnimTime, 3.0f);
     EXPECT_EQ(m->m_nFeatureValue, 0u) << "gathering starts again";
     EXPECT_EQ(g_nExperience, experience + 5000 + g_nCreditsBet);
-    EXPECT_EQ(g_nCreditsAvailable, balance) << "experience only";
+    EXPECT_EQ(MoneyBalance(), balance) << "experience only";
     EXPECT_TRUE(StripsAreTheReelSets());
     ExpectBalanced();
 }
@@ -274,7 +274,7 @@ TEST_P(BigWinPiecesTest, PiecesGatherByBetIndexAndTwentyPayTheJackpot) {
     // Bets of 1,234,500 credits since the last jackpot once this spin's bet is placed.
     g_nBigWins[g_nDenomIndex] = 1234500 - g_nCreditsBet;
     CSceneGame* m = Machine();
-    const unsigned long long balance = g_nCreditsAvailable - g_nCreditsBet;
+    const unsigned long long balance = MoneyBalance() - g_nCreditsBet;
     const unsigned long long jackpotsBefore = g_dwGameStats.nIn[MONEY_JACKPOT];
 
     LosingSpin({Any(5), Between(1500, 1300, 1499), Between(101, c.draw, c.draw), Any(15)},
@@ -320,7 +320,7 @@ TEST_P(BigWinPiecesTest, PiecesGatherByBetIndexAndTwentyPayTheJackpot) {
     const std::vector<int> states =
         StatesOf(PlayUntil(c.jackpot ? G::STATE_CYCLE_WINS : G::STATE_IDLE, 30.0f));
     EXPECT_TRUE(Visited(states, G::STATE_SYMBOL_SWAP_OUT));
-    EXPECT_EQ(g_nCreditsAvailable, balance + (c.jackpot ? 12345u : 0u));
+    EXPECT_EQ(MoneyBalance(), balance + (c.jackpot ? 12345u : 0u));
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_JACKPOT] - jackpotsBefore, c.jackpot ? 12345u : 0u);
     EXPECT_EQ(Pieces(), c.after);
     EXPECT_EQ(LabelText(m->m_pProgressiveCount), std::to_string(c.after) + " / 20");

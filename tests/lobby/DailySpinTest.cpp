@@ -142,7 +142,7 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     ASSERT_TRUE(OpenWheel(0));
     CSceneDailySpin* wheel = Wheel();
     ASSERT_NE(wheel, nullptr);
-    const unsigned long long before = g_nCreditsAvailable;
+    const unsigned long long before = MoneyBalance();
     const unsigned long long inBefore = g_dwGameStats.nIn[MONEY_DAILY_WHEEL];
     // A previous spin's final position is not where the next one starts.
     SeedForIndex(c.index);
@@ -190,12 +190,12 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     // Every 0.15 s one step moves into the balance; the last moves the rest.
     std::vector<unsigned long long> increments;
     Back();  // closed during the count-up as well
-    unsigned long long shown = g_nCreditsAvailable;
+    unsigned long long shown = MoneyBalance();
     while (State() == CSceneDailySpin::STATE_COLLECT) {
         Step();
-        if (g_nCreditsAvailable != shown) {
-            increments.push_back(g_nCreditsAvailable - shown);
-            shown = g_nCreditsAvailable;
+        if (MoneyBalance() != shown) {
+            increments.push_back(MoneyBalance() - shown);
+            shown = MoneyBalance();
         }
         ASSERT_EQ(MoneyBalanceToSave(), before + c.prize) << "a save in the count keeps the whole prize";
     }
@@ -204,7 +204,7 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     for (size_t i = 0; i + 1 < increments.size(); ++i)
         EXPECT_EQ(increments[i], static_cast<unsigned long long>(c.step));
     EXPECT_EQ(increments.back(), c.prize - static_cast<unsigned long long>(c.step) * (increments.size() - 1));
-    EXPECT_EQ(g_nCreditsAvailable, before + c.prize);
+    EXPECT_EQ(MoneyBalance(), before + c.prize);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_DAILY_WHEEL], inBefore + c.prize);
     EXPECT_TRUE(MoneyIsBalanced());
 
@@ -214,7 +214,7 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     EXPECT_TRUE(wheel->IsBackButtonEnabled());
     EXPECT_TRUE(wheel->IsExitButtonEnabled());
     char credits[32];
-    EXPECT_EQ(wheel->GetCreditsText(), FormatCreditsString(g_nCreditsAvailable, credits, false, true));
+    EXPECT_EQ(wheel->GetCreditsText(), FormatCreditsString(MoneyBalance(), credits, false, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prizes, DailySpinPrizeTest,
@@ -228,16 +228,16 @@ TEST_F(DailySpinTest, TheCountedPrizeAndTheSpentSpinAreSavedAtOnce) {
     SeedForIndex(0);
     Tap(kSpinButton);
     ASSERT_TRUE(RunUntil("CSceneDailySpin", CSceneDailySpin::STATE_IDLE, 60.0f));
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     const unsigned long long stamp = g_dwLastDailySpinTime;
     ASSERT_EQ(credits, 100000ULL + 90000ULL);
 
     // What a restart would read back, with the program killed right now.
-    g_nCreditsAvailable = 0;
+    MoneyRestoreBalance(0);
     g_dwLastDailySpinTime = 0;
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, credits);
+    EXPECT_EQ(MoneyBalance(), credits);
     EXPECT_EQ(g_dwLastDailySpinTime, stamp);
 }
 

@@ -3,6 +3,7 @@
 // nag schedule; every credit through the money meters.
 #include <gtest/gtest.h>
 
+#include "data/state/Money.h"
 #include "data/state/Progression.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/sprites/MobSprite.h"
@@ -66,7 +67,7 @@ TEST_F(MenuBonusesTest, StreakOverConsecutiveDaysASkippedDayAndDaySix) {
     EXPECT_EQ(g_dwLastConsecutiveDay, firstDay);
     EXPECT_EQ(g_nNumConsecutiveDays, 0);
     EXPECT_EQ(VisibleWedges(), 0);
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
 
     struct Case {
         int days;         // days passed since the last visit
@@ -103,7 +104,7 @@ TEST_F(MenuBonusesTest, StreakOverConsecutiveDaysASkippedDayAndDaySix) {
         EXPECT_EQ(CollectReward(), 50);
         streakCredits += c.bonus;
     }
-    EXPECT_EQ(g_nCreditsAvailable, start + streakCredits);
+    EXPECT_EQ(MoneyBalance(), start + streakCredits);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_STREAK], streakCredits);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_REWARD], 0u);
     EXPECT_TRUE(MoneyIsBalanced());
@@ -132,9 +133,9 @@ TEST_F(MenuBonusesTest, RewardTransferSteps) {
         EXPECT_EQ(Text(Menu()->GetRewardTitleLabel()), "LOYALTY BONUS");
         EXPECT_EQ(Text(Menu()->GetRewardAmountLabel()), c.amount);
         EXPECT_EQ(Menu()->GetTransferStep(), c.step);
-        const unsigned long long before = g_nCreditsAvailable;
+        const unsigned long long before = MoneyBalance();
         EXPECT_EQ(CollectReward(), c.steps);
-        EXPECT_EQ(g_nCreditsAvailable, before + c.pending);
+        EXPECT_EQ(MoneyBalance(), before + c.pending);
         rewards += c.pending;
     }
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_REWARD], rewards);
@@ -147,9 +148,9 @@ TEST_F(MenuBonusesTest, OfferWallCoinsBecomeTheRewardWhenNothingElseIsPending) {
     EXPECT_EQ(Text(Menu()->GetRewardTitleLabel()), "OFFER WALL BONUS");
     EXPECT_EQ(Text(Menu()->GetRewardAmountLabel()), "$25.00");
     EXPECT_EQ(MobLib::g_nOfferwallRewardEarned, 0);
-    const unsigned long long before = g_nCreditsAvailable;
+    const unsigned long long before = MoneyBalance();
     CollectReward();
-    EXPECT_EQ(g_nCreditsAvailable, before + 2500);
+    EXPECT_EQ(MoneyBalance(), before + 2500);
 }
 
 TEST_F(MenuBonusesTest, CoinBonusAtNothingOneHourAndTwoHours) {
@@ -158,11 +159,11 @@ TEST_F(MenuBonusesTest, CoinBonusAtNothingOneHourAndTwoHours) {
     ASSERT_TRUE(PlayUntil([] { return g_nBonusCredits == 100000; }, 1.5f));
     EXPECT_EQ(Text(Menu()->GetBonusCreditsLabel()), "1000.00");
     ASSERT_TRUE(Menu()->GetCoinBonusButton()->isEnabled());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     const std::string savedBefore = ReadStateFile();
 
     TapAndStep(kCoinBonusButton);
-    EXPECT_EQ(g_nCreditsAvailable, start + 100000);
+    EXPECT_EQ(MoneyBalance(), start + 100000);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_COIN_BONUS], 100000u);
     EXPECT_NEAR(static_cast<double>(g_dwBonusCreditTime), static_cast<double>(GetTimeInSeconds()), 1.0);
     EXPECT_NE(ReadStateFile(), savedBefore) << "a bonus above 100.00 is saved at once";

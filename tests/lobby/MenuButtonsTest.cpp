@@ -5,6 +5,7 @@
 #include "app/flow/ChangeBlack.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/Transitions.h"
+#include "data/state/Money.h"
 #include "data/store/StoreCatalog.h"
 #include "moblib/ads/MobGameAdInfo.h"
 #include "moblib/services/MobLastError.h"
@@ -227,7 +228,7 @@ TEST_F(MenuButtonsTest, SelfPromotionButtonOpensTheSiblingGamesRedirect) {
 TEST_F(MenuButtonsTest, BackKeySavesAndEndsTheProgram) {
     ASSERT_TRUE(PlayToIdle());
     Menu()->CoinBonusCallback(nullptr);  // a change the save must carry
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     std::remove(DocPath("ud.dat").c_str());
     Back();
     EXPECT_TRUE(eng::Director::instance().isEndRequested());
@@ -240,10 +241,10 @@ TEST_F(MenuButtonsTest, BackKeySavesAndEndsTheProgram) {
 
 TEST_F(MenuButtonsTest, CoinBonusWithoutNetworkShowsTheNetworkPopup) {
     ASSERT_TRUE(PlayToIdle());
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     SetReachable(false);
     TapAndStep(kCoinBonusButton);
-    EXPECT_EQ(g_nCreditsAvailable, credits);
+    EXPECT_EQ(MoneyBalance(), credits);
     EXPECT_TRUE(PlayToMenu(M::STATE_SHOW_NETWORK_POPUP, 1.0f));
 }
 

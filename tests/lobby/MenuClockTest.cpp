@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/flow/SceneFactory.h"
+#include "data/state/Money.h"
 #include "data/state/Progression.h"
 #include "lobby/DailySpin.h"
 #include "moblib/ui/MobButton.h"
@@ -50,7 +51,7 @@ TEST_F(MenuClockTest, WithoutTheServersTimeNoDayOrTimeBonusPaysAndTheLobbySaysSo
     g_dwLastDailySpinTime = 0;
     ASSERT_TRUE(PlayToIdle());
     Play(2.0f);
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     EXPECT_FALSE(g_bServerTimeValid);
     EXPECT_TRUE(IsShowing("CSceneMenu", M::STATE_IDLE)) << "no reward popup";
     EXPECT_EQ(g_nLoyaltyCoinBonus, 0u);
@@ -67,7 +68,7 @@ TEST_F(MenuClockTest, WithoutTheServersTimeNoDayOrTimeBonusPaysAndTheLobbySaysSo
     TapAndStep(kDailyBonusButton);
     Play(1.0f);
     EXPECT_TRUE(IsShowing("CSceneMenu", M::STATE_IDLE));
-    EXPECT_EQ(g_nCreditsAvailable, credits);
+    EXPECT_EQ(MoneyBalance(), credits);
 
     // The service answers (its day is the device's): the lobby asks again by itself, and the day
     // counts from the answer.

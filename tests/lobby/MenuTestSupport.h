@@ -192,7 +192,7 @@ protected:
 
     // Sets the balance outside the lobby's rules (a test's start) and starts the meters from it.
     void SetBalance(unsigned long long credits) {
-        g_nCreditsAvailable = credits;
+        MoneyRestoreBalance(credits);
         MoneyResetMeters();
     }
 

@@ -28,7 +28,7 @@ protected:
     static void Reset() {
         g_eSaleType = 0;
         g_bTimedSale = false;
-        g_nCreditsAvailable = 100000;
+        MoneyRestoreBalance(100000);
         g_nNumWandsOwned = 0;
         g_bMadePurchase = false;
         g_dwLastPurchaseDayCount = 15;
@@ -108,11 +108,11 @@ TEST_F(StoreCatalogTest, CreditingAConsumedPurchase) {
     StoreQueueConsumedPurchase(g_pProducts[2].pszProductId);
     StoreQueueConsumedPurchase(g_pProducts[11].pszProductId);
     StoreQueueConsumedPurchase("not.in.the.catalogue");  // not even queued
-    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(MoneyBalance(), 100000u);
     EXPECT_EQ(StoreQueuedPurchaseCount(), 2);
     EXPECT_EQ(StoreApplyQueuedPurchases(), 2);
     EXPECT_EQ(StoreQueuedPurchaseCount(), 0);
-    EXPECT_EQ(g_nCreditsAvailable, 100000u + 14000000u);
+    EXPECT_EQ(MoneyBalance(), 100000u + 14000000u);
     EXPECT_EQ(g_nNumWandsOwned, 2 + 10);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_PURCHASE], 14000000u);
     EXPECT_EQ(g_dwGameStats.nCredits[MONEY_PURCHASE], 1u);  // the booster product added no credits
@@ -131,7 +131,7 @@ TEST_F(StoreCatalogTest, CreditingAConsumedPurchase) {
     Reset();
     EXPECT_FALSE(StoreCreditConsumedPurchase("not.in.the.catalogue"));
     EXPECT_FALSE(StoreCreditConsumedPurchase(nullptr));
-    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(MoneyBalance(), 100000u);
     EXPECT_FALSE(g_bMadePurchase);
     EXPECT_EQ(g_dwLastPurchaseDayCount, 15u);
 }
@@ -179,13 +179,13 @@ TEST_F(StoreCatalogTest, TheLedgerCreditsAConsumedPurchaseOnceWhereverTheProgram
             LogPurchase(coins);
             balance += packCredits;
         }
-        g_nCreditsAvailable = balance;
+        MoneyRestoreBalance(balance);
         StoreOpenPurchaseLedger(ledger.c_str());
         const int expected = savedCredit ? 0 : 1;
         EXPECT_EQ(StoreQueuedPurchaseCount(), expected);
         EXPECT_EQ(StoreApplyQueuedPurchases(), expected);
         StorePlayerStateSaved();
-        EXPECT_EQ(g_nCreditsAvailable, 100000u + packCredits);
+        EXPECT_EQ(MoneyBalance(), 100000u + packCredits);
         EXPECT_EQ(PurchaseLogCount(coins), 2);
         EXPECT_FALSE(std::filesystem::exists(ledger));
         StoreClearQueuedPurchases();

@@ -121,7 +121,7 @@ TEST_P(StorePurchaseTest, CreditsWhatTheProductGivesOnceConsumed) {
                            CSceneStore::STATE_SPECIAL_SALE_COINS_MENU};
     ASSERT_TRUE(OpenStore(section[c.section]));
     EXPECT_EQ(g_eStoreSectionStart, 0);
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     const int boosters = g_nNumWandsOwned;
     const char* id = g_pProducts[c.product].pszProductId;
 
@@ -133,7 +133,7 @@ TEST_P(StorePurchaseTest, CreditsWhatTheProductGivesOnceConsumed) {
     EXPECT_EQ(State(), CSceneStore::STATE_DISPLAY_MESSAGE_WAIT);
     EXPECT_EQ(Store()->GetMessageTitle(), "THANK YOU");
     EXPECT_EQ(Store()->GetMessageText(), "Product purchased.");
-    EXPECT_EQ(g_nCreditsAvailable, credits + c.credits);
+    EXPECT_EQ(MoneyBalance(), credits + c.credits);
     EXPECT_EQ(g_nNumWandsOwned, boosters + c.boosters);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_PURCHASE], c.credits);
     EXPECT_TRUE(MoneyIsBalanced());
@@ -146,12 +146,12 @@ TEST_P(StorePurchaseTest, CreditsWhatTheProductGivesOnceConsumed) {
     EXPECT_EQ(EventParams(m_host, "VerifiedPurchase"), std::vector<std::string>{shortName + "=US"});
 
     // The paid-for balance is on disk already, before the store is left.
-    const unsigned long long after = g_nCreditsAvailable;
+    const unsigned long long after = MoneyBalance();
     const int boostersAfter = g_nNumWandsOwned;
-    g_nCreditsAvailable = 0;
+    MoneyRestoreBalance(0);
     g_nNumWandsOwned = 0;
     ASSERT_TRUE(CSettings().LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, after);
+    EXPECT_EQ(MoneyBalance(), after);
     EXPECT_EQ(g_nNumWandsOwned, boostersAfter);
 
     Tap(kMessageOkay);
@@ -210,11 +210,11 @@ TEST_P(StoreSaleTest, SaleRulesChangeTheCoinOffers) {
         Tap(CoinItem(item));
     }
     EXPECT_EQ(Store()->GetDescriptionText(item), c.description);
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     const int boosters = g_nNumWandsOwned;
     Tap(kBuy);
     ASSERT_TRUE(SettlePurchase());
-    EXPECT_EQ(g_nCreditsAvailable - credits, c.credits);
+    EXPECT_EQ(MoneyBalance() - credits, c.credits);
     EXPECT_EQ(g_nNumWandsOwned - boosters, c.boosters);
 }
 
@@ -253,7 +253,7 @@ TEST_P(StoreResultTest, PurchaseResultLeadsToItsMessage) {
     g_eStoreSectionStart = STORE_SECTION_COINS;
     ASSERT_TRUE(OpenStore(CSceneStore::STATE_COINS_MENU));
     Billing().SetPurchaseStatus(c.status);
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     Tap(CoinItem(2));
     Tap(kBuy);
     ASSERT_TRUE(SettlePurchase());
@@ -263,7 +263,7 @@ TEST_P(StoreResultTest, PurchaseResultLeadsToItsMessage) {
         EXPECT_EQ(Store()->GetMessageTitle(), c.title);
         EXPECT_EQ(Store()->GetMessageText(), c.text);
     }
-    EXPECT_EQ(g_nCreditsAvailable, c.credited ? credits + 14000000ULL : credits);
+    EXPECT_EQ(MoneyBalance(), c.credited ? credits + 14000000ULL : credits);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_PURCHASE], c.credited ? 14000000ULL : 0ULL);
     EXPECT_EQ(g_bMadePurchase, c.credited);
     EXPECT_EQ(CMobStore::m_nTransactionStatus, CMobStore::TRANSACTION_NONE);
@@ -348,7 +348,7 @@ TEST_F(StoreTest, TakingTheLastChanceOfferBuysTheFirstSpecialSaleItem) {
     ASSERT_TRUE(WaitForState(CSceneStore::STATE_COINS_MENU));
     Tap(kSectionBack);
     ASSERT_TRUE(WaitForState(CSceneStore::STATE_LAST_CHANCE));
-    const unsigned long long credits = g_nCreditsAvailable;
+    const unsigned long long credits = MoneyBalance();
     Tap(kLastChanceBuy);
     EXPECT_EQ(State(), CSceneStore::STATE_BUY_PRODUCT_ENTER);
     EXPECT_TRUE(Store()->IsMainMenuShown());
@@ -356,7 +356,7 @@ TEST_F(StoreTest, TakingTheLastChanceOfferBuysTheFirstSpecialSaleItem) {
     EXPECT_FALSE(CSceneStore::IsLastChanceAllowed());
     ASSERT_TRUE(SettlePurchase());
     EXPECT_EQ(Store()->GetMessageTitle(), "THANK YOU");
-    EXPECT_EQ(g_nCreditsAvailable, credits + 42000000ULL);
+    EXPECT_EQ(MoneyBalance(), credits + 42000000ULL);
     EXPECT_EQ(g_nNumWandsOwned, 6);
     EXPECT_EQ(PurchaseCount(g_pProducts[7].pszProductId), 1);
     EXPECT_EQ(EventParams(m_host, "Purchase"), (std::vector<std::string>{"Item=Last_Chance", "spsale1=US"}));
@@ -376,16 +376,16 @@ TEST_F(StoreTest, OpenedFromTheMachineItReturnsThereThroughTheBlackChange) {
     ASSERT_TRUE(OpenStore());
     g_bGameOpenStore = true;
     g_eChangeBlackType = 5;
-    g_nCreditsAvailable += 100;  // unsaved until the store is left
-    const unsigned long long credits = g_nCreditsAvailable;
+    MoneyRestoreBalance(MoneyBalance() + 100);  // unsaved until the store is left
+    const unsigned long long credits = MoneyBalance();
     Tap(kExitButton);
     EXPECT_FALSE(g_bGameOpenStore);
     EXPECT_EQ(g_eChangeBlackType, 0);
     EXPECT_TRUE(g_bFromStore);
     ASSERT_TRUE(RunUntil("CStandInMachine", -1, 5.0f));
-    g_nCreditsAvailable = 0;
+    MoneyRestoreBalance(0);
     ASSERT_TRUE(CSettings().LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, credits);
+    EXPECT_EQ(MoneyBalance(), credits);
 }
 
 // Each way the start can fail shows its message; its button (the only way out) leaves the store.

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ResetGlobalData(false);
         m_model.SetRTP(92);
-        g_nCreditsAvailable = 1000000;
+        MoneyRestoreBalance(1000000);
         g_nNumLines = 15;
         g_nCreditsPerLine = 200;
         g_nCreditsBet = 15 * 200;
@@ -88,13 +88,13 @@ TEST_F(MachineSessionTest, TheBetIsTakenRefusedOrFree) {
     g_nCreditsBet = 15 * 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_nCreditsAvailable = c.balance;
+        MoneyRestoreBalance(c.balance);
         MoneyResetMeters();
         g_nActiveWandSpinsLeft = c.boosterSpins;
         g_eActiveBoosterType = c.boosterType;
         const unsigned spinsBefore = g_nDailySpinCount;
         EXPECT_EQ(m_session.PlaceBet(1000), c.expected);
-        EXPECT_EQ(g_nCreditsAvailable, c.balance - c.debited);
+        EXPECT_EQ(MoneyBalance(), c.balance - c.debited);
         EXPECT_EQ(g_dwGameStats.nOut[MONEY_BET], c.debited);
         EXPECT_EQ(g_nDailySpinCount, spinsBefore + (c.debited ? 1u : 0u));
         EXPECT_TRUE(MoneyIsBalanced());

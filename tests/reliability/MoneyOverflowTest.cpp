@@ -41,20 +41,20 @@ TEST_F(MoneyOverflowTest, CoinBonusThatWouldWrapTheBalanceIsRefused) {
     ASSERT_TRUE(IdleWithFullCoinBonus());
     SetBalance(kMax - 50000);
     TapAndStep(kCoinBonusButton);
-    EXPECT_EQ(g_nCreditsAvailable, kMax - 50000) << "the balance wrapped or changed";
+    EXPECT_EQ(MoneyBalance(), kMax - 50000) << "the balance wrapped or changed";
     EXPECT_EQ(g_dwGameStats.nRefused, 100000u);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_COIN_BONUS], 0u);
     EXPECT_TRUE(MoneyIsBalanced());
     EXPECT_EQ(SavedBalance(), kMax - 50000) << "the save kept a wrapped balance";
     ASSERT_TRUE(PlayToIdle());
-    EXPECT_EQ(g_nCreditsAvailable, kMax - 50000);
+    EXPECT_EQ(MoneyBalance(), kMax - 50000);
 }
 
 TEST_F(MoneyOverflowTest, CoinBonusThatReachesTheLargestBalanceExactlyIsPaid) {
     ASSERT_TRUE(IdleWithFullCoinBonus());
     SetBalance(kMax - 100000);
     TapAndStep(kCoinBonusButton);
-    EXPECT_EQ(g_nCreditsAvailable, kMax);
+    EXPECT_EQ(MoneyBalance(), kMax);
     EXPECT_EQ(g_dwGameStats.nRefused, 0u);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_COIN_BONUS], 100000u);
     EXPECT_TRUE(MoneyIsBalanced());

@@ -1,8 +1,10 @@
-// The money functions are the only writers of the balance: the program's sources are scanned for every
+// The money functions are the only writers of the balance. The compiler enforces it (the balance is held
+// inside Money.cpp); this scan is the second line. The program's sources are scanned for every
 // assignment, compound assignment, increment, decrement, address-taking, non-const reference and swap
-// of g_nCreditsAvailable, and for every expansion of the globals table (which writes each row through
-// its address). Each one found must be one of the places listed below, with its reason; a new one
-// fails the test with its file and line.
+// of g_nCreditsAvailable, for every file that expands the globals table's balance row (STATE_BALANCE),
+// and for every call of the money functions that set the balance outside play (MoneyRestoreBalance,
+// MoneyRaiseBalanceTo, MoneySetBalance). Each one found must be one of the places listed below, with its
+// reason; a new one fails the test with its file and line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBalance = "g_nCreditsAvailable";
+// The money functions that set the balance to a value rather than crediting or debiting it.
+const char* const kSetters[] = {"MoneyRestoreBalance", "MoneyRaiseBalanceTo", "MoneySetBalance"};
 
 // Blanks out comments and string and character literals (keeping the newlines), so only code is
 // scanned: a comment or a log text that names the balance is not a write.
@@ -71,7 +75,7 @@ bool IsWordChar(char c) {
 struct Finding {
     std::string file;  // relative to the source root
     int line = 0;
-    std::string kind;  // "write", "address", "reference", "swap", "table"
+    std::string kind;  // "write", "address", "reference", "swap", "table", "setter"
     std::string text;  // the line, trimmed
 };
 
@@ -143,23 +147,29 @@ std::vector<Finding> ScanText(const std::string& file, const std::string& src) {
         const std::string kind = UseKind(code, at);
         if (!kind.empty()) found.push_back({file, lineOf(at), kind, lineText(lineOf(at))});
     }
-    // Every row of the globals table, the balance among them, is written through its address by each
-    // file that expands the table.
-    for (size_t at = code.find("#include"); at != std::string::npos; at = code.find("#include", at + 1)) {
-        const size_t eol = src.find('\n', at);
-        const std::string directive = src.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
-        if (directive.find("GlobalsTable.def") != std::string::npos)
-            found.push_back({file, lineOf(at), "table", Trim(directive)});
+    // A file that expands the table's balance row decides what the row does to the balance.
+    const std::string row = "#define STATE_BALANCE";
+    for (size_t at = code.find(row); at != std::string::npos; at = code.find(row, at + 1))
+        found.push_back({file, lineOf(at), "table", lineText(lineOf(at))});
+    for (const std::string setter : kSetters) {
+        for (size_t at = code.find(setter); at != std::string::npos; at = code.find(setter, at + 1)) {
+            // A call, and also the function's address, which would let a caller out of sight set it.
+            if (at > 0 && IsWordChar(code[at - 1])) continue;
+            if (at + setter.size() < code.size() && IsWordChar(code[at + setter.size()])) continue;
+            found.push_back({file, lineOf(at), "setter", lineText(lineOf(at))});
+        }
     }
     return found;
 }
 
-// The program's sources: everything built into the game and its tools, not the tests.
+// The program's sources: every folder of the source root (a new one is scanned too) but the tests and
+// the build folders.
 std::vector<Finding> ScanSources(const fs::path& root) {
     std::vector<Finding> found;
-    for (const char* dir : {"app", "bench", "data", "game", "lobby", "main", "moblib", "platform", "screens",
-                            "slot", "tools"}) {
-        if (!fs::exists(root / dir)) continue;
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string dir = top.path().filename().string();
+        if (!top.is_directory() || dir == "tests" || dir.rfind("build", 0) == 0 || dir.rfind(".", 0) == 0)
+            continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
             if (!entry.is_regular_file()) continue;
             const std::string ext = entry.path().extension().string();
@@ -188,23 +198,28 @@ struct Allowed {
 
 const Allowed kAllowed[] = {
     {"data/state/Money.cpp", "write", "", "the money functions themselves: every credit and debit, metered"},
-    {"app/startup/InitGlobals.cpp", "write",
-     "if (g_nCreditsAvailable < credits) g_nCreditsAvailable = credits;",
-     "start-up raises a loaded balance to the keychain's floor before the meters start from it"},
-    {"data/state/SettingsKeychain.cpp", "write", "g_nCreditsAvailable = std::strtoull(value, nullptr, 10);",
+    {"data/state/Money.cpp", "table", "", "holds the balance, with its row's built-in value"},
+    {"data/state/Money.cpp", "setter", "", "the setters' definitions"},
+    {"data/state/Money.h", "setter", "", "the setters' declarations"},
+    {"data/state/GlobalsTable.def", "table", "", "the row's default expansion, to nothing"},
+    {"data/state/Globals.cpp", "table", "", "checks the row's type, width and tag; writes nothing"},
+    {"data/state/GlobalsReset.cpp", "table", "", "the reset to a first start's state"},
+    {"data/state/GlobalsReset.cpp", "setter", "MoneyRestoreBalance(balance);",
+     "the reset to a first start's state restores the row's reset value"},
+    {"data/state/SettingsRecords.cpp", "table", "",
+     "the state file's record: no address, the loader and the saver go through the money functions"},
+    {"data/state/Settings.cpp", "setter", "MoneyRestoreBalance(value);",
+     "the loader restores a saved balance, before the meters start"},
+    {"data/state/GlobalsAccess.cpp", "table", "",
+     "globals by name: the script's `set` and the inspection tools"},
+    {"data/state/GlobalsAccess.cpp", "setter", "MoneySetBalance(balance);",
+     "the script's `set` of the balance, which restarts the meters"},
+    {"data/state/GlobalsAccess.cpp", "setter", "MoneyRestoreBalance(builtIn);",
+     "the built-in state, before the meters start"},
+    {"data/state/SettingsKeychain.cpp", "setter", "MoneyRestoreBalance(",
      "start-up restores the balance kept in the keychain, before the state file loads and the meters start"},
-    {"data/state/GlobalsAccess.cpp", "address", "if (slot == &g_nCreditsAvailable) MoneyResetMeters();",
-     "compares an address only: the script's `set` restarts the meters from a balance set by name"},
-    {"data/state/Settings.cpp", "address", "if (r.target == &g_nCreditsAvailable)",
-     "compares an address only: the saver writes MoneyBalanceToSave() for the balance's record"},
-    {"data/state/Globals.h", "table", "GlobalsTable.def",
-     "declares the table's globals (extern), writes nothing"},
-    {"data/state/Globals.cpp", "table", "GlobalsTable.def", "defines the globals with their built-in values"},
-    {"data/state/GlobalsReset.cpp", "table", "GlobalsTable.def", "the reset to a first start's state"},
-    {"data/state/SettingsRecords.cpp", "table", "GlobalsTable.def",
-     "the state file's records: the loader restores a saved balance through them"},
-    {"data/state/GlobalsAccess.cpp", "table", "GlobalsTable.def",
-     "globals by name: the script's `set` (which restarts the meters) and the inspection tools"},
+    {"app/startup/InitGlobals.cpp", "setter", "MoneyRaiseBalanceTo(credits);",
+     "start-up raises a loaded balance to the keychain's floor before the meters start from it"},
 };
 
 const Allowed* Match(const Finding& f) {
@@ -261,10 +276,34 @@ TEST(MoneyWritersTest, TheScannerFindsEveryFormOfWriteAndNoRead) {
             EXPECT_EQ(found[0].line, 2);
         }
     }
-    const std::vector<Finding> table = ScanText("t.cpp", "#define STATE_GLOBAL(n, ...) n = 0;\n"
-                                                         "#include \"data/state/GlobalsTable.def\"\n");
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(table[0].kind, "table");
+    // Expansions of the balance row and calls of the setters; other rows and other money calls are not.
+    struct Other {
+        const char* code;
+        const char* kind;  // "" for nothing found
+    } others[] = {
+        {"#define STATE_BALANCE(n, ...) n = 0;", "table"},
+        {"#define STATE_GLOBAL(n, ...) n = 0;", ""},
+        {"MoneySetBalance(5);", "setter"},
+        {"MoneyRestoreBalance (x);", "setter"},
+        {"if (ok) MoneyRaiseBalanceTo(floor);", "setter"},
+        {"auto f = &MoneySetBalance;", "setter"},
+        {"MoneySetBalanceLater(5);", ""},
+        {"MoneyBalance();", ""},
+        {"MoneyCredit(MONEY_LINE_WIN, 5);", ""},
+        {"MyMoneySetBalance(5);", ""},
+        {"// MoneySetBalance(5);", ""},
+    };
+    for (const Other& c : others) {
+        SCOPED_TRACE(c.code);
+        const std::vector<Finding> found = ScanText("x.cpp", std::string("\n") + c.code + "\n");
+        if (*c.kind == '\0') {
+            EXPECT_TRUE(found.empty()) << found.front().kind;
+        } else {
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].kind, c.kind);
+            EXPECT_EQ(found[0].line, 2);
+        }
+    }
 }
 
 TEST(MoneyWritersTest, OnlyTheMoneyFunctionsAndTheListedPlacesWriteTheBalance) {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "data/state/Money.h"
 #include "tests/state/StateTestSupport.h"
 
 namespace {
@@ -21,14 +22,14 @@ void DieBeforeRename(const char*, const char*) {
 }
 
 TEST_F(StateTest, SaveInterruptedBeforeItsRenameLeavesTheOldFile) {
-    g_nCreditsAvailable = 5555500;
+    MoneyRestoreBalance(5555500);
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
     const auto old = ReadFile(Doc(kStateFileName));
 
     EXPECT_EXIT(
         {
-            g_nCreditsAvailable = 1;
+            MoneyRestoreBalance(1);
             SetDurableBeforeRenameHook(DieBeforeRename);
             CSettings().SaveBinary(kStateFileName);
         },
@@ -36,17 +37,17 @@ TEST_F(StateTest, SaveInterruptedBeforeItsRenameLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(Doc(kStateFileName)), old);
     EXPECT_TRUE(Exists(std::string(kStateFileName) + ".tmp"));  // the new file never replaced it
 
-    g_nCreditsAvailable = 0;
+    MoneyRestoreBalance(0);
     ASSERT_TRUE(settings.LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, 5555500u);
+    EXPECT_EQ(MoneyBalance(), 5555500u);
 
     // The next save goes through and clears the leftover.
-    g_nCreditsAvailable = 77;
+    MoneyRestoreBalance(77);
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
     EXPECT_FALSE(Exists(std::string(kStateFileName) + ".tmp"));
-    g_nCreditsAvailable = 0;
+    MoneyRestoreBalance(0);
     ASSERT_TRUE(settings.LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, 77u);
+    EXPECT_EQ(MoneyBalance(), 77u);
 }
 
 // A process killed at any moment of a flags save leaves the old file or the
@@ -87,7 +88,7 @@ TEST_F(StateTest, StateFileSurvivesAKilledSaveLoop) {
         if (child == 0) {
             CSettings settings;
             for (int i = 0;; i ^= 1) {
-                g_nCreditsAvailable = balances[i];
+                MoneyRestoreBalance(balances[i]);
                 g_nExperience = balances[i] / 100;
                 settings.SaveBinary(kStateFileName);
             }
@@ -97,13 +98,14 @@ TEST_F(StateTest, StateFileSurvivesAKilledSaveLoop) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         if (!Exists(kStateFileName)) continue;  // killed before its first save was renamed in
-        g_nCreditsAvailable = g_nExperience = 0;
+        MoneyRestoreBalance(0);
+        g_nExperience = 0;
         CSettings settings;
         ASSERT_TRUE(settings.LoadBinary(kStateFileName))
             << "round " << round << ": " << CSettings::GetLastFailure();
-        ASSERT_TRUE(g_nCreditsAvailable == balances[0] || g_nCreditsAvailable == balances[1])
-            << "round " << round << ": " << g_nCreditsAvailable;
-        EXPECT_EQ(g_nExperience, g_nCreditsAvailable / 100) << "round " << round << ": records of two saves";
+        ASSERT_TRUE(MoneyBalance() == balances[0] || MoneyBalance() == balances[1])
+            << "round " << round << ": " << MoneyBalance();
+        EXPECT_EQ(g_nExperience, MoneyBalance() / 100) << "round " << round << ": records of two saves";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
 #include "data/state/Globals.h"
+#include "data/state/Money.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/sound/MobSound.h"
 #include "moblib/sprites/MobSprite.h"
@@ -290,7 +291,7 @@ class StartUpTest : public GameTest {};
 TEST_F(StartUpTest, FirstStartWritesTheStateFileAndItsBackup) {
     EXPECT_TRUE(std::filesystem::exists(DocPath("ud.dat")));
     EXPECT_TRUE(std::filesystem::exists(DocPath("backup_ud.dat")));
-    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(MoneyBalance(), 100000u);
     EXPECT_EQ(g_nNumLines, 15);
     EXPECT_EQ(g_nDenomIndex, 1);
     EXPECT_TRUE(g_bSafeToSaveData);
@@ -304,7 +305,7 @@ TEST_F(StartUpTest, BackgroundSavesOnlyOnceTheStateIsLoaded) {
     m_driver->enterForeground();
     EXPECT_TRUE(g_bAppEnteredForeground);
     g_bSafeToSaveData = true;
-    g_nCreditsAvailable = 123456;
+    MoneyRestoreBalance(123456);
     m_driver->enterBackground();
     EXPECT_TRUE(std::filesystem::exists(DocPath("ud.dat")));
     EXPECT_TRUE(std::filesystem::exists(DocPath("backup_ud.dat")));

@@ -142,12 +142,12 @@ TEST_F(MachineControlsTest, RefusalsNameTheWayOutAtTheirThresholds) {
         const std::vector<int> states = StatesOf(PlayUntil(G::STATE_IDLE));
         if (!c.message) {
             EXPECT_EQ(states[1], G::STATE_PLAY_ENTER);
-            EXPECT_EQ(g_nCreditsAvailable, 0u);
+            EXPECT_EQ(MoneyBalance(), 0u);
             continue;
         }
         EXPECT_EQ(states, (std::vector<int>{11, 4, 8})) << c.balance;
         EXPECT_EQ(Status(), c.message) << c.balance;
-        EXPECT_EQ(g_nCreditsAvailable, c.balance);
+        EXPECT_EQ(MoneyBalance(), c.balance);
         EXPECT_EQ(g_nAutoSpinCount, 0) << "a refusal ends the auto-spins";
         Step(5);
         EXPECT_EQ(Status(), c.message) << "idle keeps the refusal on show";
@@ -206,7 +206,7 @@ TEST_F(MachineControlsTest, StopButtonSkipsThePaySequenceOnlyAfterAFifthOfASecon
 
 TEST_F(MachineControlsTest, TapOnTheReelsStopsASpinAndSkipsTheCountUp) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kFiveLeprechauns);  // 200000: 80 ticks, 12 s
     Press(kSpin);
     Step(2);
@@ -224,7 +224,7 @@ TEST_F(MachineControlsTest, TapOnTheReelsStopsASpinAndSkipsTheCountUp) {
     Press(kReels);
     ASSERT_TRUE(Machine()->m_bSkip);
     Step();
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 200000) << "the rest of the win at once";
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 200000) << "the rest of the win at once";
     EXPECT_EQ(g_nLastCreditsWon, 200000u);
     EXPECT_EQ(State(), G::STATE_ADD_EXPERIENCE_ENTER);
     EXPECT_EQ(Machine()->m_pWindfall, nullptr);

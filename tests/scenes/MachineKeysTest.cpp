@@ -3,6 +3,7 @@
 // where the button takes no tap (hidden, off, or under the sub-menu).
 #include <gtest/gtest.h>
 
+#include "data/state/Money.h"
 #include "moblib/ui/MobMenu.h"
 #include "platform/engine/Keys.h"
 #include "tests/scenes/MachineTestSupport.h"
@@ -22,13 +23,13 @@ TEST_F(MachineKeysTest, SpaceAndEnterSpinAndStopAsTheSpinButtonDoes) {
     ASSERT_TRUE(OpenMachine());
     for (int k : {key::kSpace, key::kEnter}) {
         SCOPED_TRACE(k == key::kSpace ? "space" : "enter");
-        const unsigned long long before = g_nCreditsAvailable;
+        const unsigned long long before = MoneyBalance();
         ChooseStops(kLosing);
         ASSERT_TRUE(Key(k));
         EXPECT_EQ(State(), G::STATE_PLACE_BET_ENTER);
         Step(2);
         ASSERT_EQ(State(), G::STATE_PLAY);
-        EXPECT_EQ(g_nCreditsAvailable, before - g_nCreditsBet);
+        EXPECT_EQ(MoneyBalance(), before - g_nCreditsBet);
         ASSERT_TRUE(Machine()->m_pStopButton->isVisible());
         ASSERT_TRUE(Key(k)) << "the stop button shown in the spin button's place takes the key";
         EXPECT_FALSE(Machine()->m_pStopButton->isEnabled()) << "the reels were asked to stop";
@@ -66,13 +67,13 @@ TEST_F(MachineKeysTest, UnderTheSubMenuOnlyItsOwnButtonsTakeKeys) {
     ASSERT_TRUE(OpenMachine());
     Tap(kMenu);
     ASSERT_TRUE(Machine()->m_bSubMenuOpen);
-    const unsigned long long before = g_nCreditsAvailable;
+    const unsigned long long before = MoneyBalance();
     for (int k : {key::kSpace, key::kEnter, key::letter('b'), key::letter('l'), key::letter('x')}) {
         EXPECT_FALSE(Key(k)) << "key " << k;
         Step();
     }
     EXPECT_EQ(State(), G::STATE_IDLE) << "no spin under the sub-menu";
-    EXPECT_EQ(g_nCreditsAvailable, before);
+    EXPECT_EQ(MoneyBalance(), before);
     EXPECT_EQ(g_nDenomIndex, 1);
     EXPECT_EQ(g_nNumLines, 15);
     EXPECT_TRUE(Machine()->m_bSubMenuOpen) << "a key presses no button there, so nothing closes it";

@@ -16,6 +16,7 @@
 #include "data/net/CMobServerTime.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/server/ServerSettings.h"
+#include "data/state/Money.h"
 #include "data/state/ProgressionAchievements.h"
 #include "data/state/Settings.h"
 #include "moblib/reels/MobReels.h"
@@ -119,20 +120,20 @@ TEST_F(MachineLeaveTest, BuyOpensTheStoreThroughTheBlackChange) {
 TEST_F(MachineLeaveTest, BackKeyDuringTheCountUpCountsTheRestFirst) {
     ASSERT_TRUE(OpenMachine());
     UseTestLobby();
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kFiveLeprechauns);  // 200000 in 80 ticks
     Press(kSpin);
     PlayUntil(G::STATE_COUNT_WIN);
     Wait(1.0f);
     ASSERT_EQ(State(), G::STATE_COUNT_WIN);
     ASSERT_GT(g_nGameWin, 0u);
-    ASSERT_LT(g_nCreditsAvailable, start - 3000 + 200000);
+    ASSERT_LT(MoneyBalance(), start - 3000 + 200000);
     ASSERT_TRUE(g_pSoundList[9]->IsPlaying()) << "the windfall's coin loop";
     g_pSoundList[2]->Stop();
 
     Back();
     EXPECT_EQ(g_nGameWin, 0u);
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 200000) << "the whole win, as a skip would count it";
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 200000) << "the whole win, as a skip would count it";
     EXPECT_EQ(g_nLastCreditsWon, 200000u);
     EXPECT_FALSE(g_pSoundList[9]->IsPlaying());
     EXPECT_TRUE(g_pSoundList[2]->IsPlaying()) << "the lobby sound";
@@ -185,7 +186,7 @@ protected:
 
 TEST_F(MachineBonusTest, PickBonusPrizeIsCountedWithTheSpinOnReturn) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kThreeBonus);
     Press(kSpin);
     PlayUntil(G::STATE_BONUS);
@@ -208,7 +209,7 @@ TEST_F(MachineBonusTest, PickBonusPrizeIsCountedWithTheSpinOnReturn) {
     g_nRespinsToAward = 0;
 
     PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 20000);
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 20000);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_PICK_BONUS], 20000u);
     EXPECT_EQ(g_dwGameStats.nBonusAwardCount, 1u);
     EXPECT_EQ(g_nBonusTotal, 0u);
@@ -287,7 +288,7 @@ protected:
         // What the files hold, read as the game reads them.
         CSettings settings;
         m_fileRead = settings.LoadBinaryFromPath((m_childDir / "ud.dat").c_str());
-        m_fileCredits = g_nCreditsAvailable;
+        m_fileCredits = MoneyBalance();
         m_fileSpins = g_sScoreCardStats.nSpins;
         RestoreBuiltInGlobals();
         // The fresh start reads them.

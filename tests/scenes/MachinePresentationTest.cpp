@@ -200,7 +200,7 @@ TEST_F(MachineTest, WinBoxesAreStyleOneForBonusesAndLongLinesElseStyleTwo) {
 TEST_F(MachineTest, BonusLineWithoutABonusSceneCountsTheSpinAndShowsTheErrorBox) {
     SetSceneBuilder(SCENE_BONUS, nullptr);
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kThreeBonus);
     Press(kSpin);
     PlayUntil(G::STATE_PAY);
@@ -219,13 +219,13 @@ TEST_F(MachineTest, BonusLineWithoutABonusSceneCountsTheSpinAndShowsTheErrorBox)
     Tap(kErrorOkay);
     PlayUntil(G::STATE_IDLE);
     EXPECT_EQ(Machine()->m_pErrorBox, nullptr);
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000);
+    EXPECT_EQ(MoneyBalance(), start - 3000);
     ExpectBalanced();
 }
 
 TEST_F(MachineTest, ScatterOnlySpinPassesThePaySequenceAndStartsTenFreeSpins) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kThreeScatters);
     Press(kSpin);
     const std::vector<int> states = StatesOf(PlayUntil(G::STATE_COUNT_WIN));
@@ -265,10 +265,10 @@ TEST_F(MachineTest, ScatterOnlySpinPassesThePaySequenceAndStartsTenFreeSpins) {
                 EXPECT_TRUE(Machine()->EvaluateWin(true, false)) << "random stops that lose are replaced";
             }
         }
-        const unsigned long long balance = g_nCreditsAvailable;
+        const unsigned long long balance = MoneyBalance();
         Press(kReels);  // the impatient player
         PlayUntil(G::STATE_ADD_EXPERIENCE_ENTER);
-        EXPECT_EQ(g_nCreditsAvailable - balance, g_nLastCreditsWon) << "no bet; the win counted in";
+        EXPECT_EQ(MoneyBalance() - balance, g_nLastCreditsWon) << "no bet; the win counted in";
         awarded += g_nRespinsToAward - (pending - 1);  // a retrigger adds 7
         PlayUntil(G::STATE_ADD_EXPERIENCE);
     }
@@ -278,7 +278,7 @@ TEST_F(MachineTest, ScatterOnlySpinPassesThePaySequenceAndStartsTenFreeSpins) {
     EXPECT_EQ(g_nDailySpinCount, dayCount);
     EXPECT_EQ(g_dwGameStats.nOut[MONEY_BET], 3000u);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_SCATTER_WIN], 6000u);
-    EXPECT_EQ(g_nCreditsAvailable, start - 3000 + 6000 + g_dwGameStats.nIn[MONEY_FREE_SPINS]);
+    EXPECT_EQ(MoneyBalance(), start - 3000 + 6000 + g_dwGameStats.nIn[MONEY_FREE_SPINS]);
     PlayUntil(G::STATE_IDLE, 10.0f);
     EXPECT_EQ(g_nRespinMultiplier, 1);
     EXPECT_EQ(g_nRespinsWon, 0);
@@ -288,7 +288,7 @@ TEST_F(MachineTest, ScatterOnlySpinPassesThePaySequenceAndStartsTenFreeSpins) {
 
 TEST_F(MachineTest, RetriggerDuringFreeSpinsIsCappedAtFiftyNinePending) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     // A run under way: 56 to come, so 55 once the next one starts.
     g_nRespinsWon = 10;
     g_nRespinsToAward = 56;
@@ -303,7 +303,7 @@ TEST_F(MachineTest, RetriggerDuringFreeSpinsIsCappedAtFiftyNinePending) {
     EXPECT_EQ(g_nGameWin, 3u * 2u * 3000u) << "the scatter pay times the free-spin multiplier";
     Machine()->m_bSkip = true;
     PlayUntil(G::STATE_ADD_EXPERIENCE);
-    EXPECT_EQ(g_nCreditsAvailable, start + 18000) << "no bet on a free spin";
+    EXPECT_EQ(MoneyBalance(), start + 18000) << "no bet on a free spin";
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_FREE_SPINS], 18000u);
     EXPECT_EQ(g_dwGameStats.nPaidSpins, 0u);
     ExpectBalanced();

@@ -47,7 +47,7 @@ TEST_F(MachineTest, StartUpLeadsThroughPreloadLogoAndLobbyIntoTheIdleMachine) {
 
 TEST_F(MachineTest, LosingSpinDebitsAtPlaceBetAndWalksToIdle) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kLosing);
     Press(kSpin);
     const std::vector<Visit> visits = PlayUntil(G::STATE_IDLE);
@@ -67,7 +67,7 @@ TEST_F(MachineTest, LosingSpinDebitsAtPlaceBetAndWalksToIdle) {
 
 TEST_F(MachineTest, WinningSpinIsCreditedOnlyWhileCountingUp) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long start = g_nCreditsAvailable;
+    const unsigned long long start = MoneyBalance();
     ChooseStops(kThreeLeprechauns);
     Press(kSpin);
     const std::vector<Visit> visits = PlayUntil(G::STATE_CYCLE_WINS);
@@ -98,12 +98,11 @@ TEST_F(MachineTest, CountUpMovesTheWinInTicksOfItsRatio) {
     Press(kSpin);
     PlayUntil(G::STATE_COUNT_WIN);
     EXPECT_EQ(Machine()->m_nCountStep, 2500u);
-    const unsigned long long before = g_nCreditsAvailable;
+    const unsigned long long before = MoneyBalance();
     std::vector<unsigned long long> balances;
     while (State() == G::STATE_COUNT_WIN && balances.size() < 100) {
         Step();
-        if (balances.empty() || balances.back() != g_nCreditsAvailable)
-            balances.push_back(g_nCreditsAvailable);
+        if (balances.empty() || balances.back() != MoneyBalance()) balances.push_back(MoneyBalance());
     }
     const std::vector<unsigned long long> expected = {before, before + 2500, before + 5000, before + 7500,
                                                       before + 10000};
@@ -148,7 +147,7 @@ TEST_F(MachineTest, ManySpinsKeepTheMetersBalanced) {
     EXPECT_EQ(g_dwGameStats.nOut[MONEY_BET], 500u * g_dwGameStats.nPaidSpins);
     EXPECT_EQ(g_dwGameStats.nPaidSpins + g_dwGameStats.nFreeSpins, g_sScoreCardStats.nSpins);
     EXPECT_EQ(g_dwGameStats.nPlays, g_sScoreCardStats.nSpins);
-    EXPECT_EQ(g_nCreditsAvailable, start + MoneyTotalIn() - g_dwGameStats.nOut[MONEY_BET]);
+    EXPECT_EQ(MoneyBalance(), start + MoneyTotalIn() - g_dwGameStats.nOut[MONEY_BET]);
     EXPECT_GT(MoneyTotalIn(), 0u);
     ExpectBalanced();
 }

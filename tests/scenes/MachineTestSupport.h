@@ -129,8 +129,7 @@ protected:
     std::vector<Visit> PlayUntil(int state, float seconds = 30.0f) {
         std::vector<Visit> visits;
         auto note = [&] {
-            if (visits.empty() || visits.back().state != State())
-                visits.push_back({State(), g_nCreditsAvailable});
+            if (visits.empty() || visits.back().state != State()) visits.push_back({State(), MoneyBalance()});
         };
         note();
         const float dt = m_driver->settings().frameTime;
@@ -142,10 +141,10 @@ protected:
     }
     // `frames` frames, recording each state the machine shows (and the first).
     std::vector<Visit> PlayFrames(int frames) {
-        std::vector<Visit> visits{{State(), g_nCreditsAvailable}};
+        std::vector<Visit> visits{{State(), MoneyBalance()}};
         for (int i = 0; i < frames; ++i) {
             Step();
-            if (visits.back().state != State()) visits.push_back({State(), g_nCreditsAvailable});
+            if (visits.back().state != State()) visits.push_back({State(), MoneyBalance()});
         }
         return visits;
     }
@@ -156,15 +155,15 @@ protected:
     }
     // The balance made exactly `credits` through the money functions (as a support answer would).
     static void SetBalance(unsigned long long credits) {
-        if (g_nCreditsAvailable > credits)
-            MoneyDebit(MONEY_SUPPORT_DEBIT, g_nCreditsAvailable - credits);
+        if (MoneyBalance() > credits)
+            MoneyDebit(MONEY_SUPPORT_DEBIT, MoneyBalance() - credits);
         else
-            MoneyCredit(MONEY_SUPPORT, credits - g_nCreditsAvailable);
+            MoneyCredit(MONEY_SUPPORT, credits - MoneyBalance());
     }
     // The meters agree with the balance: start + every credit - every debit.
     static void ExpectBalanced() {
         EXPECT_TRUE(MoneyIsBalanced());
-        EXPECT_EQ(g_dwGameStats.nStartBalance + MoneyTotalIn() - MoneyTotalOut(), g_nCreditsAvailable);
+        EXPECT_EQ(g_dwGameStats.nStartBalance + MoneyTotalIn() - MoneyTotalOut(), MoneyBalance());
         EXPECT_EQ(g_dwGameStats.nDropped, 0u);
         EXPECT_EQ(g_dwGameStats.nUntracked, 0u);
     }

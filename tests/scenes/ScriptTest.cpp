@@ -7,6 +7,7 @@
 
 #include "data/state/Globals.h"
 #include "data/state/GlobalsAccess.h"
+#include "data/state/Money.h"
 #include "main/ScriptRunner.h"
 #include "tests/support/ProcessTestSupport.h"
 #include "tests/support/TempDirTestSupport.h"
@@ -109,7 +110,7 @@ TEST(GlobalsAccessTest, ReadsWritesAndRestoresTheBuiltInValues) {
     EXPECT_EQ(g_nNoWinOdds[2], 200);
     EXPECT_EQ(g_dwDailySpinTime, 0u);
     EXPECT_EQ(g_sScoreCardStats.nSpins, 0u);
-    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(MoneyBalance(), 100000u);
     EXPECT_TRUE(g_bDisplayHelpPopups[4]);
 }
 

@@ -217,10 +217,10 @@ protected:
     }
     // The balance set through the money functions, and the meters started from it.
     static void SetBalance(unsigned long long credits) {
-        if (credits > g_nCreditsAvailable)
-            MoneyCredit(MONEY_SUPPORT, credits - g_nCreditsAvailable);
+        if (credits > MoneyBalance())
+            MoneyCredit(MONEY_SUPPORT, credits - MoneyBalance());
         else
-            MoneyDebit(MONEY_SUPPORT_DEBIT, g_nCreditsAvailable - credits);
+            MoneyDebit(MONEY_SUPPORT_DEBIT, MoneyBalance() - credits);
         MoneyResetMeters();
     }
     CSceneOptions* Options() const { return Screen<CSceneOptions>(); }
@@ -263,7 +263,7 @@ TEST_F(SupportAnswerTest, AnswersAreAppliedShownAndSaved) {
         ASSERT_EQ(State(), CSceneOptions::STATE_SUPPORT_FILE_RESULTS) << c.answer;
         EXPECT_EQ(LabelText(Options()->GetPopupTitle()), "SUPPORT RESOLUTION");
         EXPECT_EQ(LabelText(Options()->GetPopupText()), c.resolution) << c.answer;
-        EXPECT_EQ(g_nCreditsAvailable, c.creditsAfter) << c.answer;
+        EXPECT_EQ(MoneyBalance(), c.creditsAfter) << c.answer;
         EXPECT_EQ(g_nNumWandsOwned, c.boostersAfter) << c.answer;
         EXPECT_TRUE(MoneyIsBalanced()) << c.answer;
         EXPECT_EQ(g_szSupportGUID[0], '\0') << "the request is closed";
@@ -273,7 +273,7 @@ TEST_F(SupportAnswerTest, AnswersAreAppliedShownAndSaved) {
         g_nNumWandsOwned = 99;
         g_szSupportGUID[0] = 'X';
         ASSERT_TRUE(CSettings().LoadBinary("ud.dat"));
-        EXPECT_EQ(g_nCreditsAvailable, c.creditsAfter) << c.answer;
+        EXPECT_EQ(MoneyBalance(), c.creditsAfter) << c.answer;
         EXPECT_EQ(g_nNumWandsOwned, c.boostersAfter) << c.answer;
         EXPECT_EQ(g_szSupportGUID[0], '\0');
         MoneyResetMeters();
@@ -292,7 +292,7 @@ TEST_F(SupportAnswerTest, CreditsMoveThroughTheSupportMeters) {
     ASSERT_TRUE(
         OpenWithAnswer("0123456789ABCDEF0123456789ABCDEF", "credits,300\nadd_credits,-20\n", 10000, 0));
     ASSERT_EQ(State(), CSceneOptions::STATE_SUPPORT_FILE_RESULTS);
-    EXPECT_EQ(g_nCreditsAvailable, 28000u);
+    EXPECT_EQ(MoneyBalance(), 28000u);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_SUPPORT], 20000u);
     EXPECT_EQ(g_dwGameStats.nOut[MONEY_SUPPORT_DEBIT], 2000u);
     EXPECT_TRUE(MoneyIsBalanced());
@@ -331,7 +331,7 @@ TEST_F(SupportAnswerTest, AnEmptyOrMissingAnswerKeepsTheRequestOpen) {
     EXPECT_TRUE(RunUntil("CSceneOptions", CSceneOptions::STATE_IDLE, 0.2f));
     EXPECT_EQ(g_szSupportGUID, id);
     EXPECT_EQ(Options()->GetPopupContainer(), nullptr);
-    EXPECT_EQ(g_nCreditsAvailable, 10000u);
+    EXPECT_EQ(MoneyBalance(), 10000u);
     ASSERT_TRUE(BackToLobby());
 
     // Without a network the request is not asked for at all.

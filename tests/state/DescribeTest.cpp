@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/state/Money.h"
 #include "tests/state/StateTestSupport.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "data/state/Money.h"
 #include "data/state/SettingsRecords.h"
 #include "tests/state/StateTestSupport.h"
 
@@ -18,7 +19,7 @@ void SetDistinctState() {
     auto next = [&n] { return n += 7; };
     g_nVolumeSfx = 61;
     g_bMute = true;
-    g_nCreditsAvailable = 98765432101ULL;  // credits are 8 bytes in both layouts
+    MoneyRestoreBalance(98765432101ULL);  // credits are 8 bytes in both layouts
     g_nCreditsPerLine = 7500;
     g_nNumLines = 35;
     g_nDenomIndex = 7;
@@ -198,7 +199,7 @@ TEST_F(StateTest, ThirtyTwoBitDeviceFileLoadsLikeItsTwin) {
 }
 
 TEST_F(StateTest, FlippedByteFailsTheCrcAndTheBackupLoads) {
-    g_nCreditsAvailable = 424242;
+    MoneyRestoreBalance(424242);
     CSettings settings;
     ASSERT_TRUE(settings.SaveBinary(kStateFileName));
     ASSERT_TRUE(settings.SaveBackup(kStateFileName));
@@ -207,15 +208,15 @@ TEST_F(StateTest, FlippedByteFailsTheCrcAndTheBackupLoads) {
     auto bytes = ReadFile(Doc(kStateFileName));
     bytes[bytes.size() / 2] ^= 0x10;
     WriteFile(Doc(kStateFileName), bytes);
-    g_nCreditsAvailable = 1;
+    MoneyRestoreBalance(1);
 
     EXPECT_FALSE(settings.LoadBinary(kStateFileName));
     EXPECT_STREQ(CSettings::GetLastFailure(), "ErrorLoadBinary_CRC_Invalid");
-    EXPECT_EQ(g_nCreditsAvailable, 1u);
+    EXPECT_EQ(MoneyBalance(), 1u);
     EXPECT_EQ(ReadFile(Doc(kStateFileName)), bytes);  // a file that fails is left in place
 
     ASSERT_TRUE(settings.LoadBackup(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, 424242u);
+    EXPECT_EQ(MoneyBalance(), 424242u);
     EXPECT_EQ(ReadFile(Doc(kStateFileName)), ReadFile(Doc(std::string(kBackupPrefix) + kStateFileName)));
 }
 
@@ -287,10 +288,10 @@ TEST_F(StateTest, OldFilesHoldCreditsInLongFields) {
                                       .Int(1, 44)
                                       .Integrity()
                                       .Bytes());
-        g_nCreditsAvailable = 0;
+        MoneyRestoreBalance(0);
         CSettings settings;
         ASSERT_TRUE(settings.LoadBinary("old.dat")) << CSettings::GetLastFailure();
-        EXPECT_EQ(g_nCreditsAvailable, c.expected) << "version " << c.version << " width " << c.longWidth;
+        EXPECT_EQ(MoneyBalance(), c.expected) << "version " << c.version << " width " << c.longWidth;
         EXPECT_EQ(g_nVolumeSfx, 44);
     }
 }
@@ -546,13 +547,13 @@ TEST_F(StateTest, UnfinishedFlagsFileCountsAsMissing) {
 }
 
 TEST_F(StateTest, KeychainMirrorChangesNothing) {
-    g_nCreditsAvailable = 5000;
+    MoneyRestoreBalance(5000);
     g_nNumWandsOwned = 2;
     g_nExperience = 123;
     CSettings::SaveDataToKeychain();
     CSettings::LoadDataFromKeychain();
     CSettings::ClearKeychain();
-    EXPECT_EQ(g_nCreditsAvailable, 5000u);
+    EXPECT_EQ(MoneyBalance(), 5000u);
     EXPECT_EQ(g_nNumWandsOwned, 2);
     EXPECT_EQ(g_nExperience, 123u);
 }
@@ -572,15 +573,15 @@ TEST_F(StateTest, TheTemporaryFileIsNeverOpenedThroughALinkOrReused) {
             std::filesystem::create_symlink(outside, temp);
         else
             WriteFile(temp, {9, 9, 9});
-        g_nCreditsAvailable = c.link ? 515151 : 616161;
+        MoneyRestoreBalance(c.link ? 515151 : 616161);
         CSettings settings;
         ASSERT_TRUE(settings.SaveBinary(kStateFileName)) << c.what;
         EXPECT_EQ(ReadFile(outside), (std::vector<unsigned char>{'k', 'e', 'e', 'p'})) << c.what;
         EXPECT_FALSE(std::filesystem::is_symlink(Doc(kStateFileName))) << c.what;
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << c.what;
-        g_nCreditsAvailable = 0;
+        MoneyRestoreBalance(0);
         ASSERT_TRUE(settings.LoadBinary(kStateFileName)) << c.what;
-        EXPECT_EQ(g_nCreditsAvailable, c.link ? 515151u : 616161u) << c.what;
+        EXPECT_EQ(MoneyBalance(), c.link ? 515151u : 616161u) << c.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/GameApplication.h"
 #include "app/startup/Startup.h"
 #include "data/server/CAppceleratorWrapper.h"
+#include "data/state/Money.h"
 #include "data/state/PlayerNotices.h"
 #include "data/state/Progression.h"
 #include "data/state/SaveReport.h"
@@ -53,7 +54,7 @@ protected:
         return names;
     }
     void SaveBalance(unsigned long long credits) {
-        g_nCreditsAvailable = credits;
+        MoneyRestoreBalance(credits);
         CSettings settings;
         ASSERT_TRUE(settings.SaveBinary(kStateFileName));
         ASSERT_TRUE(settings.SaveBackup(kStateFileName));
@@ -67,7 +68,7 @@ TEST_F(StartupTest, FirstStartWithNoFilesWritesAFreshState) {
     MobLib::g_bUseReelYScale = true;
     InitGlobals();
     EXPECT_FALSE(MobLib::g_bUseReelYScale);
-    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(MoneyBalance(), 100000u);
     EXPECT_EQ(g_nNumLines, 15);
     EXPECT_EQ(g_nDenomIndex, 1);
     EXPECT_EQ(g_nCreditsPerLine, 10u);
@@ -89,7 +90,7 @@ TEST_F(StartupTest, SavedBalanceBelowTheStartingBalanceIsRaised) {
         SaveBalance(c.saved);
         m_host.ClearRecords();
         InitGlobals();
-        EXPECT_EQ(g_nCreditsAvailable, c.loaded) << "saved " << c.saved;
+        EXPECT_EQ(MoneyBalance(), c.loaded) << "saved " << c.saved;
         EXPECT_TRUE(Events().empty()) << "saved " << c.saved;
         UnloadGlobals();
     }
@@ -103,7 +104,7 @@ TEST_F(StartupTest, DamagedFileIsKeptAndTheBackupLoads) {
     WriteFile(Doc(kStateFileName), damaged);
 
     InitGlobals();
-    EXPECT_EQ(g_nCreditsAvailable, 333333u);
+    EXPECT_EQ(MoneyBalance(), 333333u);
     EXPECT_EQ(g_nNumWandsOwned, 6);
     EXPECT_EQ(ReadFile(Doc("ls_error_1.dat")), damaged);
     EXPECT_EQ(ReadFile(Doc(kStateFileName)), ReadFile(Doc(std::string(kBackupPrefix) + kStateFileName)));
@@ -119,7 +120,7 @@ TEST_F(StartupTest, BothFilesDamagedStartsFresh) {
         WriteFile(Doc(name), bytes);
     }
     InitGlobals();
-    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(MoneyBalance(), 100000u);
     EXPECT_EQ(Events(),
               (std::vector<std::string>{"ErrorLoadBinary_CRC_Invalid", "ErrorLoadBinary_CRC_Invalid",
                                         "ErrorSplash_LoadSettingsFailed"}));
@@ -422,7 +423,7 @@ TEST_F(UnreadableStateTest, AnotherIntegritySettingKeepsBothFilesAndNeverOverwri
 
     MobSettings::Set("state.integrity", "0x1234", MobSettings::Source::CommandLine);
     Start();
-    EXPECT_EQ(g_nCreditsAvailable, 100000u);
+    EXPECT_EQ(MoneyBalance(), 100000u);
     EXPECT_EQ(KeptNames(), (std::vector<std::string>{"ls_error_1.dat", "ls_error_2.dat"}));
     EXPECT_EQ(ReadFile(Doc("ls_error_1.dat")), file);
     EXPECT_EQ(ReadFile(Doc("ls_error_2.dat")), backup);
@@ -438,7 +439,7 @@ TEST_F(UnreadableStateTest, AnotherIntegritySettingKeepsBothFilesAndNeverOverwri
     EXPECT_EQ(ReadFile(Doc("ls_error_1.dat")), file);
     CSettings settings;
     ASSERT_TRUE(settings.LoadBinaryFromPath(Doc("ls_error_1.dat").c_str()));
-    EXPECT_EQ(g_nCreditsAvailable, 305144000u);
+    EXPECT_EQ(MoneyBalance(), 305144000u);
     EXPECT_EQ(g_sScoreCardStats.nSpins, 540u);
 }
 
@@ -468,7 +469,7 @@ TEST_F(UnreadableStateTest, AHugeFileKeepsOnlyItsHeadAndTheBackupLoads) {
         std::fclose(f);
     }
     Start();
-    EXPECT_EQ(g_nCreditsAvailable, 424242u);
+    EXPECT_EQ(MoneyBalance(), 424242u);
     ASSERT_EQ(KeptNames(), std::vector<std::string>{"ls_error_1.dat"});
     EXPECT_EQ(std::filesystem::file_size(Doc("ls_error_1.dat")), kKeptStateFileBytes);
     EXPECT_EQ(ReadFile(Doc(kStateFileName)), ReadFile(Doc(kBackup)));  // restored from the backup
@@ -486,7 +487,7 @@ TEST_F(UnreadableStateTest, AFolderAtTheStateFileIsMovedAsideAndTheBackupLoads) 
     std::filesystem::create_directory(Doc(kStateFileName));
     WriteFile(Doc(kStateFileName) + "/inside", {1, 2, 3});
     Start();
-    EXPECT_EQ(g_nCreditsAvailable, 777700u);
+    EXPECT_EQ(MoneyBalance(), 777700u);
     EXPECT_TRUE(std::filesystem::is_regular_file(Doc(kStateFileName)));
     EXPECT_TRUE(std::filesystem::is_regular_file(Doc("ls_error_1.dat/inside")));
     CSettings settings;
@@ -504,7 +505,7 @@ TEST_F(UnreadableStateTest, AFirstStartTellsNothing) {
 TEST_F(UnreadableStateTest, FailedSavesAreReportedAndTheNextSavePointTriesAgain) {
     Start();
     std::filesystem::create_directory(Doc(std::string(kStateFileName) + ".tmp"));  // no temporary file fits
-    g_nCreditsAvailable = 123400;
+    MoneyRestoreBalance(123400);
     for (int attempt = 0; attempt < 3; ++attempt) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(MobSavePlayerState());
@@ -525,7 +526,7 @@ TEST_F(UnreadableStateTest, FailedSavesAreReportedAndTheNextSavePointTriesAgain)
     CSettings settings;
     statetest::RestoreBuiltInState();
     ASSERT_TRUE(settings.LoadBinary(kStateFileName));
-    EXPECT_EQ(g_nCreditsAvailable, 123400u);
+    EXPECT_EQ(MoneyBalance(), 123400u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "data/net/CMobServerTime.h"
 #include "data/state/Globals.h"
 #include "data/state/GlobalsTable.h"
+#include "data/state/Money.h"
 #include "data/state/ProgressionPurchases.h"
 #include "data/state/Settings.h"
 #include "data/state/SettingsDurable.h"
@@ -168,7 +169,8 @@ inline void RestoreBuiltInState() {
         static const std::type_identity_t<type> kBuiltIn = builtIn;                                          \
         Restore(name, kBuiltIn);                                                                             \
     }
-#define STATE_MOBLIB STATE_GLOBAL
+#define STATE_MOBLIB                                                   STATE_GLOBAL
+#define STATE_BALANCE(name, type, width, builtIn, reset, tag, meaning) MoneyRestoreBalance(builtIn);
 #include "data/state/GlobalsTable.def"
     MobLib::g_bDisableKeychain = false;
     MobLib::g_bDisableAnalytics = false;
@@ -209,8 +211,9 @@ void PutValue(Snapshot& out, const std::string& name, const T (&entries)[N]) {
 
 inline Snapshot TakeSnapshot() {
     Snapshot s;
-#define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning) PutValue(s, #name, name);
-#define STATE_MOBLIB                                                  STATE_GLOBAL
+#define STATE_GLOBAL(name, type, width, builtIn, reset, tag, meaning)  PutValue(s, #name, name);
+#define STATE_MOBLIB                                                   STATE_GLOBAL
+#define STATE_BALANCE(name, type, width, builtIn, reset, tag, meaning) PutValue(s, #name, MoneyBalance());
 #include "data/state/GlobalsTable.def"
     return s;
 }

@@ -6,7 +6,7 @@
 //         ASSERT_TRUE(OpenMachine());
 //         Tap(kSpinButton);
 //         ASSERT_TRUE(RunUntil("CSceneTorvaneTokensGame", 8));
-//         EXPECT_EQ(g_nCreditsAvailable, 100000 - 150);
+//         EXPECT_EQ(MoneyBalance(), 100000 - 150);
 //     }
 #pragma once
 

@@ -69,7 +69,7 @@ std::string WrappedCount() {
         unsigned long long value;
     };
     std::vector<Count> counts = {
-        {"g_nCreditsAvailable", g_nCreditsAvailable},
+        {"g_nCreditsAvailable", MoneyBalance()},
         {"g_nGameWin", g_nGameWin},
         {"g_nCreditsBet", g_nCreditsBet},
         {"g_nLastCreditsWon", g_nLastCreditsWon},
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
                     draw ? "drawing" : "without drawing");
         std::printf(
             "meters: start %llu + in %llu - out %llu = %llu, balance %llu: %s; refused %llu, dropped %llu\n",
-            g_dwGameStats.nStartBalance, in, out, g_dwGameStats.nStartBalance + in - out, g_nCreditsAvailable,
+            g_dwGameStats.nStartBalance, in, out, g_dwGameStats.nStartBalance + in - out, MoneyBalance(),
             MoneyIsBalanced() ? "balanced" : "NOT BALANCED", g_dwGameStats.nRefused, g_dwGameStats.nDropped);
         for (int s = 0; s < MONEY_NUM_SOURCES; ++s)
             if (g_dwGameStats.nIn[s] > 0)
