@@ -231,7 +231,7 @@ const Allowed* Match(const Finding& f) {
 TEST(MoneyWritersTest, TheScannerFindsEveryFormOfWriteAndNoRead) {
     struct Case {
         const char* code;
-        const char* kind;  // "" for a read
+        const char* kind;  // "" for a read or for nothing found
     } cases[] = {
         {"g_nCreditsAvailable = 5;", "write"},
         {"g_nCreditsAvailable=5;", "write"},
@@ -263,24 +263,7 @@ TEST(MoneyWritersTest, TheScannerFindsEveryFormOfWriteAndNoRead) {
         {"const char* raw = R\"(g_nCreditsAvailable = 1)\";", ""},
         {"my_g_nCreditsAvailable = 1;", ""},
         {"g_nCreditsAvailableShown = 1;", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const std::vector<Finding> found =
-            ScanText("x.cpp", std::string("void f() {\n    ") + c.code + "\n}\n");
-        if (*c.kind == '\0') {
-            EXPECT_TRUE(found.empty()) << found.front().kind;
-        } else {
-            ASSERT_EQ(found.size(), 1u);
-            EXPECT_EQ(found[0].kind, c.kind);
-            EXPECT_EQ(found[0].line, 2);
-        }
-    }
-    // Expansions of the balance row and calls of the setters; other rows and other money calls are not.
-    struct Other {
-        const char* code;
-        const char* kind;  // "" for nothing found
-    } others[] = {
+        // Expansions of the balance row and uses of the setters; other rows and other money calls are not.
         {"#define STATE_BALANCE(n, ...) n = 0;", "table"},
         {"#define STATE_GLOBAL(n, ...) n = 0;", ""},
         {"MoneySetBalance(5);", "setter"},
@@ -293,9 +276,10 @@ TEST(MoneyWritersTest, TheScannerFindsEveryFormOfWriteAndNoRead) {
         {"MyMoneySetBalance(5);", ""},
         {"// MoneySetBalance(5);", ""},
     };
-    for (const Other& c : others) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const std::vector<Finding> found = ScanText("x.cpp", std::string("\n") + c.code + "\n");
+        const std::vector<Finding> found =
+            ScanText("x.cpp", std::string("void f() {\n    ") + c.code + "\n}\n");
         if (*c.kind == '\0') {
             EXPECT_TRUE(found.empty()) << found.front().kind;
         } else {
