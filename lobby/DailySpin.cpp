@@ -119,10 +119,10 @@ bool CSceneDailySpin::init() {
                                    MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_disabled.png"),
                                    this, &CSceneDailySpin::ButtonCallback);
     if (!m_pTitle || !m_pCenterLabel || !m_pBackButton) return false;
-    // Anchored 22% of its height below its top, it lies over the generic screen's own back
-    // button (centred on 734) and hides that one's caption, so the player sees one BACK button, not
-    // two stacked; y 690 stays on it.
+    // The wheel's own BACK button, enabled only while leaving is allowed, stands in for the generic
+    // screen's, which is hidden so that one BACK button shows; y 690 stays on it.
     MobSetNodePosAnchorScaleContent(m_pBackButton, 512, 700, 0.5f, 0.78f, 1.0f, 1.0f);
+    if (m_pExitMenu) m_pExitMenu->setVisible(false);
     m_pBackButton->setTag(kBackButtonTag);
     m_pBackButton->setEnabled(false);
     m_pBackMenu = CMobMenu::menuWithItems(m_pBackButton, nullptr);

@@ -21,6 +21,7 @@
 #include "moblib/sound/MobSoundManager.h"
 #include "moblib/sprites/MobSprite.h"
 #include "moblib/ui/MobButton.h"
+#include "moblib/ui/MobClippingNode.h"
 #include "moblib/ui/MobMenu.h"
 #include "moblib/ui/MobPosition.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
@@ -108,6 +109,13 @@ struct sWedgePosition {
 constexpr sWedgePosition kWedgePositions[CSceneMenu::kNumWedges] = {
     {768, 598}, {795, 574}, {832, 574}, {867, 574}, {867, 598},
 };
+
+// The ticker's band: left of the streak wheel (which starts at x 741), over the bottom bar's strip.
+constexpr int kTickerBandRight = 733;
+constexpr int kTickerBandTop = 598;
+constexpr int kTickerBandBottom = 642;
+
+constexpr int kNextBonusX = 340;
 
 // Full width of a progress bar made of "ui_bar_white.png" (times the content scale).
 constexpr float kExperienceBarFullScale = 1.0f;
@@ -249,11 +257,21 @@ bool CSceneMenu::BuildLayout() {
         !MobAddImage(this, g_szAppImageResDir, "ui_main_menu_bkgd.png", 0, 68, 0.0f, 1.0f, 0))
         return false;
 
-    m_pTickerLabel = MobAddShadowLabel(this, "calibri_bold_white_36.fnt", "", 512, 620, 0.5f, 0.5f, 2008);
+    // The ticker runs in the band left of the streak wheel, clipped to it, its line shrunk to fit there.
+    const eng::Vec2 bandLow = MobDesignPoint(0, kTickerBandBottom);
+    const eng::Vec2 bandHigh = MobDesignPoint(kTickerBandRight, kTickerBandTop);
+    CMobClippingNode* tickerBand = CMobClippingNode::create(
+        eng::Rect(bandLow.x, bandLow.y, bandHigh.x - bandLow.x, bandHigh.y - bandLow.y));
+    if (!tickerBand) return false;
+    addChild(tickerBand, 2008);
+    m_pTickerLabel =
+        MobAddShadowLabel(tickerBand, "calibri_bold_white_36.fnt", "", 512, 620, 0.5f, 0.5f, 2008);
     if (!m_pTickerLabel) return false;
     m_pTickerLabel->setVisible(false);
     m_pTickerTape = CMobTickerTape::create(m_pTickerLabel);
     if (!m_pTickerTape) return false;
+    m_pTickerTape->SetScrollPositions(620, kTickerBandRight + 512, kTickerBandRight / 2, -512);
+    m_pTickerTape->SetMaxWidth(kTickerBandRight - 24.0f);
 
     m_pTimedSaleBackground =
         MobAddImage(this, g_szAppImageResDir, "ui_sale_time_bkgd.png", 70, 100, 0.0f, 0.5f, 2005);
@@ -319,15 +337,16 @@ bool CSceneMenu::BuildLayout() {
     m_pExperienceLabel =
         MobAddShadowLabel(this, "hatten_40_white_stroke_black.fnt", "0.00%", 940, 35, 0.5f, 0.5f, 2004);
     m_pBonusCreditsLabel = MobAddShadowLabel(this, "hatten_white_36.fnt", "0", 870, 680, 0.5f, 0.5f, 1);
+    // The countdown stands in the gap between SHARE (to x 288) and DAILY SPIN (from x 392).
     m_pNextBonusLabel =
-        MobAddShadowLabel(this, "hatten_40_white_stroke_black.fnt", "", 350, 703, 0.5f, 0.5f, 1);
+        MobAddShadowLabel(this, "hatten_40_white_stroke_black.fnt", "", kNextBonusX, 703, 0.5f, 0.5f, 1);
     if (!m_pCreditsLabel || !m_pLevelLabel || !m_pExperienceLabel || !m_pBonusCreditsLabel ||
         !m_pNextBonusLabel)
         return false;
     m_pCreditsLabel->setAlignment(eng::TextAlignment::Right);
     m_pLevelLabel->setAlignment(eng::TextAlignment::Right);
     m_pNextBonusLabel->setAlignment(eng::TextAlignment::Center);
-    MobSetNodePosAnchorScaleCommon(m_pNextBonusLabel, 350, 703, 0.5f, 0.5f, 2.0f / 3.0f, 2.0f / 3.0f);
+    MobSetNodePosAnchorScaleCommon(m_pNextBonusLabel, kNextBonusX, 703, 0.5f, 0.5f, 2.0f / 3.0f, 2.0f / 3.0f);
 
     m_pActivityIndicator =
         MobAddImage(this, g_szAppImageCommonDir, "ui_activity_indicator.png", 512, 384, 0.5f, 0.5f, 9000);
@@ -347,6 +366,8 @@ void CSceneMenu::LoadSaleStarBurst() {
         MobAddImage(this, g_szAppImageResDir, kBursts[g_eSaleType - 1], 400, 32, 0.5f, 0.5f, 2006);
     if (!m_pSaleStarBurst) return;
     const float content = MobLib::g_fContentScaleX;
+    // The pulse's own size from the first frame: the picture is drawn for a sale's popup, at twice this.
+    m_pSaleStarBurst->setScale(0.5f * content);
     eng::Sequence* pulse =
         eng::Sequence::create({eng::ScaleTo::create(0.4f, 0.4f * content), eng::DelayTime::create(0.2f),
                                eng::ScaleTo::create(0.4f, 0.5f * content)});

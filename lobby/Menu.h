@@ -285,6 +285,7 @@ public:
     CMobSprite* GetSaleStarBurst() const { return m_pSaleStarBurst; }
     CMobSprite* GetFreePlayStarBurst() const { return m_pFreePlayStarBurst; }
     CMobSprite* GetActivityIndicator() const { return m_pActivityIndicator; }
+    CMobSprite* GetStreakWheel() const { return m_pStreakWheel; }
     eng::Node* GetWedge(int nDay) const;  // 1..5
     CMobTickerTape* GetTickerTape() const { return m_pTickerTape; }
     eng::Node* GetPopupContainer() const { return m_pPopupContainer; }

@@ -37,9 +37,10 @@ constexpr float kNagSeconds = 30.0f;
 constexpr int kRewardSound = 6;  // the prize cheer of the common sounds
 constexpr float kRewardTextWidth = 740.0f;
 
-// Top-left corners of the lobby's two help bubbles.
+// Top-left corners of the lobby's two help bubbles. The full-bonus bubble ends just above the streak
+// wheel (which starts at y 548), pointing down past it to COIN BONUS.
 constexpr int kHelpPopupX[2] = {725, 360};
-constexpr int kHelpPopupY[2] = {500, 500};
+constexpr int kHelpPopupY[2] = {396, 500};
 constexpr const char* kHelpPopupFiles[2] = {"help_popups/ui_help_box_coinbonus.png",
                                             "help_popups/ui_help_box_earncoins.png"};
 

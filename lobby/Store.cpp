@@ -505,7 +505,10 @@ bool CSceneStore::CreateSpecialSaleCoinsStore() {
         std::snprintf(down, sizeof down, "store/ui_store_coin%d_down.png", i + 1);
         StoreDescribeCoinOffer(StoreSpecialSaleOffer(i), text, sizeof text);
         if (!AddSectionItem(i, up, down, 60, itemY[i])) return false;
-        if (!AddItemBurst(i, "ui_store_sale_burst.png", 6, itemY[i], 0.7f)) return false;
+        // Smaller than the section's scale of seven tenths, which covered the row's coins (they start 18
+        // units into the row picture); the star's middle stays on the row's left edge.
+        if (!AddItemBurst(i, "ui_store_sale_burst.png", 4, itemY[i] + 4, kSpecialSaleBurstScale))
+            return false;
         if (!AddItemLabels(i, text, "hatten_white_40.fnt", 244, textY[i], kFirstSpecialSaleProduct + i, 780,
                            priceY[i], 1.0f))
             return false;

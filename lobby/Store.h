@@ -65,6 +65,8 @@ public:
     // Tags of the radio items and of the sale bursts beside them (plus the item's index).
     static constexpr int kItemTagBase = 1;
     static constexpr int kBurstTagBase = 101;
+    // The special sale's bursts, small enough to leave the rows' coins clear.
+    static constexpr float kSpecialSaleBurstScale = 0.45f;
 
     static eng::Scene* scene();
     bool init() override;
@@ -160,6 +162,7 @@ public:
     // The sale burst of the main menu, and the burst beside a section item.
     CMobSprite* GetMainMenuBurst() const { return m_pMainMenuBurst; }
     eng::Node* GetItemBurst(int item) const;
+    CMobButton* GetItem(int item) const { return item >= 0 && item < kMaxItems ? m_pItems[item] : nullptr; }
 
     // Whether the last-chance offer may still be shown in this run.
     static bool IsLastChanceAllowed() { return s_bShowLastChance; }

@@ -1,5 +1,6 @@
 #include "moblib/ui/MobTickerTape.h"
 
+#include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobStrings.h"
 #include "moblib/ui/MobPosition.h"
 
@@ -27,12 +28,22 @@ void CMobTickerTape::LoadTickerTape(const char* pszText) {
         if (m_pLabel) {
             m_pLabel->setVisible(true);
             m_pLabel->setString(m_pszText);
+            FitWidth();
         }
         CreateAction();
     } else {
         if (m_pLabel) m_pLabel->setVisible(false);
         DestroyAction();
     }
+}
+
+void CMobTickerTape::FitWidth() {
+    if (m_fBaseScale == 0.0f) m_fBaseScale = m_pLabel->getScaleX();
+    m_pLabel->setScale(m_fBaseScale);
+    const eng::Node* text = m_pLabel->getLabel();
+    if (m_fMaxWidth <= 0.0f || !text) return;
+    const float width = text->getContentSize().width * m_fBaseScale / MobLib::g_fPosScaleX;
+    if (width > m_fMaxWidth) m_pLabel->setScale(m_fBaseScale * m_fMaxWidth / width);
 }
 
 void CMobTickerTape::CreateAction() {

@@ -17,6 +17,8 @@ public:
 
     // Design units: the line's y and the x it starts at, rests at and leaves at.
     void SetScrollPositions(int nY, int nStartX, int nHoldX, int nEndX);
+    // Design units: a line wider than this is shrunk to it (0, the default: never).
+    void SetMaxWidth(float fWidth) { m_fMaxWidth = fWidth; }
     // A text shows the label and restarts the scroll; null hides it.
     void LoadTickerTape(const char* pszText);
     // Call every frame while the line should run: starts the next pass when one ends.
@@ -30,11 +32,14 @@ public:
 
 private:
     explicit CMobTickerTape(CMobShadowLabelBMFont* pLabel) : m_pLabel(pLabel) {}
+    void FitWidth();
 
     int m_nY = 620;
     int m_nStartX = 1536;
     int m_nHoldX = 512;
     int m_nEndX = -512;
+    float m_fMaxWidth = 0.0f;
+    float m_fBaseScale = 0.0f;  // the label's own scale, taken at the first text
     char* m_pszText = nullptr;
     CMobShadowLabelBMFont* m_pLabel;  // not owned
     eng::RefPtr<eng::Action> m_pAction;

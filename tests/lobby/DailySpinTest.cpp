@@ -11,7 +11,9 @@
 #include "data/state/Money.h"
 #include "data/state/ProgressionCredits.h"
 #include "data/state/Settings.h"
+#include "platform/engine/Menu.h"
 #include "platform/engine/Node.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -239,6 +241,28 @@ TEST_F(DailySpinTest, TheCountedPrizeAndTheSpentSpinAreSavedAtOnce) {
     ASSERT_TRUE(settings.LoadBinary(kStateFileName));
     EXPECT_EQ(MoneyBalance(), credits);
     EXPECT_EQ(g_dwLastDailySpinTime, stamp);
+}
+
+// The buttons a player sees: menu items shown along their whole parent chain.
+void ShownButtons(eng::Node* node, bool shown, std::vector<eng::Node*>* out) {
+    shown = shown && node->isVisible();
+    if (shown && dynamic_cast<eng::MenuItem*>(node)) out->push_back(node);
+    for (eng::Node* child : node->getChildren()) ShownButtons(child, shown, out);
+}
+
+// One BACK button shows at the bottom, the wheel's own, whether leaving is allowed or not.
+TEST_F(DailySpinTest, OneBackButtonShows) {
+    ASSERT_TRUE(OpenWheel(kNow - 14400));
+    for (bool spinning : {false, true}) {
+        SCOPED_TRACE(spinning);
+        if (spinning) Tap(kSpinButton);
+        std::vector<eng::Node*> buttons;
+        ShownButtons(Wheel(), true, &buttons);
+        int atTheBottom = 0;
+        for (eng::Node* button : buttons)
+            atTheBottom += layouttest::WorldBox(button).minY() < 100.0f ? 1 : 0;  // the bottom bar
+        EXPECT_EQ(atTheBottom, 1);
+    }
 }
 
 TEST_F(DailySpinTest, BackButtonFadesToTheLobby) {

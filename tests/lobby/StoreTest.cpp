@@ -2,13 +2,17 @@
 // its own thread, sales, the last-chance offer, failures and the ways out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "StoreTestSupport.h"
 #include "data/state/Money.h"
 #include "data/state/Settings.h"
 #include "moblib/sprites/MobSprite.h"
+#include "moblib/ui/MobButton.h"
 #include "platform/engine/Texture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -93,8 +97,16 @@ TEST_F(StoreTest, SectionsDescribeTheirOffersWithTheHostsPrices) {
         EXPECT_EQ(store->GetDescriptionText(i), special[i]);
         ASSERT_NE(store->GetItemBurst(i), nullptr);
         EXPECT_EQ(store->GetItemBurst(i)->getTag(), 101 + i);
+        // The burst's star (the middle 84% of its picture) ends before the row's coins, which start 18
+        // units into the row's picture.
+        const eng::Rect burst = layouttest::WorldBox(store->GetItemBurst(i));
+        const eng::Rect row = layouttest::WorldBox(store->GetItem(i));
+        EXPECT_LE(burst.minX() + 0.92f * burst.size.width, row.minX() + 18.0f)
+            << "the SALE burst covers the coins";
     }
     EXPECT_EQ(store->GetPriceText(3), "$89.99");
+    if (const char* dir = std::getenv("TORVANE_LAYOUT_SHOTS"))
+        m_driver->screenshot(std::string(dir) + "/store-special.png");
 }
 
 // One purchase of each section, answered and consumed by the sandbox billing on its own thread.
