@@ -34,6 +34,7 @@ constexpr Point kFreeSpinSummaryBack{512, 596};  // the free-spin summary's back
 constexpr Point kErrorOkay{512, 600};            // the error box's button
 constexpr Point kLobbyMachine{512, 364};         // the lobby's machine
 constexpr Point kLobbyPopupClose{851, 148};      // the x of the lobby's popup windows
+constexpr Point kLobbyNetworkOkay{512, 588};     // the okay of "NO NETWORK CONNECTION"
 
 bool StopButtonReady(const G* machine) {
     return machine->m_pStopButton && machine->m_pStopButton->isVisible() &&
@@ -143,6 +144,9 @@ bool CAutoPlayer::Act(CSceneLayer* screen, bool bNewSpins) {
     if (std::string(screen->GetSceneClassName()) == "CSceneMenu") {
         if (state == CSceneMenu::STATE_SHOW_FIRST_TIME_SALE) Tap(kLobbyPopupClose.x, kLobbyPopupClose.y);
         if (state == CSceneMenu::STATE_IDLE) Tap(kLobbyMachine.x, kLobbyMachine.y);
+        // A reachability probe that timed out (a loaded machine): the player presses okay, and the
+        // lobby starts again and asks once more.
+        if (state == CSceneMenu::STATE_SHOW_NETWORK_POPUP) Tap(kLobbyNetworkOkay.x, kLobbyNetworkOkay.y);
     }
     return true;
 }
