@@ -33,20 +33,10 @@ int32_t g_nReplaceSymbolGrid[MOB_MAX_REELS][MOB_MAX_ROWS] = {};
 
 namespace {
 
-constexpr int kFeatureExperience = 0;
+constexpr int kFeatureExperience = MACHINE_FEATURE_EXPERIENCE;
 constexpr int kFeatureBonusPiece = 1;
 constexpr int kFeatureFrenzySpins = 2;
-constexpr int kFeatureBigWin = 3;
-// The draw: r below 1000 the experience feature, 1000 to 1299 the two that never run, from 1300 the
-// big-win feature (the odds entries 1000, 100, 200, 200).
-constexpr int kExperienceDrawTop = 1000;
-constexpr int kNoFeatureDrawTop = 1300;
-// Least experience per symbol (hundredths of a point) worth a feature, and the steps of 2 and 3
-// symbols.
-constexpr unsigned long long kLeastFeatureValue = 100;
-constexpr unsigned long long kTwoSymbolsValue = 1000;
-constexpr unsigned long long kThreeSymbolsValue = 10000;
-constexpr unsigned long long kAmountRounding = 500;
+constexpr int kFeatureBigWin = MACHINE_FEATURE_BIG_WIN;
 
 constexpr float kSwapDelay = 0.4f;
 constexpr float kSwapWinAnimTime = 0.8f;
@@ -59,16 +49,8 @@ constexpr int kLabelX = 940;  // next to the experience percentage
 constexpr int kLabelY = 33;
 constexpr int kLayerXPLabels = 999;
 
-unsigned long long RoundUpTo500(unsigned long long x) {
-    return (x + kAmountRounding - 1) / kAmountRounding * kAmountRounding;
-}
-
 int BigWinPieces() {
     return std::accumulate(std::begin(g_nBigWinCount), std::end(g_nBigWinCount), 0);
-}
-
-unsigned long long BigWinBets() {
-    return std::accumulate(std::begin(g_nBigWins), std::end(g_nBigWins), 0ULL);
 }
 
 bool ExplosionAtLastFrame(const CMobSpriteSheet* pAnim) {
@@ -89,60 +71,18 @@ void PlaySwapSound(int nNumber) {
 // ---- The trigger and the draw --------------------------------------------------------------------
 
 bool CSceneGame::CheckNoWinForFeature() {
-    if (!g_bEnableFeatures) return false;
-    m_nFeatureValue += g_nCreditsBet;
-    ++g_nNoWinCount;
-    return g_nNoWinCount >= static_cast<int>(MobRandom(5)) + 4;
+    return Session().LosingSpin(m_nFeatureValue);
 }
 
 void CSceneGame::SetupFeature() {
-    int sum = 0;
-    for (int odds : g_nNoWinOdds) sum += odds;
-    const int r = static_cast<int>(MobRandom(static_cast<unsigned long>(std::max(sum, 1))));
-    g_nNoWinCount = 0;
-    m_eFeature = -1;
-    m_eState = STATE_ADD_EXPERIENCE_ENTER;
-
-    if (r < kExperienceDrawTop) {
-        const unsigned long long b = m_nFeatureValue;
-        const unsigned long long v = b / 6;
-        m_nFeatureValue = v;
-        if (v < kLeastFeatureValue) return;
-        unsigned long long amount = 0;
-        if (v < kTwoSymbolsValue) {
-            m_nFeatureCount = 1;
-            amount = RoundUpTo500(v);
-        } else if (v < kThreeSymbolsValue) {
-            m_nFeatureCount = 2;
-            amount = RoundUpTo500(b / 12);
-        } else {
-            m_nFeatureCount = 3;
-            amount = RoundUpTo500(b / 18);
-        }
-        m_nFeatureValue = amount;
-        m_eFeature = kFeatureExperience;
-        m_eState = STATE_SYMBOL_SWAP_IN_ENTER;
+    const sMachineFeature feature = Session().DrawFeature(m_nFeatureValue);
+    m_eFeature = feature.nType;
+    if (feature.nType == MACHINE_FEATURE_NONE) {
+        m_eState = STATE_ADD_EXPERIENCE_ENTER;
         return;
     }
-    if (r < kNoFeatureDrawTop) return;
-
-    m_eFeature = kFeatureBigWin;
+    m_nFeatureCount = feature.nCount;
     m_eState = STATE_SYMBOL_SWAP_IN_ENTER;
-    const int draw = static_cast<int>(MobRandom(101));
-    int k = draw < 60 ? 1 : draw < 90 ? 2 : 3;
-    const int m = BigWinPieces();
-    const int index = std::clamp(g_nDenomIndex, 0, kNumDenoms - 1);
-    if (k + m <= kJackpotPieces) {
-        g_nBigWinCount[index] += k;
-    } else if (m >= kJackpotPieces) {
-        k = 1;
-        std::fill(std::begin(g_nBigWinCount), std::end(g_nBigWinCount), 0);
-        g_nBigWinCount[index] = kJackpotPieces;
-    } else {
-        k = kJackpotPieces - m;
-        g_nBigWinCount[index] += k;
-    }
-    m_nFeatureCount = k;
 }
 
 // ---- The explosions ------------------------------------------------------------------------------
@@ -417,8 +357,7 @@ void CSceneGame::OnStateFeatureBigWin(float) {
         return;
     }
     // The jackpot: 1 % of every bet placed since the last one, whatever the bet index of this spin.
-    MoneyAddPendingWin(MONEY_JACKPOT, BigWinBets() / 100);
-    for (int i = 0; i < kNumDenoms; ++i) InitBigWin(i);
+    Session().PayJackpot();
     m_bSkip = false;
     m_fPayTime = 0.0f;
     CountWinInit(true);

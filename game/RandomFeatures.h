@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "machine/MachineSession.h"
 #include "slot/Paytable.h"
 
 namespace MobLib {
@@ -12,6 +13,3 @@ namespace MobLib {
 extern int32_t g_nReplaceSymbolGrid[MOB_MAX_REELS][MOB_MAX_ROWS];
 
 }  // namespace MobLib
-
-// Jackpot pieces that pay the progressive jackpot.
-constexpr int kJackpotPieces = 20;

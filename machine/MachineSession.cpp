@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <numeric>
 #include <utility>
 
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
+#include "data/state/ProgressionBonus.h"
 #include "data/state/ProgressionLevels.h"
 #include "slot/Random.h"
 
@@ -14,6 +17,29 @@ namespace {
 
 // A day of spins, in seconds: the daily spin count starts again after it.
 constexpr unsigned long long kDaySeconds = 86399;
+
+// The feature draw: below 1000 the experience feature, 1000 to 1299 the two that never run, from 1300
+// the big-win feature (the odds entries 1000, 100, 200, 200).
+constexpr int kExperienceDrawTop = 1000;
+constexpr int kNoFeatureDrawTop = 1300;
+// Least experience per symbol (hundredths of a point) worth a feature, and the steps of 2 and 3
+// symbols.
+constexpr unsigned long long kLeastFeatureValue = 100;
+constexpr unsigned long long kTwoSymbolsValue = 1000;
+constexpr unsigned long long kThreeSymbolsValue = 10000;
+constexpr unsigned long long kAmountRounding = 500;
+
+unsigned long long RoundUpTo500(unsigned long long x) {
+    return (x + kAmountRounding - 1) / kAmountRounding * kAmountRounding;
+}
+
+int BigWinPieces() {
+    return std::accumulate(std::begin(g_nBigWinCount), std::end(g_nBigWinCount), 0);
+}
+
+unsigned long long BigWinBets() {
+    return std::accumulate(std::begin(g_nBigWins), std::end(g_nBigWins), 0ULL);
+}
 
 }  // namespace
 
@@ -304,4 +330,67 @@ unsigned long long CMachineSession::TakePickBonus(bool bFreeSpin) {
     MoneyReleaseHeldAward(MONEY_PICK_BONUS);  // held since the draw; now the spin's win
     MoneyAddPendingWin(bFreeSpin ? MONEY_FREE_SPINS : MONEY_PICK_BONUS, g_nBonusTotal);
     return g_nBonusTotal;
+}
+
+// ---- The random features of losing spins ---------------------------------------------------------
+
+bool CMachineSession::LosingSpin(unsigned long long& featureValue) {
+    if (!g_bEnableFeatures) return false;
+    featureValue += g_nCreditsBet;
+    ++g_nNoWinCount;
+    return g_nNoWinCount >= static_cast<int>(Random(5)) + 4;
+}
+
+sMachineFeature CMachineSession::DrawFeature(unsigned long long& featureValue) {
+    sMachineFeature feature;
+    int sum = 0;
+    for (int odds : g_nNoWinOdds) sum += odds;
+    const int r = static_cast<int>(Random(static_cast<unsigned long>(std::max(sum, 1))));
+    g_nNoWinCount = 0;
+    if (r < kExperienceDrawTop) {
+        const unsigned long long b = featureValue;
+        const unsigned long long v = b / 6;
+        featureValue = v;
+        if (v < kLeastFeatureValue) return feature;
+        if (v < kTwoSymbolsValue) {
+            feature.nCount = 1;
+            feature.nExperience = RoundUpTo500(v);
+        } else if (v < kThreeSymbolsValue) {
+            feature.nCount = 2;
+            feature.nExperience = RoundUpTo500(b / 12);
+        } else {
+            feature.nCount = 3;
+            feature.nExperience = RoundUpTo500(b / 18);
+        }
+        featureValue = feature.nExperience;
+        feature.nType = MACHINE_FEATURE_EXPERIENCE;
+        return feature;
+    }
+    if (r < kNoFeatureDrawTop) return feature;
+
+    feature.nType = MACHINE_FEATURE_BIG_WIN;
+    const int draw = static_cast<int>(Random(101));
+    int k = draw < 60 ? 1 : draw < 90 ? 2 : 3;
+    const int m = BigWinPieces();
+    const int index = std::clamp(g_nDenomIndex, 0, kNumDenoms - 1);
+    if (k + m <= kJackpotPieces) {
+        g_nBigWinCount[index] += k;
+    } else if (m >= kJackpotPieces) {
+        k = 1;
+        std::fill(std::begin(g_nBigWinCount), std::end(g_nBigWinCount), 0);
+        g_nBigWinCount[index] = kJackpotPieces;
+    } else {
+        k = kJackpotPieces - m;
+        g_nBigWinCount[index] += k;
+    }
+    feature.nCount = k;
+    return feature;
+}
+
+unsigned long long CMachineSession::PayJackpot() {
+    if (BigWinPieces() < kJackpotPieces) return 0;
+    const unsigned long long jackpot = BigWinBets() / 100;
+    MoneyAddPendingWin(MONEY_JACKPOT, jackpot);
+    for (int i = 0; i < kNumDenoms; ++i) InitBigWin(i);
+    return jackpot;
 }

@@ -74,6 +74,20 @@ struct sMachinePickBonus {
     int nAmounts[kMachinePickPositions] = {};
 };
 
+// A random feature of a losing spin (DrawFeature).
+constexpr int kJackpotPieces = 20;  // jackpot pieces that pay the progressive jackpot
+enum eMachineFeature : int {
+    MACHINE_FEATURE_NONE = -1,
+    MACHINE_FEATURE_EXPERIENCE = 0,  // bonus experience onto 1 to 3 symbols
+    MACHINE_FEATURE_BIG_WIN = 3,     // 1 to 3 jackpot pieces; 20 of them pay the jackpot
+};
+struct sMachineFeature {
+    int nType = MACHINE_FEATURE_NONE;
+    int nCount = 0;  // symbols swapped onto the line: 1 to 3
+    // The experience feature: experience per symbol (hundredths of a point), rounded up to 5.00.
+    unsigned long long nExperience = 0;
+};
+
 // The credits a pick bonus prize of `prize` (per line) pays: times the credits per line, the free
 // spins' multiplier and the booster's.
 unsigned long long PickBonusAwardCredits(unsigned long long prize);
@@ -136,6 +150,17 @@ public:
     // Back in the machine: the held award joins the spin's win (the free spins' source on a free
     // spin) and g_nBonusTotal becomes its credits, which are returned.
     unsigned long long TakePickBonus(bool bFreeSpin);
+
+    // ---- The random features of losing spins ------------------------------------------------------
+    // A losing spin: its bet joins `featureValue` (what the losing spins bet since the last feature)
+    // and, after 4 to 8 of them in a row, a feature is due (with features on).
+    bool LosingSpin(unsigned long long& featureValue);
+    // The draw of a due feature: the experience feature (from a sixth of `featureValue`, which it
+    // spends), the big-win feature's jackpot pieces (at the spin's bet index), or none.
+    sMachineFeature DrawFeature(unsigned long long& featureValue);
+    // Twenty pieces: the progressive jackpot (1 % of every bet placed since the last one) into the
+    // pending win, and the pieces and bets start again; returns it (0: not yet).
+    unsigned long long PayJackpot();
 
     // ---- What the presentation reads -------------------------------------------------------------
     // The records of the last evaluation: entry n - 1 for line n until Pay orders them.

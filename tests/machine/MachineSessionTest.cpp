@@ -266,3 +266,65 @@ TEST_F(MachineSessionTest, ABonusRunOpensThePickBonusUnlessAScatterPays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MachineSessionTest, LosingSpinsGatherTheirBetsAndDueAFeatureAfterFourToEight) {
+    g_bEnableFeatures = true;
+    g_nNoWinCount = 0;
+    unsigned long long value = 0;
+    g_draws = {4, 4, 4, 4};  // a row of 4 + 4 = 8 needed each time
+    for (int spin = 1; spin <= 3; ++spin) EXPECT_FALSE(m_session.LosingSpin(value)) << spin;
+    g_draws = {0};  // 4 needed: the fourth losing spin is enough
+    EXPECT_TRUE(m_session.LosingSpin(value));
+    EXPECT_EQ(value, 4 * g_nCreditsBet);
+    g_bEnableFeatures = false;
+    EXPECT_FALSE(m_session.LosingSpin(value));
+    EXPECT_EQ(value, 4 * g_nCreditsBet) << "features off: nothing gathered";
+}
+
+TEST_F(MachineSessionTest, TheFeatureDrawGivesExperienceOrJackpotPieces) {
+    struct Case {
+        unsigned long long value;
+        unsigned long draw;
+        int type, count;
+        unsigned long long experience;
+    } cases[] = {
+        {599, 0, MACHINE_FEATURE_NONE, 0, 0},              // a sixth below 1.00: nothing
+        {5994, 999, MACHINE_FEATURE_EXPERIENCE, 1, 1000},  // 9.99 a sixth, rounded up to 10.00
+        {30000, 0, MACHINE_FEATURE_EXPERIENCE, 2, 2500},   // 5,000 a sixth: a twelfth on two
+        {63000, 0, MACHINE_FEATURE_EXPERIENCE, 3, 3500},   // 10,500 a sixth: an eighteenth on three
+        {63000, 1000, MACHINE_FEATURE_NONE, 0, 0},         // the two draws that never run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " at " << c.draw);
+        unsigned long long value = c.value;
+        g_draws = {c.draw};
+        const sMachineFeature feature = m_session.DrawFeature(value);
+        EXPECT_EQ(feature.nType, c.type);
+        EXPECT_EQ(feature.nCount, c.count);
+        EXPECT_EQ(feature.nExperience, c.experience);
+        EXPECT_EQ(g_nNoWinCount, 0);
+    }
+}
+
+TEST_F(MachineSessionTest, TwentyJackpotPiecesPayOnePercentOfTheBetsSinceTheLast) {
+    for (int i = 0; i < kNumDenoms; ++i) {
+        g_nBigWinCount[i] = 0;
+        g_nBigWins[i] = 0;
+    }
+    g_nDenomIndex = 2;
+    g_nBigWins[0] = 400000;
+    g_nBigWins[2] = 600000;
+    g_nBigWinCount[0] = 18;
+    unsigned long long value = 0;
+    g_draws = {1300, 95};  // the big win, three pieces drawn: only the two that make twenty count
+    const sMachineFeature feature = m_session.DrawFeature(value);
+    EXPECT_EQ(feature.nType, MACHINE_FEATURE_BIG_WIN);
+    EXPECT_EQ(feature.nCount, 2);
+    EXPECT_EQ(m_session.PayJackpot(), 10000u);
+    EXPECT_EQ(g_dwGameStats.nPending[MONEY_JACKPOT], 10000u);
+    EXPECT_EQ(m_session.PayJackpot(), 0u) << "the pieces start again";
+}
+
+}  // namespace

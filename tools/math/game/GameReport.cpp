@@ -18,11 +18,12 @@ namespace gamesim {
 namespace {
 
 // The sheet's figure for each simulated source.
-constexpr par::FigureId kSheetFigure[kNumSources] = {par::kLineReturn, par::kScatterReturn, par::kBonusReturn,
-                                                     par::kFreeSpinsReturn, par::kTotalReturn};
+constexpr par::FigureId kSheetFigure[kNumSources] = {par::kLineReturn,    par::kScatterReturn,
+                                                     par::kBonusReturn,   par::kFreeSpinsReturn,
+                                                     par::kJackpotReturn, par::kTotalReturn};
 
 // The game's sources the session does not play yet: their rules are still in the machine scene.
-const char* const kNotPlayed[] = {"jackpot", "level_wheel", "double_up", "random_feature_coins"};
+const char* const kNotPlayed[] = {"level_wheel", "double_up"};
 
 bool ExactSheet(const Options& options, int threads, par::Sheet* out, std::string* err) {
     CLSMathModel model;
@@ -58,12 +59,7 @@ int Main(const Options& options, int threads, bool json) {
     }
     const double spins = static_cast<double>(result.sums.spins);
     const double rate = result.seconds > 0 ? spins / result.seconds : 0.0;
-    // The exact figure a simulated source is set beside; the total leaves out the 1 % progressive,
-    // which the session does not play.
-    auto exact = [&](int s) {
-        const double v = sheet.fig[kSheetFigure[s]].value;
-        return s == kTotal ? v - sheet.fig[par::kJackpotReturn].value : v;
-    };
+    auto exact = [&](int s) { return sheet.fig[kSheetFigure[s]].value; };
     auto z = [&](int s) {
         const double se = result.StandardError(s);
         return se > 0 ? (result.Mean(s) - exact(s)) / se : 0.0;
@@ -85,6 +81,10 @@ int Main(const Options& options, int threads, bool json) {
         w.Uint64(result.sums.freeSpinRuns);
         w.Key("pick_bonuses");
         w.Uint64(result.sums.pickBonuses);
+        w.Key("random_features");
+        w.Uint64(result.sums.features);
+        w.Key("jackpots");
+        w.Uint64(result.sums.jackpots);
         w.Key("seed");
         w.Uint64(options.seed);
         w.Key("jobs");
@@ -109,8 +109,6 @@ int Main(const Options& options, int threads, bool json) {
             w.EndObject();
         }
         w.EndObject();
-        w.Key("exact_jackpot");
-        w.Double(sheet.fig[par::kJackpotReturn].value);
         w.Key("not_played");
         w.StartArray();
         for (const char* name : kNotPlayed) w.String(name);
@@ -118,25 +116,23 @@ int Main(const Options& options, int threads, bool json) {
         w.EndObject();
         std::printf("%s\n", buffer.GetString());
     } else {
-        std::printf("The game through the machine session: reel set %d, %d lines, %llu paid spins (%llu free "
-                    "spins in "
-                    "%llu runs, %llu pick bonuses), seed %llu, %d job(s)\n",
-                    options.rtp, options.lines, static_cast<unsigned long long>(result.sums.spins),
-                    static_cast<unsigned long long>(result.sums.freeSpins),
-                    static_cast<unsigned long long>(result.sums.freeSpinRuns),
-                    static_cast<unsigned long long>(result.sums.pickBonuses),
-                    static_cast<unsigned long long>(options.seed), result.jobs);
+        std::printf(
+            "The game through the machine session: reel set %d, %d lines, %llu paid spins (%llu free spins "
+            "in %llu runs, %llu pick bonuses, %llu random features, %llu jackpots), seed %llu, %d job(s)\n",
+            options.rtp, options.lines, static_cast<unsigned long long>(result.sums.spins),
+            static_cast<unsigned long long>(result.sums.freeSpins),
+            static_cast<unsigned long long>(result.sums.freeSpinRuns),
+            static_cast<unsigned long long>(result.sums.pickBonuses),
+            static_cast<unsigned long long>(result.sums.features),
+            static_cast<unsigned long long>(result.sums.jackpots),
+            static_cast<unsigned long long>(options.seed), result.jobs);
         std::printf("%-22s %11s %11s %11s %7s\n", "return by source", "simulated", "std error", "exact", "z");
         for (int s = 0; s < kNumSources; ++s)
-            std::printf("%-22s %10.4f%% %10.4f%% %10.4f%% %7.2f\n",
-                        s == kTotal ? "total (played)" : kSourceNames[s], 100 * result.Mean(s),
+            std::printf("%-22s %10.4f%% %10.4f%% %10.4f%% %7.2f\n", kSourceNames[s], 100 * result.Mean(s),
                         100 * result.StandardError(s), 100 * exact(s), z(s));
-        std::printf("%-22s %11s %11s %10.4f%%\n", "jackpot", "not played", "",
-                    100 * sheet.fig[par::kJackpotReturn].value);
-        for (int i = 1; i < static_cast<int>(std::size(kNotPlayed)); ++i)
-            std::printf("%-22s %11s\n", kNotPlayed[i], "not played");
-        std::printf("(exact total without the jackpot; the sources not played keep their rules in the "
-                    "machine scene)\n");
+        for (const char* name : kNotPlayed) std::printf("%-22s %11s\n", name, "not played");
+        std::printf(
+            "(the sources not played keep their rules in the machine scene; the sheet prices neither)\n");
     }
     std::fprintf(json ? stderr : stdout,
                  "timing: %llu paid spins in %.3f s wall, %d job(s), %.0f paid spins/s\n",

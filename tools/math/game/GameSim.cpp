@@ -16,13 +16,16 @@
 
 namespace gamesim {
 
-const char* const kSourceNames[kNumSources] = {"line", "scatter", "pick_bonus", "free_spins", "total"};
+const char* const kSourceNames[kNumSources] = {"line",       "scatter", "pick_bonus",
+                                               "free_spins", "jackpot", "total"};
 
 void Sums::Add(const Sums& other) {
     spins += other.spins;
     freeSpins += other.freeSpins;
     pickBonuses += other.pickBonuses;
     freeSpinRuns += other.freeSpinRuns;
+    features += other.features;
+    jackpots += other.jackpots;
     for (int s = 0; s < kNumSources; ++s) {
         sum[s] += other.sum[s];
         sumSq[s] += other.sumSq[s];
@@ -46,7 +49,7 @@ namespace {
 constexpr unsigned long long kCreditsPerLine = 100;
 
 // The player's state the simulated game starts from: a balance no run can spend, the lines and bet
-// chosen, no booster, the new player's five-of-a-kind deck already given.
+// chosen, no booster, the new player's five-of-a-kind deck already given, features on.
 void StartState(int lines) {
     ResetGlobalData(false);
     MoneyCredit(MONEY_PURCHASE, 1ULL << 60);  // the meters start after it
@@ -60,6 +63,7 @@ void StartState(int lines) {
     g_nActiveWandSpinsLeft = 0;
     g_eActiveBoosterType = -1;
     g_bGiveFirst5OfAKind = false;
+    g_bEnableFeatures = true;
     MoneyClearPendingWin();
     MoneyReleaseHeldAwards();
     MoneyResetMeters();
@@ -104,7 +108,8 @@ public:
             static_cast<double>(g_dwGameStats.nIn[MONEY_PICK_BONUS] - before[MONEY_PICK_BONUS]) / bet;
         x[kFreeSpins] =
             static_cast<double>(g_dwGameStats.nIn[MONEY_FREE_SPINS] - before[MONEY_FREE_SPINS]) / bet;
-        x[kTotal] = x[kLine] + x[kScatter] + x[kPickBonus] + x[kFreeSpins];
+        x[kJackpot] = static_cast<double>(g_dwGameStats.nIn[MONEY_JACKPOT] - before[MONEY_JACKPOT]) / bet;
+        x[kTotal] = x[kLine] + x[kScatter] + x[kPickBonus] + x[kFreeSpins] + x[kJackpot];
         for (int s = 0; s < kNumSources; ++s) {
             sums.sum[s] += x[s];
             sums.sumSq[s] += x[s] * x[s];
@@ -129,14 +134,21 @@ private:
             }
         }
         const unsigned long long win = g_nGameWin;
-        MoneyCountPendingWin(win);
         m_session.FinishSpin();
+        if (win == 0 && m_session.LosingSpin(m_featureValue)) {
+            // A losing spin's random feature: the big-win feature's pieces may pay the jackpot.
+            const sMachineFeature feature = m_session.DrawFeature(m_featureValue);
+            if (feature.nType != MACHINE_FEATURE_NONE) ++sums.features;
+            if (feature.nType == MACHINE_FEATURE_BIG_WIN && m_session.PayJackpot() != 0) ++sums.jackpots;
+        }
+        MoneyCountPendingWin(g_nGameWin);
         return win;
     }
 
     CMobMathModel& m_model;
     const SMobReelData& m_set;
     CMachineSession m_session;
+    unsigned long long m_featureValue = 0;  // what the losing spins bet since the last feature
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ enum Source : int {
     kScatter,
     kPickBonus,
     kFreeSpins,
+    kJackpot,
     kTotal,
     kNumSources
 };
@@ -32,6 +33,8 @@ struct Sums {
     uint64_t freeSpins = 0;
     uint64_t pickBonuses = 0;
     uint64_t freeSpinRuns = 0;
+    uint64_t features = 0;  // random features drawn on losing spins
+    uint64_t jackpots = 0;
     double sum[kNumSources] = {};    // credits per unit of total bet, summed over paid spins
     double sumSq[kNumSources] = {};  // and their squares (one paid spin with its free spins is one draw)
     void Add(const Sums& other);
