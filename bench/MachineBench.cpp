@@ -1,6 +1,6 @@
-// The machine scene played headless through the driver, as the game runs it: one 1024 x 768 frame
-// (update and draw, one core, the software target) with the reels spinning and with the win loop
-// showing a line, and whole spins played by the automatic player (every presentation cut short, every
+// The machine scene played headless through the driver, as the game runs it: one frame (update and
+// draw, one core, the software target) with the reels spinning and with the win loop showing a
+// line, at 1024 x 768 (argument 1) and at 2048 x 1536 with the 2x art (argument 2), and whole spins played by the automatic player (every presentation cut short, every
 // feature collected) without drawing, twenty paid spins an iteration, in frames and spins per second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -33,7 +33,7 @@ using G = CSceneGame;
 // The game started in a private document folder and played up to the idle machine.
 class Game {
 public:
-    explicit Game(bool draw) {
+    explicit Game(bool draw, int scale = 1) {
         std::string pattern = (fs::temp_directory_path() / "torvane-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) m_doc = pattern;
         CMobFile::SetDocPath(nullptr);
@@ -45,6 +45,8 @@ public:
         settings.seed = 5;
         settings.seedSet = true;
         settings.draw = draw;
+        settings.width = 1024 * scale;
+        settings.height = 768 * scale;
         m_driver = std::make_unique<drv::Driver>();
         m_ok = !m_doc.empty() && m_driver->start(m_app.get(), settings) && RunUntil(G::STATE_IDLE, 30.0f);
     }
@@ -82,8 +84,15 @@ void SpinToStops(Game& game, const int (&stops)[5]) {
     game.driver().tap(950, 712);
 }
 
+// The frame's size as a label: 1024x768 or 2048x1536.
+void LabelScale(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    state.SetLabel(std::to_string(1024 * scale) + "x" + std::to_string(768 * scale));
+}
+
 void BM_MachineFrameReelsSpinning(benchmark::State& state) {
-    Game game(true);
+    Game game(true, static_cast<int>(state.range(0)));
+    LabelScale(state);
     if (!game.ok()) {
         state.SkipWithError("the machine did not open");
         return;
@@ -105,10 +114,11 @@ void BM_MachineFrameReelsSpinning(benchmark::State& state) {
     state.counters["state"] = game.State();
     state.counters["spinning"] = reels->AreAllReelStopped() ? 0 : 1;
 }
-BENCHMARK(BM_MachineFrameReelsSpinning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MachineFrameReelsSpinning)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_MachineFrameWinLoop(benchmark::State& state) {
-    Game game(true);
+    Game game(true, static_cast<int>(state.range(0)));
+    LabelScale(state);
     if (!game.ok()) {
         state.SkipWithError("the machine did not open");
         return;
@@ -124,7 +134,7 @@ void BM_MachineFrameWinLoop(benchmark::State& state) {
     }
     state.counters["state"] = game.State();
 }
-BENCHMARK(BM_MachineFrameWinLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MachineFrameWinLoop)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One spin from PlaceBetEnter back to idle (or the win loop), the reels stopped early and the pay
 // sequence and count-up cut short as soon as the stop button allows; random stops, fixed seed. The

@@ -108,6 +108,7 @@ void BM_WindowFrame(benchmark::State& state) {
     buildFrame(d);
     d.setPresenter([&window](SDL_Surface* frame) { window.present(frame); });
     for (auto _ : state) {
+        window.invalidate();  // the frame is still: shown every time, as a changing one would be
         d.drawFrame(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
