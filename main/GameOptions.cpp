@@ -161,6 +161,10 @@ GameOptionsOutcome ParseGameOptions(const std::vector<std::string>& args, GameOp
                  "The attract run without drawing its frames: no screenshots, the summary still written")
         ->needs(attract);
     cli.add_option("--set", o.settings, "A setting, section.name=value (may be repeated)");
+    cli.add_option("--scale", o.scale,
+                   "Headless: pixels a design point, 1 (1024 x 768 frames, the default) or 2 (2048 x 1536, "
+                   "drawn with the 2x art)")
+        ->check(CLI::IsMember({1, 2}));
     cli.add_option("--frames", o.frames, "Headless without a script: the frames to run (default 600)")
         ->check(CLI::Range(1, 100000000));
     cli.add_option("--screenshot", o.screenshot,

@@ -28,6 +28,7 @@ struct GameOptions {
     std::string attractShots;               // its screenshots and summary; empty: DOC/attract
     bool attractFast = false;               // its frames are not drawn (no screenshots)
     std::vector<std::string> settings;      // "section.name=value", in order
+    int scale = 1;                          // headless: pixels a design point (2: 2048 x 1536 frames)
     int frames = 0;                         // headless without a script: frames to run (0: 600)
     std::string screenshot;                 // headless without a script: written after the last frame
     bool listSettings = false;

@@ -108,6 +108,8 @@ int RunHeadless(CGameApplication& app, const GameOptions& options) {
     settings.docDir = options.dataDir;
     settings.seedSet = options.seedSet;
     settings.seed = options.seed;
+    settings.width = 1024 * options.scale;
+    settings.height = 768 * options.scale;
     if (options.attract) {
         // The game's own frame cap: every frame plays as much as a frame can.
         settings.frameTime = 1.0f / 30.0f;

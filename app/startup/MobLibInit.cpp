@@ -79,11 +79,12 @@ void MobLibSetAndroidPlatform() {
 
     eng::Director& director = eng::Director::instance();
     const eng::Size points = director.getWinSize();
-    const eng::Size pixels = director.getWinSizeInPixels();
     g_nWidth = static_cast<int>(points.width);
     g_nHeight = static_cast<int>(points.height);
-    g_nContentWidth = static_cast<int>(pixels.width);
-    g_nContentHeight = static_cast<int>(pixels.height);
+    // The game lays out and draws in points: the engine turns points into pixels itself (its
+    // content scale), and the art of each scale is made for its points.
+    g_nContentWidth = static_cast<int>(points.width);
+    g_nContentHeight = static_cast<int>(points.height);
 
     MobGetDeviceModel(g_szDeviceModelName, sizeof g_szDeviceModelName);
 

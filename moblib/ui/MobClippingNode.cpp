@@ -29,8 +29,10 @@ void CMobClippingNode::SetScale(float fScale) {
 }
 
 eng::Rect CMobClippingNode::GetScissorBox() const {
-    return eng::Rect(static_cast<float>(static_cast<int>(m_scissorRect.origin.x + getPositionX())),
-                     static_cast<float>(static_cast<int>(m_scissorRect.origin.y + getPositionY())),
+    // The position is in points, the rectangle in pixels.
+    const float f = eng::Director::instance().getContentScaleFactor();
+    return eng::Rect(static_cast<float>(static_cast<int>(m_scissorRect.origin.x + getPositionX() * f)),
+                     static_cast<float>(static_cast<int>(m_scissorRect.origin.y + getPositionY() * f)),
                      static_cast<float>(static_cast<int>(m_scissorRect.size.width)),
                      static_cast<float>(static_cast<int>(m_scissorRect.size.height)));
 }

@@ -26,14 +26,12 @@ void FreeSetting(char*& psz) {
     psz = nullptr;
 }
 
-// A node's own size in pixels, truncated.
+// A node's own size in design units (its art's pixels at 1x), truncated.
 int PixelWidth(const eng::Node* pNode) {
-    return static_cast<int>(pNode->getContentSize().width *
-                            eng::Director::instance().getContentScaleFactor());
+    return static_cast<int>(pNode->getContentSize().width);
 }
 int PixelHeight(const eng::Node* pNode) {
-    return static_cast<int>(pNode->getContentSize().height *
-                            eng::Director::instance().getContentScaleFactor());
+    return static_cast<int>(pNode->getContentSize().height);
 }
 
 // x of the j-th of n buttons across a window nWidth wide.

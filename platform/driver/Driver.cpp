@@ -43,6 +43,7 @@ bool Driver::start(eng::Application* app, const Settings& settings) {
     eng::Director& director = eng::Director::instance();
     if (director.isInitialized()) director.shutdown();
     const float scale = static_cast<float>(settings.width) / kDesignWidth;
+    files.setArtScale(scale);
     if (!settings.draw)
         director.initWithoutRenderer(settings.width, settings.height, scale);
     else if (!director.initHeadless(settings.width, settings.height, scale))

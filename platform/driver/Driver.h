@@ -18,6 +18,7 @@ struct Settings {
     // Seed of std::srand, applied before launch; `seed` is ignored unless `seedSet`.
     unsigned seed = 0;
     bool seedSet = false;
+    // Frame size in pixels; design points are width / 1024 pixels (at 1.5 and more, the 2x art).
     int width = 1024;
     int height = 768;
     // Frame time used by step() when it is given no time of its own.

@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 
 #include "platform/engine/Director.h"
+#include "platform/engine/FileUtils.h"
 #include "platform/engine/QuitSignals.h"
 #include "platform/engine/Window.h"
 
@@ -17,6 +18,14 @@ Application* g_app = nullptr;
 // The frame every window shows, in pixels (the design size: one point is one pixel).
 constexpr int kFrameWidth = 1024;
 constexpr int kFrameHeight = 768;
+
+}  // namespace
+
+int Application::FrameScaleFor(int shownWidth) {
+    return shownWidth * 2 >= kFrameWidth * 3 ? 2 : 1;
+}
+
+namespace {
 
 // An SDL key to the engine's key code (the character it types), 0 for keys the game has no use for.
 int GameKey(SDL_Keycode sym) {
@@ -73,9 +82,20 @@ int Application::runInWindow(const WindowOptions& options) {
             window.softwareGlPassedOver().c_str());
     if (options.fullscreen && !window.setFullscreen(true))
         std::fprintf(stderr, "cannot show full screen: %s\n", window.error().c_str());
+    // The picture is drawn at the size it is shown: twice the design size, with the 2x art, when
+    // the window first shows it 1.5 times as large or more (a big window, full screen on a large
+    // display); SDL scales the rest of the way. Chosen once, when the window opens.
+    const int scale = FrameScaleFor(window.pixelPlacement().width);
+    const int frameWidth = kFrameWidth * scale, frameHeight = kFrameHeight * scale;
+    if (scale != 1 && !window.setFrameSize(frameWidth, frameHeight)) {
+        std::fprintf(stderr, "cannot show frames of %d x %d pixels: %s\n", frameWidth, frameHeight,
+                     window.error().c_str());
+        return 1;
+    }
+    FileUtils::instance().setArtScale(static_cast<float>(scale));
     Director& director = Director::instance();
-    if (!director.initHeadless(kFrameWidth, kFrameHeight, 1.0f)) {
-        std::fprintf(stderr, "cannot make the frame of %d x %d pixels\n", kFrameWidth, kFrameHeight);
+    if (!director.initHeadless(frameWidth, frameHeight, static_cast<float>(scale))) {
+        std::fprintf(stderr, "cannot make the frame of %d x %d pixels\n", frameWidth, frameHeight);
         return 1;
     }
     director.setPresenter([&window](SDL_Surface* frame) { window.present(frame); });

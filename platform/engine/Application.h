@@ -11,8 +11,9 @@ namespace eng {
 class Director;
 
 struct WindowOptions {
-    // The window's first size in points; the player may resize it. The frame is always
-    // 1024 x 768 pixels, scaled into the window with its aspect kept.
+    // The window's first size in points; the player may resize it. The frame is 1024 x 768
+    // pixels, or 2048 x 1536 when the window first shows it 1.5 times as large or more, scaled
+    // into the window with its aspect kept.
     int width = 1024;
     int height = 768;
     std::string title = "Torvane Tokens";
@@ -60,6 +61,9 @@ public:
     // SDL is shut down when it returns.
     int run(const WindowOptions& options = {});
     static constexpr int kNoWindow = 2;
+    // Pixels a design point for a picture shown `shownWidth` pixels wide: 2 from 1.5 times the
+    // design width on, else 1.
+    static int FrameScaleFor(int shownWidth);
 
 private:
     int runInWindow(const WindowOptions& options);

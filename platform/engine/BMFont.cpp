@@ -64,7 +64,10 @@ BMFont* BMFont::createWithFile(const std::string& fntPath) {
     std::string text;
     if (!FileUtils::instance().getContents(full, text)) return nullptr;
     BMFont* f = createWithText(text, FileUtils::directoryOf(full), true);
-    if (f) f->m_path = full;
+    if (f) {
+        f->m_path = full;
+        f->m_artScale = FileUtils::instance().artScaleOf(full);
+    }
     return f;
 }
 

@@ -42,12 +42,15 @@ public:
     size_t glyphCount() const { return m_glyphs.size(); }
     int kerning(int first, int second) const;
     const std::string& getPath() const { return m_path; }
+    // Pixels a point of its metrics: 2 for a font made at twice the size (FileUtils::artScaleOf).
+    float getArtScale() const { return m_artScale; }
 
 private:
     BMFont() = default;
     bool parse(const std::string& text, const std::string& baseDir, bool loadPages);
 
     std::string m_path;
+    float m_artScale = 1.0f;
     std::string m_face;
     int m_size = 0;
     int m_lineHeight = 0;

@@ -16,6 +16,8 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+// The art made at twice the size, inside each search folder.
+const std::string kArt2xFolder = "2x/";
 std::string withSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
     return p;
@@ -42,6 +44,7 @@ void FileUtils::reset() {
     std::string r = (root && *root) ? root : TORVANE_ASSET_ROOT;
     if (!r.empty()) m_searchPaths.push_back(withSlash(r));
     m_notify = false;
+    m_art2x = false;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -85,17 +88,30 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || isAbsolutePath(name)) return name;
     static const std::string kAssets = "assets/";
+    const std::string relative =
+        name.compare(0, kAssets.size(), kAssets) == 0 ? name.substr(kAssets.size()) : std::string();
     for (const auto& sp : m_searchPaths) {
-        std::string candidate = sp + name;
-        if (regularFile(candidate)) return candidate;
-        if (name.compare(0, kAssets.size(), kAssets) == 0) {
-            candidate = sp + name.substr(kAssets.size());
+        for (const std::string& folder : {m_art2x ? sp + kArt2xFolder : std::string(), sp}) {
+            if (folder.empty()) continue;
+            std::string candidate = folder + name;
             if (regularFile(candidate)) return candidate;
+            if (!relative.empty()) {
+                candidate = folder + relative;
+                if (regularFile(candidate)) return candidate;
+            }
         }
     }
     if (regularFile(name)) return name;
     if (m_notify) std::fprintf(stderr, "file not found: %s\n", name.c_str());
     return name;
+}
+
+float FileUtils::artScaleOf(const std::string& fullPath) const {
+    for (const auto& sp : m_searchPaths) {
+        const std::string folder = sp + kArt2xFolder;
+        if (fullPath.compare(0, folder.size(), folder) == 0) return 2.0f;
+    }
+    return 1.0f;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

@@ -26,6 +26,14 @@ public:
     // folder itself), then relative to the working directory; when nothing exists the name
     // is answered unchanged.
     std::string fullPathForFilename(const std::string& name) const;
+    // The art drawn for `scale` pixels a point: at 1.5 and more, each search folder's "2x/"
+    // folder (the art made at twice the size) is searched before the folder itself. Art found
+    // there is drawn at half its pixel size (artScaleOf).
+    void setArtScale(float scale) { m_art2x = scale >= 1.5f; }
+    bool usesArt2x() const { return m_art2x; }
+    // Pixels a point of the art at a full path: 2 for a file of a search folder's "2x/" folder,
+    // 1 for any other.
+    float artScaleOf(const std::string& fullPath) const;
     // True for an existing regular file (resource name or path).
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& path) const;
@@ -48,6 +56,7 @@ private:
     std::string m_writable;
     std::vector<std::string> m_searchPaths;
     bool m_notify = false;
+    bool m_art2x = false;
 };
 
 }  // namespace eng

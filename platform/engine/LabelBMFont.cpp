@@ -92,7 +92,7 @@ const std::vector<LabelBMFont::PlacedGlyph>& LabelBMFont::glyphs() {
 void LabelBMFont::layout() {
     m_glyphs.clear();
     if (!m_font) return;
-    const float k = 1.0f / Director::instance().getContentScaleFactor();
+    const float k = 1.0f / m_font->getArtScale();
     // Positions are summed in 64 bits: a font's metrics may be anything an int holds, and a line
     // of such advances (or a few such line heights) would overflow an int.
     const int64_t lineHeight = m_font->getLineHeight();

@@ -6,9 +6,9 @@
 namespace eng {
 
 namespace {
-float pointsPerPixel() {
-    float s = Director::instance().getContentScaleFactor();
-    return s > 0.0f ? 1.0f / s : 1.0f;
+// Points a texture pixel: art made at twice the size shows at half its pixel size.
+float pointsPerPixel(const Texture* texture) {
+    return texture ? 1.0f / texture->getArtScale() : 1.0f;
 }
 }  // namespace
 
@@ -61,9 +61,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 Sprite* Sprite::createSolid(const Size& size, const Color3B& color, uint8_t opacity) {
-    float px = Director::instance().getContentScaleFactor();
-    Sprite* s = createWithTexture(TextureCache::instance().whiteTexture(),
-                                  Rect(0, 0, size.width * px, size.height * px));
+    Sprite* s =
+        createWithTexture(TextureCache::instance().whiteTexture(), Rect(0, 0, size.width, size.height));
     if (s) {
         s->setColor(color);
         s->setOpacity(opacity);
@@ -118,7 +117,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated) {
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
-    float k = pointsPerPixel();
+    float k = pointsPerPixel(m_texture.get());
     m_rect = rect;
     m_rectRotated = rotated;
     m_quadSize = Size(rect.size.width * k, rect.size.height * k);
@@ -132,7 +131,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_frame = frame;
     setTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
-    float k = pointsPerPixel();
+    float k = pointsPerPixel(m_texture.get());
     m_quadOffset += Vec2(frame->getOffset().x * k, frame->getOffset().y * k);
 }
 
@@ -140,7 +139,7 @@ SpriteFrame* Sprite::getSpriteFrame() {
     if (m_frame && m_frame->getTexture() == m_texture.get() && m_frame->getRect() == m_rect)
         return m_frame.get();
     if (!m_texture) return nullptr;
-    float s = Director::instance().getContentScaleFactor();
+    float s = m_texture->getArtScale();
     m_frame = SpriteFrame::create(m_texture.get(), m_rect, m_rectRotated, {},
                                   Size(m_contentSize.width * s, m_contentSize.height * s));
     return m_frame.get();

@@ -53,6 +53,7 @@ Texture* Texture::createWithFile(const std::string& path) {
         t->m_width = header.width;
         t->m_height = header.height;
         t->m_path = path;
+        t->m_artScale = FileUtils::instance().artScaleOf(path);
         t->autorelease();
         return t;
     }
@@ -64,6 +65,7 @@ Texture* Texture::createWithFile(const std::string& path) {
         return nullptr;
     }
     t->m_path = path;
+    t->m_artScale = FileUtils::instance().artScaleOf(path);
     t->autorelease();
     return t;
 }
@@ -110,9 +112,7 @@ Texture::~Texture() {
 }
 
 Size Texture::getContentSize() const {
-    float s = Director::instance().getContentScaleFactor();
-    if (s <= 0.0f) s = 1.0f;
-    return Size(static_cast<float>(m_width) / s, static_cast<float>(m_height) / s);
+    return Size(static_cast<float>(m_width) / m_artScale, static_cast<float>(m_height) / m_artScale);
 }
 
 Color4B Texture::pixelAt(int x, int y) const {

@@ -36,7 +36,9 @@ public:
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
-    // Size in points (pixels divided by the director's content scale factor).
+    // Pixels a point: 2 for art made at twice the size (FileUtils::artScaleOf), else 1.
+    float getArtScale() const { return m_artScale; }
+    // Size in points (pixels divided by the art's scale).
     Size getContentSize() const;
     // The colour of one pixel, row 0 at the top of the image.
     Color4B pixelAt(int x, int y) const;
@@ -57,6 +59,7 @@ private:
     int m_height = 0;
     std::string m_path;
     bool m_solidWhite = false;
+    float m_artScale = 1.0f;
 };
 
 // Shared textures by full path. The cache holds one reference to each; purging drops them, and

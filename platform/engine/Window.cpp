@@ -127,19 +127,37 @@ bool Window::open(const std::string& title, int width, int height, int frameWidt
         close();
         return false;
     }
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frameWidth,
-                                  frameHeight);
-    if (!m_texture) {
-        m_error = std::string("SDL cannot make the frame's texture: ") + SDL_GetError();
+    if (!setFrameSize(frameWidth, frameHeight)) {
         close();
         return false;
     }
+    return true;
+}
+
+bool Window::setFrameSize(int frameWidth, int frameHeight) {
+    if (!m_renderer || frameWidth <= 0 || frameHeight <= 0) return false;
+    SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                             frameWidth, frameHeight);
+    if (!texture) {
+        m_error = std::string("SDL cannot make the frame's texture: ") + SDL_GetError();
+        return false;
+    }
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    m_texture = texture;
     // The frame is opaque: copied as it is, smoothed when the window scales it.
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
     m_frameWidth = frameWidth;
     m_frameHeight = frameHeight;
+    m_shown.clear();
+    m_stale = true;
     return true;
+}
+
+Letterbox Window::pixelPlacement() const {
+    int ow = 0, oh = 0;
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    return Letterbox::fit(m_frameWidth, m_frameHeight, ow, oh);
 }
 
 void Window::close() {

@@ -62,6 +62,11 @@ public:
     // renderer's output size; caller frees it. Null on failure.
     SDL_Surface* readPixels() const;
 
+    // Frames of another size from now on (a new streaming texture); false when SDL refuses.
+    bool setFrameSize(int frameWidth, int frameHeight);
+    // The size the picture has on screen, in the renderer's pixels: the frame letterboxed into the
+    // window's drawing area.
+    Letterbox pixelPlacement() const;
     // Where the frame sits in the window's points (mouse coordinates).
     Letterbox placement() const;
     // A mouse position (window points) to a frame pixel.

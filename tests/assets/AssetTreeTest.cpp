@@ -341,6 +341,51 @@ std::vector<std::pair<std::string, std::string>> ReadTree(const fs::path& root) 
     return files;
 }
 
+// The 2x art set (the tree's 2x/ folder) holds every picture, sheet and font at twice its 1x size,
+// found in place of the 1x one when the engine draws at 2 pixels a point and shown in the same
+// points.
+TEST_F(AssetTree, The2xArtHoldsEveryPictureSheetAndFontAtTwiceTheSize) {
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setArtScale(2.0f);
+    for (const AssetEntry* e : EntriesOf(AssetKind::Image)) {
+        SCOPED_TRACE(e->path);
+        eng::Texture* t = eng::TextureCache::instance().addImage(e->path);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getArtScale(), 2.0f) << t->getPath();
+        EXPECT_EQ(t->getPixelsWide(), 2 * e->width);
+        EXPECT_EQ(t->getPixelsHigh(), 2 * e->height);
+        EXPECT_EQ(t->getContentSize(),
+                  eng::Size(static_cast<float>(e->width), static_cast<float>(e->height)));
+    }
+    for (const AssetEntry* e : EntriesOf(AssetKind::SpriteSheet)) {
+        SCOPED_TRACE(e->path);
+        for (const std::string& name : eng::SpriteFrameCache::instance().addSpriteFramesWithFile(e->path)) {
+            const eng::SpriteFrame* f = eng::SpriteFrameCache::instance().spriteFrameByName(name);
+            ASSERT_NE(f, nullptr) << name;
+            EXPECT_EQ(f->getTexture()->getArtScale(), 2.0f) << name;
+            if (e->width > 0) {
+                EXPECT_EQ(f->getRect().size.width, 2 * e->width) << name;
+            }
+        }
+        eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(e->path);
+    }
+    std::vector<std::pair<std::string, int>> heights2x;
+    for (const AssetEntry* e : EntriesOf(AssetKind::BitmapFont)) {
+        eng::BMFont* font = eng::FontCache::instance().fontForFile(e->path);
+        ASSERT_NE(font, nullptr) << e->path;
+        EXPECT_EQ(font->getArtScale(), 2.0f) << e->path;
+        heights2x.emplace_back(e->path, font->getLineHeight());
+    }
+    eng::FontCache::instance().removeAll();
+    files.setArtScale(1.0f);
+    for (const auto& [path, height] : heights2x) {
+        eng::BMFont* font = eng::FontCache::instance().fontForFile(path);
+        ASSERT_NE(font, nullptr) << path;
+        EXPECT_EQ(font->getArtScale(), 1.0f) << path;
+        EXPECT_NEAR(height, 2 * font->getLineHeight(), 3) << path << ": the font at twice its points";
+    }
+}
+
 TEST(AssetGenerator, WritesTheSameBytesEveryRunAndOnlyTheManifestsFiles) {
     const fs::path base = fs::temp_directory_path() / ("torvane-assetgen-test-" + std::to_string(::getpid()));
     fs::remove_all(base);

@@ -204,6 +204,7 @@ TEST(GameOptionsTest, MistakesAreNamedAndEndWithTwo) {
         {{"--spins", "30"}, "--attract"},
         {{"--attract", "--spins", "0"}, "--spins"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--scale", "3"}, "--scale"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

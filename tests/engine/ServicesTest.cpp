@@ -47,6 +47,57 @@ TEST_F(ServicesTest, ResourceNamesResolveThroughTheSearchPathsInOrder) {
     EXPECT_TRUE(f.isDirectoryExist(m_dir + "docs"));
 }
 
+// Drawn at 1.5 pixels a point or more, a picture comes from the 2x art beside the 1x one when there
+// is one, and shows at half its pixel size, so a 2x frame lays out in the same points; a picture
+// with no 2x copy still shows at its 1x size.
+TEST_F(ServicesTest, TwiceTheArtDrawsInTheSamePointsAtTwiceThePixels) {
+    std::filesystem::create_directories(m_dir + "root/2x/ui");
+    std::filesystem::create_directories(m_dir + "root/ui");
+    ASSERT_TRUE(writeSolidPng(m_dir + "root/ui/a.png", 10, 6, {200, 0, 0, 255}));
+    ASSERT_TRUE(writeSolidPng(m_dir + "root/2x/ui/a.png", 20, 12, {0, 200, 0, 255}));
+    ASSERT_TRUE(writeSolidPng(m_dir + "root/ui/only1x.png", 10, 6, {0, 0, 200, 255}));
+    FileUtils& f = FileUtils::instance();
+    f.setSearchPaths({m_dir + "root"});
+    EXPECT_EQ(f.fullPathForFilename("ui/a.png"), m_dir + "root/ui/a.png") << "1x art at 1 pixel a point";
+    f.setArtScale(2.0f);
+    EXPECT_EQ(f.fullPathForFilename("ui/a.png"), m_dir + "root/2x/ui/a.png");
+    EXPECT_EQ(f.fullPathForFilename("assets/ui/a.png"), m_dir + "root/2x/ui/a.png");
+    EXPECT_EQ(f.fullPathForFilename("ui/only1x.png"), m_dir + "root/ui/only1x.png");
+    EXPECT_EQ(f.artScaleOf(m_dir + "root/2x/ui/a.png"), 2.0f);
+    EXPECT_EQ(f.artScaleOf(m_dir + "root/ui/a.png"), 1.0f);
+
+    Director& d = Director::instance();
+    d.shutdown();
+    ASSERT_TRUE(d.initHeadless(2048, 1536, 2.0f));
+    Scene* scene = Scene::create();
+    Sprite* sharp = Sprite::create("ui/a.png");
+    Sprite* soft = Sprite::create("ui/only1x.png");
+    ASSERT_NE(sharp, nullptr);
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(sharp->getContentSize(), Size(10, 6)) << "points, as the 1x picture";
+    EXPECT_EQ(soft->getContentSize(), Size(10, 6));
+    sharp->setAnchorPoint({0, 0});
+    soft->setAnchorPoint({0, 0});
+    sharp->setPosition(100, 700);  // its bottom edge on pixel row 1536 - 1400
+    soft->setPosition(300, 700);
+    scene->addChild(sharp);
+    scene->addChild(soft);
+    d.runWithScene(scene);
+    d.drawFrame(1.0f / 60.0f);
+    // Each covers 20 x 12 pixels, rows 124 to 135: 10 x 6 points at 2 pixels a point.
+    struct Probe {
+        int x, y;
+        bool inside;
+    } probes[] = {
+        {200, 124, true}, {219, 135, true}, {220, 135, false}, {200, 123, false}, {200, 136, false}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(near(framePixel(p.x, p.y), Color4B(0, 200, 0, 255)), p.inside) << "the 2x picture";
+        EXPECT_EQ(near(framePixel(p.x + 400, p.y), Color4B(0, 0, 200, 255)), p.inside) << "the 1x one";
+    }
+    f.setArtScale(1.0f);
+}
+
 TEST_F(ServicesTest, EmittersKeepTheirRateLifeAndCap) {
     Scene* s = Scene::create();
     Director::instance().runWithScene(s);

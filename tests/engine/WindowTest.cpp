@@ -217,6 +217,22 @@ TEST_F(WindowTest, UnchangedFramesAreNotPresentedAgain) {
     }
 }
 
+// A window that shows the picture 1.5 times the design size or more gets frames drawn at twice it.
+TEST_F(WindowTest, FramesAreDrawnAtTwiceTheSizeFromOneAndAHalfTimesOn) {
+    struct Case {
+        int shownWidth, scale;
+    } cases[] = {{1024, 1}, {1280, 1}, {1535, 1}, {1536, 2}, {1920, 2}, {2560, 2}, {0, 1}};
+    for (const Case& c : cases) EXPECT_EQ(Application::FrameScaleFor(c.shownWidth), c.scale) << c.shownWidth;
+    Window window;
+    ASSERT_TRUE(window.open("test", 2048, 1536, 1024, 768, true)) << window.error();
+    EXPECT_EQ(window.pixelPlacement().width, 2048);
+    ASSERT_TRUE(window.setFrameSize(2048, 1536));
+    EXPECT_EQ(window.pixelPlacement().frameWidth, 2048);
+    EXPECT_EQ(window.placement().width, 2048);
+    // The mouse maps to the larger frame's pixels.
+    EXPECT_NEAR(window.toFrame(Vec2(1000, 500)).x, 1000.0f, 1e-3);
+}
+
 TEST_F(WindowTest, ScaledWindowShowsTheWholeFrameBetweenBars) {
     Scene* s = Scene::create();
     // Four quadrants of solid colour: scaling keeps their colours away from the seams.

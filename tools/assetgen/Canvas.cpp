@@ -147,15 +147,43 @@ Sdf Shamrock(float cx, float cy, float s) {
     return Union(leaves, stem);
 }
 
-Canvas::Canvas(int w, int h, Color fill) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, fill) {}
+namespace {
+thread_local int g_artScale = 1;
+}  // namespace
 
-Color Canvas::at(int x, int y) const {
+void SetArtScale(int scale) {
+    g_artScale = std::max(1, scale);
+}
+int ArtScale() {
+    return g_artScale;
+}
+
+Canvas::Canvas(int w, int h, Color fill)
+    : w_(w * g_artScale), h_(h * g_artScale), s_(g_artScale), px_(static_cast<size_t>(w_) * h_, fill) {}
+
+Canvas Canvas::WithPixels(int pw, int ph, int scale, Color fill) {
+    Canvas c;
+    c.w_ = pw;
+    c.h_ = ph;
+    c.s_ = std::max(1, scale);
+    c.px_.assign(static_cast<size_t>(pw) * ph, fill);
+    return c;
+}
+
+Color Canvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return {0, 0, 0, 0};
     return px_[static_cast<size_t>(y) * w_ + x];
 }
-void Canvas::set(int x, int y, Color c) {
+void Canvas::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     px_[static_cast<size_t>(y) * w_ + x] = c;
+}
+Color Canvas::at(int x, int y) const {
+    return pixel(x * s_, y * s_);
+}
+void Canvas::set(int x, int y, Color c) {
+    for (int dy = 0; dy < s_; ++dy)
+        for (int dx = 0; dx < s_; ++dx) setPixel(x * s_ + dx, y * s_ + dy, c);
 }
 
 static void Blend(Color& dst, const Color& src, float cover) {
@@ -174,14 +202,16 @@ static void Blend(Color& dst, const Color& src, float cover) {
 }
 
 void Canvas::Fill(const Sdf& shape, const Paint& paint, Box b, float opacity) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(b.y0)) - 1);
-    const int x1 = std::min(w_, static_cast<int>(std::ceil(b.x1)) + 1);
-    const int y1 = std::min(h_, static_cast<int>(std::ceil(b.y1)) + 1);
+    // Pixel centres in units; the edge is a pixel wide whatever the scale.
+    const float s = static_cast<float>(s_);
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0 * s)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(b.y0 * s)) - 1);
+    const int x1 = std::min(w_, static_cast<int>(std::ceil(b.x1 * s)) + 1);
+    const int y1 = std::min(h_, static_cast<int>(std::ceil(b.y1 * s)) + 1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const float fx = x + 0.5f, fy = y + 0.5f;
-            const float cover = Clamp01(0.5f - shape(fx, fy));
+            const float fx = (x + 0.5f) / s, fy = (y + 0.5f) / s;
+            const float cover = Clamp01(0.5f - shape(fx, fy) * s);
             if (cover <= 0) continue;
             Blend(px_[static_cast<size_t>(y) * w_ + x], paint(fx, fy), cover * opacity);
         }
@@ -196,7 +226,7 @@ void Canvas::Clear(Color c) {
 }
 
 void Canvas::Over(const Canvas& src, float dx, float dy, float opacity) {
-    const int ox = static_cast<int>(std::lround(dx)), oy = static_cast<int>(std::lround(dy));
+    const int ox = static_cast<int>(std::lround(dx * s_)), oy = static_cast<int>(std::lround(dy * s_));
     for (int y = 0; y < src.h_; ++y)
         for (int x = 0; x < src.w_; ++x) {
             const int tx = x + ox, ty = y + oy;
@@ -208,6 +238,9 @@ void Canvas::Over(const Canvas& src, float dx, float dy, float opacity) {
 
 void Canvas::OverScaled(const Canvas& src, float cx, float cy, float scale, float opacity,
                         float rotationDeg) {
+    cx *= static_cast<float>(s_);
+    cy *= static_cast<float>(s_);
+    scale *= static_cast<float>(s_) / static_cast<float>(src.s_);
     const float rad = rotationDeg * static_cast<float>(M_PI) / 180.f;
     const float ca = std::cos(rad), sa = std::sin(rad);
     const float scx = src.w_ / 2.f, scy = src.h_ / 2.f;
@@ -230,7 +263,7 @@ void Canvas::OverScaled(const Canvas& src, float cx, float cy, float scale, floa
             for (int k = 0; k < 4; ++k) {
                 const int px = ix + (k & 1), py = iy + (k >> 1);
                 const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
-                const Color c = src.at(px, py);
+                const Color c = src.pixel(px, py);
                 acc.r += c.r * c.a * wgt;
                 acc.g += c.g * c.a * wgt;
                 acc.b += c.b * c.a * wgt;
@@ -253,6 +286,7 @@ void Canvas::Multiply(Color c) {
 }
 
 Canvas Canvas::AlphaBlurred(int radius, int passes) const {
+    radius *= s_;
     std::vector<float> a(px_.size()), tmp(px_.size());
     for (size_t i = 0; i < px_.size(); ++i) a[i] = px_[i].a;
     for (int p = 0; p < passes; ++p) {
@@ -277,7 +311,7 @@ Canvas Canvas::AlphaBlurred(int radius, int passes) const {
             }
         }
     }
-    Canvas out(w_, h_);
+    Canvas out = WithPixels(w_, h_, s_);
     for (size_t i = 0; i < px_.size(); ++i) out.px_[i] = {1, 1, 1, a[i]};
     return out;
 }
@@ -299,6 +333,7 @@ void Canvas::Desaturate(float amount, float darken) {
 
 void Canvas::Shine(float t, float width, float strength) {
     // A band along x + y = const moving from the top-left to the bottom-right.
+    width *= static_cast<float>(s_);
     const float span = static_cast<float>(w_ + h_);
     const float centre = -width + t * (span + 2 * width);
     for (int y = 0; y < h_; ++y)
@@ -342,7 +377,7 @@ static SDL_Surface* ToSurface(const std::vector<Color>& px, int w, int h, bool a
 }
 
 Canvas Canvas::FittedInto(int w, int h) const {
-    Canvas out(w, h);
+    Canvas out = WithPixels(w, h);
     if (w_ <= 0 || h_ <= 0) return out;
     const float scale = std::min(static_cast<float>(w) / w_, static_cast<float>(h) / h_);
     const float left = (w - w_ * scale) / 2.f, top = (h - h_ * scale) / 2.f;
@@ -357,7 +392,7 @@ Canvas Canvas::FittedInto(int w, int h) const {
             int n = 0;
             for (int sy = std::max(0, sy0); sy < std::min(h_, sy1); ++sy)
                 for (int sx = std::max(0, sx0); sx < std::min(w_, sx1); ++sx) {
-                    const Color c = at(sx, sy);
+                    const Color c = pixel(sx, sy);
                     acc.r += c.r * c.a;
                     acc.g += c.g * c.a;
                     acc.b += c.b * c.a;
@@ -365,7 +400,7 @@ Canvas Canvas::FittedInto(int w, int h) const {
                     ++n;
                 }
             if (n == 0 || acc.a <= 0) continue;
-            out.set(x, y, {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / n});
+            out.setPixel(x, y, {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / n});
         }
     return out;
 }
@@ -420,16 +455,16 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // Renders one line into a white alpha mask canvas.
 Canvas LineMask(TTF_Font* font, const std::string& line) {
-    if (line.empty()) return Canvas(1, TTF_FontHeight(font));
+    if (line.empty()) return Canvas::WithPixels(1, TTF_FontHeight(font));
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), white);
-    if (!s) return Canvas(1, TTF_FontHeight(font));
+    if (!s) return Canvas::WithPixels(1, TTF_FontHeight(font));
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
-    Canvas c(conv->w, conv->h);
+    Canvas c = Canvas::WithPixels(conv->w, conv->h);
     for (int y = 0; y < conv->h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch;
-        for (int x = 0; x < conv->w; ++x) c.set(x, y, {1, 1, 1, row[4 * x + 3] / 255.f});
+        for (int x = 0; x < conv->w; ++x) c.setPixel(x, y, {1, 1, 1, row[4 * x + 3] / 255.f});
     }
     SDL_FreeSurface(conv);
     return c;
@@ -485,47 +520,50 @@ int FitTextSize(const std::string& text, FontFace face, int maxSize, float w, fl
 }
 
 void DrawText(Canvas& c, const std::string& text, float cx, float cy, const TextStyle& st) {
+    // The text is set at the canvas's pixel size: its units times the canvas's scale.
+    const int k = c.scale();
+    const float fk = static_cast<float>(k);
+    const int outline = st.outlineWidth * k;
     std::vector<Canvas> masks, outlines;
     int skip = 0;
     {
         std::lock_guard<std::mutex> lock(g_ttfMutex);
-        TTF_Font* f = GetFont(st.face, st.size);
+        TTF_Font* f = GetFont(st.face, st.size * k);
         if (!f) return;
         skip = TTF_FontLineSkip(f);
         for (const auto& l : SplitLines(text)) {
             masks.push_back(LineMask(f, l));
-            if (st.outlineWidth > 0) {
-                TTF_SetFontOutline(f, st.outlineWidth);
+            if (outline > 0) {
+                TTF_SetFontOutline(f, outline);
                 outlines.push_back(LineMask(f, l));
                 TTF_SetFontOutline(f, 0);
             }
         }
     }
     const float total = static_cast<float>(skip * static_cast<int>(masks.size()));
-    float top = cy - total / 2;
+    float top = cy * fk - total / 2;
     for (size_t i = 0; i < masks.size(); ++i, top += skip) {
         const Canvas& m = masks[i];
-        const float left = cx - m.width() / 2.f;
+        const float left = cx * fk - m.pixelWidth() / 2.f;
         auto paintMask = [&](const Canvas& mask, float ox, float oy, const Paint& paint) {
-            for (int y = 0; y < mask.height(); ++y)
-                for (int x = 0; x < mask.width(); ++x) {
-                    const float a = mask.at(x, y).a;
+            for (int y = 0; y < mask.pixelHeight(); ++y)
+                for (int x = 0; x < mask.pixelWidth(); ++x) {
+                    const float a = mask.pixel(x, y).a;
                     if (a <= 0) continue;
                     const int tx = static_cast<int>(std::lround(ox)) + x,
                               ty = static_cast<int>(std::lround(oy)) + y;
-                    if (tx < 0 || ty < 0 || tx >= c.width() || ty >= c.height()) continue;
-                    Color d = c.at(tx, ty);
-                    Blend(d, paint(tx + 0.5f, ty + 0.5f), a);
-                    c.set(tx, ty, d);
+                    if (tx < 0 || ty < 0 || tx >= c.pixelWidth() || ty >= c.pixelHeight()) continue;
+                    Color d = c.pixel(tx, ty);
+                    Blend(d, paint((tx + 0.5f) / fk, (ty + 0.5f) / fk), a);
+                    c.setPixel(tx, ty, d);
                 }
         };
         if (st.shadow.a > 0) {
-            const Canvas& sm = st.outlineWidth > 0 ? outlines[i] : m;
-            const float so = st.outlineWidth > 0 ? static_cast<float>(st.outlineWidth) : 0.f;
-            paintMask(sm, left - so + st.shadowDx, top - so + st.shadowDy, Solid(st.shadow));
+            const Canvas& sm = outline > 0 ? outlines[i] : m;
+            const float so = outline > 0 ? static_cast<float>(outline) : 0.f;
+            paintMask(sm, left - so + st.shadowDx * fk, top - so + st.shadowDy * fk, Solid(st.shadow));
         }
-        if (st.outlineWidth > 0)
-            paintMask(outlines[i], left - st.outlineWidth, top - st.outlineWidth, Solid(st.outline));
+        if (outline > 0) paintMask(outlines[i], left - outline, top - outline, Solid(st.outline));
         paintMask(m, left, top, st.fill);
     }
 }

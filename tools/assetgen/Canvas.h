@@ -54,14 +54,29 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
+// Art is drawn in its own units: a canvas of w x h units has w x h pixels in the 1x art set and
+// twice as many each way in the 2x one (ArtScale), and every drawing operation takes units, so one
+// recipe draws both sets. The scale is the calling thread's when the canvas is made.
+void SetArtScale(int scale);
+int ArtScale();
+
 class Canvas {
 public:
     Canvas() = default;
     Canvas(int w, int h, Color fill = {0, 0, 0, 0});
-    int width() const { return w_; }
-    int height() const { return h_; }
+    // A canvas of exactly pw x ph pixels, drawn at `scale` pixels a unit.
+    static Canvas WithPixels(int pw, int ph, int scale = 1, Color fill = {0, 0, 0, 0});
+    int width() const { return w_ / s_; }
+    int height() const { return h_ / s_; }
+    int pixelWidth() const { return w_; }
+    int pixelHeight() const { return h_; }
+    int scale() const { return s_; }
+    // A unit of the canvas (a block of scale x scale pixels); at() reads its top-left pixel.
     Color at(int x, int y) const;
     void set(int x, int y, Color c);
+    // One pixel.
+    Color pixel(int x, int y) const;
+    void setPixel(int x, int y, Color c);
 
     // Composite paint over the shape, inside the box (the shape's bounds).
     void Fill(const Sdf& shape, const Paint& paint, Box bounds, float opacity = 1);
@@ -88,7 +103,8 @@ public:
     bool SaveJpg(const std::string& path, int quality) const;
 
 private:
-    int w_ = 0, h_ = 0;
+    int w_ = 0, h_ = 0;  // pixels
+    int s_ = 1;          // pixels a unit
     std::vector<Color> px_;
 };
 

@@ -328,28 +328,29 @@ bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names
 
 bool WriteSheet(const std::vector<std::string>& names, const std::vector<Canvas>& frames,
                 const std::string& plistPath, const std::string& pngPath) {
-    // Shelf packing, rows of frames with a 2 pixel gap.
+    // Shelf packing, rows of frames with a 2 pixel gap, in the frames' pixels (the 2x set's sheets
+    // hold frames of twice the size).
     int maxW = 0, total = 0;
     for (const Canvas& f : frames) {
-        maxW = std::max(maxW, f.width());
-        total += (f.width() + 2) * (f.height() + 2);
+        maxW = std::max(maxW, f.pixelWidth());
+        total += (f.pixelWidth() + 2) * (f.pixelHeight() + 2);
     }
     int texW = 64;
     while (texW < 4096 && (texW < maxW + 2 || static_cast<long>(texW) * texW < total)) texW *= 2;
     std::vector<std::pair<int, int>> pos;
     int x = 0, y = 0, rowH = 0;
     for (const Canvas& f : frames) {
-        if (x + f.width() > texW) {
+        if (x + f.pixelWidth() > texW) {
             x = 0;
             y += rowH + 2;
             rowH = 0;
         }
         pos.emplace_back(x, y);
-        x += f.width() + 2;
-        rowH = std::max(rowH, f.height());
+        x += f.pixelWidth() + 2;
+        rowH = std::max(rowH, f.pixelHeight());
     }
     const int texH = y + rowH;
-    Canvas tex(texW, texH);
+    Canvas tex = Canvas::WithPixels(texW, texH);
     for (size_t i = 0; i < frames.size(); ++i) tex.Over(frames[i], float(pos[i].first), float(pos[i].second));
     if (!tex.SavePng(pngPath)) return false;
 
@@ -360,7 +361,7 @@ bool WriteSheet(const std::vector<std::string>& names, const std::vector<Canvas>
          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (size_t i = 0; i < frames.size(); ++i) {
-        const int fw = frames[i].width(), fh = frames[i].height();
+        const int fw = frames[i].pixelWidth(), fh = frames[i].pixelHeight();
         o << "        <key>" << names[i] << "</key>\n        <dict>\n"
           << "            <key>frame</key>\n            <string>{{" << pos[i].first << "," << pos[i].second
           << "},{" << fw << "," << fh << "}}</string>\n"

@@ -30,7 +30,15 @@ std::string Stem(const std::string& path) {
     return file.substr(0, file.rfind('.'));
 }
 
-bool Generate(const assets::AssetEntry& e, const std::string& root, std::string& error) {
+// Whether the 2x art set has its own copy of the entry: the pictures and fonts do; sounds and the
+// TrueType font are the same at every size and are found in the 1x set.
+bool DrawnAtScale(const assets::AssetEntry& e) {
+    return e.kind == assets::AssetKind::Image || e.kind == assets::AssetKind::SpriteSheet ||
+           e.kind == assets::AssetKind::BitmapFont;
+}
+
+bool Generate(const assets::AssetEntry& e, const std::string& root, int scale, std::string& error) {
+    gen::SetArtScale(scale);
     const std::string request = e.path;
     const std::string out = assets::AssetFilePath(root, request);
     std::error_code ec;
@@ -68,7 +76,10 @@ bool Generate(const assets::AssetEntry& e, const std::string& root, std::string&
         return true;
     }
     case assets::AssetKind::BitmapFont:
-        if (!gen::WriteBitmapFont(Stem(request), assets::FontPointSize(request), out,
+        // A font is set at its pixel size: the 2x font is the font at twice the points, its
+        // metrics in its own pixels.
+        gen::SetArtScale(1);
+        if (!gen::WriteBitmapFont(Stem(request), assets::FontPointSize(request) * scale, out,
                                   assets::AssetFilePath(root, assets::CompanionImagePath(e)))) {
             error = "cannot write";
             return false;
@@ -119,6 +130,7 @@ int main(int argc, char** argv) {
     std::string only;
     unsigned jobs = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     bool quiet = false;
+    int scale = 1;
     std::string news;
     std::string icons;
     app.add_option("-o,--out", out, "Asset root to write (holds ui/ and ls/)");
@@ -132,6 +144,10 @@ int main(int argc, char** argv) {
     app.add_option("--only", only, "Write only the entries whose path contains this text");
     app.add_option("-j,--jobs", jobs, "Worker threads")->check(CLI::Range(1u, 64u));
     app.add_flag("-q,--quiet", quiet, "Print only errors and the summary");
+    app.add_option("--scale", scale,
+                   "Pixels a point of the art: 2 writes the 2x art set (pictures, sprite sheets and fonts at "
+                   "twice the size) into the 2x/ folder of the asset root")
+        ->check(CLI::IsMember({1, 2}));
     CLI11_PARSE(app, argc, argv);
 
     const auto started = std::chrono::steady_clock::now();
@@ -156,11 +172,14 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     std::error_code ec;
-    for (const char* folder : assets::AssetFolders()) fs::create_directories(fs::path(out) / folder, ec);
+    const std::string root = scale == 1 ? out : (fs::path(out) / "2x").string();
+    for (const char* folder : assets::AssetFolders()) fs::create_directories(fs::path(root) / folder, ec);
 
     std::vector<const assets::AssetEntry*> work;
     for (const assets::AssetEntry& e : assets::AllAssets())
-        if (only.empty() || std::string(e.path).find(only) != std::string::npos) work.push_back(&e);
+        if ((only.empty() || std::string(e.path).find(only) != std::string::npos) &&
+            (scale == 1 || DrawnAtScale(e)))
+            work.push_back(&e);
 
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
@@ -169,7 +188,7 @@ int main(int argc, char** argv) {
         pool.emplace_back([&] {
             for (size_t i = next++; i < work.size(); i = next++) {
                 std::string error;
-                if (!Generate(*work[i], out, error)) {
+                if (!Generate(*work[i], root, scale, error)) {
                     std::fprintf(stderr, "torvane-assetgen: %s: %s\n", work[i]->path, error.c_str());
                     ++failures;
                 } else if (!quiet) {
@@ -184,6 +203,6 @@ int main(int argc, char** argv) {
     SDL_Quit();
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("torvane-assetgen: %zu assets into %s in %.2f s with %u threads, %d failed\n", work.size(),
-                out.c_str(), secs, jobs, failures.load());
+                root.c_str(), secs, jobs, failures.load());
     return failures == 0 ? 0 : 1;
 }
