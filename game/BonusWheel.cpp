@@ -49,16 +49,11 @@ constexpr const char* kBonusRoundSoundFiles[CSceneGame::kNumBonusRoundSounds] = 
     "bonus_round_outro.ogg",
 };
 
-constexpr float kTickSeconds = 1.0f / 30.0f;
+static_assert(kBonusWheelSegments == WheelMotion::kSegments);
 constexpr float kCollectSeconds = 1.0f;
 constexpr float kCountSeconds = 0.15f;
 // The prize is counted in about this many ticks.
 constexpr float kCountTicks = 23.333332f;
-constexpr int kSubStepsPerSegment = 32;
-constexpr float kDegreesPerSegment = 360.0f / kBonusWheelSegments;
-constexpr float kDegreesPerSubStep = kDegreesPerSegment / kSubStepsPerSegment;
-// The pointer's tilt before the wheel starts.
-constexpr int kPointerRestTilt = -35;
 
 constexpr int kLayerBackground = 4000;
 constexpr int kLayerBars = 8001;
@@ -119,20 +114,12 @@ unsigned long long BonusWheelPrizeForLevel(unsigned long long nPrize, int nLevel
 // ---- 45: the draw ------------------------------------------------------------------------------------
 
 void CSceneGame::OnStateBonusRoundEnter(float) {
-    m_nWheelTarget = 17;
-    m_nSlowCount1 = 0;
-    m_nSlowCount2 = 0;
-    m_nWheelSegment = 1;
-    m_nWheelSubStep = 0;
-    m_nWheelStart = 0;
-    m_nWheelLap = 0;
-    m_nWheelSpeed = 0;
-    m_nPointerTilt = 0;
+    m_wheel.Reset();
     m_fBonusTime = 0.0f;
 
     const int entry = BonusWheelEntryForDraw(MobRandom(kBonusWheelTotalWeight));
     m_nWheelPrize = static_cast<unsigned long long>(g_sBonusWheelTable[entry].nPrize) * 100ULL;
-    m_nWheelTarget = BonusWheelTargetForEntry(entry);
+    m_wheel.Reset(BonusWheelTargetForEntry(entry));
 
     if (!CreateBonusRound()) {
         // Without its screen the round is skipped; the level-up still ends as the round would
@@ -243,12 +230,9 @@ void CSceneGame::SwitchBonusSound(int nSound) {
 }
 
 void CSceneGame::ShowWheelRotation() {
-    if (m_pWheel)
-        m_pWheel->setRotation(static_cast<float>(m_nWheelSegment - 1) * kDegreesPerSegment +
-                              static_cast<float>(m_nWheelSubStep) * kDegreesPerSubStep);
+    if (m_pWheel) m_pWheel->setRotation(m_wheel.Rotation());
     // The pointer leans back as each peg passes under it.
-    m_nPointerTilt = m_nWheelStart > 0 ? m_nWheelSubStep : kPointerRestTilt;
-    if (m_pWheelPointer) m_pWheelPointer->setRotation(static_cast<float>(-m_nPointerTilt));
+    if (m_pWheelPointer) m_pWheelPointer->setRotation(m_wheel.PointerRotation());
 }
 
 // ---- 46 to 48: the spin ------------------------------------------------------------------------------
@@ -262,78 +246,19 @@ void CSceneGame::BonusSpinButtonCallback(eng::Ref*) {
 }
 
 void CSceneGame::OnStateBonusRoundAnimWaitEnter(float) {
-    m_fBonusTime = 0.0f;
+    m_wheel.ClearTimer();
     if (m_pWheel) m_pWheel->setRotation(0.0f);
     m_eState = STATE_BONUS_ROUND_ANIM_WAIT;
 }
 
 void CSceneGame::OnStateBonusRoundAnimWait(float dt) {
-    m_fBonusTime += dt;
-    if (m_fBonusTime >= kTickSeconds) {
-        bool bMove = true;
-        if (m_nWheelLap >= 4) {
-            // The final lap ran out: the wheel rests back on segment 1.
-            SwitchBonusSound(-1);
-            m_nWheelSubStep = 0;
-            m_eState = STATE_BONUS_ROUND_COLLECT_ENTER;
-            bMove = false;
-        } else if (m_nWheelLap == 3) {
-            if (m_nWheelSegment == m_nWheelTarget) {
-                SwitchBonusSound(-1);
-                m_nWheelSubStep = 0;
-                m_eState = STATE_BONUS_ROUND_COLLECT_ENTER;
-                bMove = false;
-            } else {
-                if (m_nSlowCount1 == 1) SwitchBonusSound(BONUS_SOUND_SLOW);
-                if (m_nSlowCount2 == 1) SwitchBonusSound(BONUS_SOUND_SLOWER);
-                // Slower and slower over the last seven segments before the target.
-                const int s = m_nWheelSegment, target = m_nWheelTarget;
-                if (s >= target - 7) {
-                    m_nWheelSpeed = 5;
-                    ++m_nSlowCount1;
-                }
-                if (s >= target - 5) m_nWheelSpeed = 4;
-                if (s >= target - 3) {
-                    m_nWheelSpeed = 3;
-                    ++m_nSlowCount2;
-                }
-                if (s >= target - 2) m_nWheelSpeed = 2;
-                if (s >= target - 1) m_nWheelSpeed = 1;
-            }
-        } else if (m_nWheelLap == 2) {
-            if (m_nWheelSegment >= 15)
-                m_nWheelSpeed = 6;
-            else if (m_nWheelSegment >= 10)
-                m_nWheelSpeed = 8;
-            else if (m_nWheelSegment >= 5)
-                m_nWheelSpeed = 10;
-        } else if (m_nWheelLap == 1) {
-            m_nWheelSpeed = 10;
-        } else {
-            // The start: two ticks of nothing, then the first lap. These fall on consecutive frames.
-            if (m_nWheelStart < 2) {
-                ++m_nWheelStart;
-            } else {
-                m_nWheelLap = 1;
-                m_nWheelSubStep = 0;
-                m_nWheelSpeed = 16;
-                m_nWheelStart = 3;
-                SwitchBonusSound(BONUS_SOUND_SPIN);
-            }
-            bMove = false;
-        }
-        if (bMove) {
-            m_nWheelSubStep += m_nWheelSpeed;
-            if (m_nWheelSubStep > kSubStepsPerSegment) {
-                m_nWheelSubStep -= kSubStepsPerSegment;
-                ++m_nWheelSegment;
-            }
-            if (m_nWheelSegment > kBonusWheelSegments) {
-                m_nWheelSegment = 1;
-                ++m_nWheelLap;
-            }
-            m_fBonusTime = 0.0f;
-        }
+    const unsigned events = m_wheel.Advance(dt);
+    if (events & WheelMotion::kSpinSound) SwitchBonusSound(BONUS_SOUND_SPIN);
+    if (events & WheelMotion::kSlowSound) SwitchBonusSound(BONUS_SOUND_SLOW);
+    if (events & WheelMotion::kSlowerSound) SwitchBonusSound(BONUS_SOUND_SLOWER);
+    if (events & WheelMotion::kStopped) {
+        SwitchBonusSound(-1);
+        m_eState = STATE_BONUS_ROUND_COLLECT_ENTER;
     }
     ShowWheelRotation();
 }
@@ -404,8 +329,7 @@ void CSceneGame::OnStateBonusRoundOutroEnter(float) {
         if (pNode) pNode->setVisible(true);
     m_fFrameTime = 0.0f;
     m_fBonusTime = 0.0f;
-    m_nCountStep = static_cast<unsigned long long>(static_cast<double>(m_nWheelPrize) / kCountTicks);
-    if (m_nCountStep < 1) m_nCountStep = 1;
+    m_wheelCount.StartInTicks(m_nWheelPrize, kCountTicks);
     MoneyHoldAward(MONEY_LEVEL_WHEEL, m_nWheelPrize);
     if (s_pBonusRoundSounds[BONUS_SOUND_OUTRO]) s_pBonusRoundSounds[BONUS_SOUND_OUTRO]->Play(false);
     m_eState = STATE_BONUS_ROUND_OUTRO;
@@ -415,19 +339,12 @@ void CSceneGame::OnStateBonusRoundOutro(float dt) {
     m_fBonusTime += dt;
     if (m_fBonusTime < kCountSeconds) return;
     m_fBonusTime = 0.0f;
-    // Straight into the balance: neither the spin's win nor the win box sees the prize.
-    if (m_nWheelPrize > m_nCountStep) {
-        if (MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, m_nCountStep)) {
-            m_nWheelPrize -= m_nCountStep;
-        } else {
-            m_nWheelPrize = 0;  // a balance that cannot take more ends the count
-            MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
-            m_eState = STATE_BONUS_ROUND_EXIT;
-        }
-    } else {
-        MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+    // Straight into the balance: neither the spin's win nor the win box sees the prize. A balance that
+    // cannot take more ends the count.
+    m_wheelCount.Count(
+        [](unsigned long long amount) { return MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, amount); });
+    if (m_wheelCount.Done()) {
         MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
-        m_nWheelPrize = 0;
         m_eState = STATE_BONUS_ROUND_EXIT;
     }
     UpdateBonusRoundCreditsAvailable();

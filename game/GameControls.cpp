@@ -179,10 +179,10 @@ void CSceneGame::BuyWandsButtonCallback(eng::Ref* pSender) {
 
 void CSceneGame::SettlePendingWin() {
     // The level-up wheel's prize being counted into the balance goes in whole as well.
-    if (m_eState == STATE_BONUS_ROUND_OUTRO && m_nWheelPrize > 0) {
-        MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+    if (m_eState == STATE_BONUS_ROUND_OUTRO && !m_wheelCount.Done()) {
+        m_wheelCount.CountRest(
+            [](unsigned long long amount) { return MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, amount); });
         MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
-        m_nWheelPrize = 0;
         UpdateCreditsAvailable();
     }
     if (g_nGameWin == 0) return;

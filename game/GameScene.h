@@ -22,6 +22,8 @@
 #include "app/flow/SceneLayer.h"
 #include "data/state/Globals.h"
 #include "machine/MachineSession.h"
+#include "moblib/ui/CountUp.h"
+#include "moblib/ui/WheelMotion.h"
 #include "platform/engine/Ref.h"
 #include "slot/LSMachineData.h"
 #include "slot/MathModel.h"
@@ -622,23 +624,17 @@ public:
     void BonusSpinButtonCallback(eng::Ref* pSender);
     // Stops the wheel sound that plays and starts sound nSound (-1: none), looping.
     void SwitchBonusSound(int nSound);
-    // The wheel's and the pointer's rotation from the segment, the sub-step and the start sequence.
+    // The wheel's and the pointer's rotation from the wheel's motion.
     void ShowWheelRotation();
     // Stops and frees the round's sounds (also when the machine is left during the round).
     void DestroyBonusRoundSounds();
 
-    int m_nWheelTarget = 0;  // segment (1 .. 21) at which the wheel stops
-    int m_nSlowCount1 = 0;   // ticks spent in the two last stretches of the final lap
-    int m_nSlowCount2 = 0;
-    int m_nWheelSegment = 1;  // 1 .. 20
-    int m_nWheelSubStep = 0;  // progress inside the segment, 0 .. 32
-    int m_nWheelStart = 0;    // start sequence, 0 .. 3
-    int m_nWheelLap = 0;      // 0 before the start, 1 .. 3 the laps, 4 when the last lap ran out
-    int m_nWheelSpeed = 0;    // sub-steps per tick
-    int m_nPointerTilt = 0;   // pointer rotation in degrees, negated
-    int m_nBonusSound = -1;   // the wheel sound that plays, -1 none
-    // (m_fBonusTime, with the level-up popup's members, times the wheel and double-up's exit pause.)
+    WheelMotion m_wheel{WheelMotion::kLevelUpStart};  // the wheel's turn, stopping at the prize's segment
+    int m_nBonusSound = -1;                           // the wheel sound that plays, -1 none
+    // (m_fBonusTime, with the level-up popup's members, times the collect pause, the count's steps and
+    // double-up's exit pause.)
     unsigned long long m_nWheelPrize = 0;  // credits; times the level multiplier at the outro
+    CountUp m_wheelCount;                  // the prize counted into the balance at the outro
     static constexpr int kNumBonusRoundSounds = 7;
     static CMobSound* s_pBonusRoundSounds[kNumBonusRoundSounds];
     // The round's nodes (children of the layer), while it shows.

@@ -346,9 +346,7 @@ void CSceneGame::SetCountStep() {
         else if (ratio < 32.0f)
             ticks = kTicks16To32;
     }
-    m_nCountStep =
-        static_cast<unsigned long long>(static_cast<double>(g_nGameWin) / static_cast<double>(ticks));
-    if (m_nCountStep < 1) m_nCountStep = 1;
+    m_nCountStep = CountUp::StepFor(g_nGameWin, ticks);
 }
 
 void CSceneGame::OnStateCountWin(float dt) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/GameApplication.h"
 #include "app/flow/FrameTime.h"
@@ -67,12 +68,10 @@ constexpr const char* kSoundFiles[7] = {
     "bonus_round_spin_slow.ogg", "bonus_round_spin_slow2.ogg", "bonus_round_bling.ogg",
     "bonus_round_outro.ogg",
 };
-constexpr float kDegreesPerWedge = 18.0f;
-constexpr float kDegreesPerSubStep = 0.5625f;
-constexpr int kSubStepsPerWedge = 32;
+constexpr float kDegreesPerWedge = WheelMotion::kDegreesPerSegment;
 constexpr float kLabelRadius = 206.0f;
 constexpr float kUprightSlack = 0.01f;  // degrees: labels at the top and bottom both read downwards
-constexpr float kPointerRestAngle = 35.0f;
+constexpr float kPointerRestAngle = WheelMotion::kPointerRestDegrees;
 constexpr float kCountDivisor = 23.333332f;
 constexpr eng::Color3B kNotDueTint(32, 32, 255);
 
@@ -375,16 +374,7 @@ void CSceneDailySpin::ButtonCallback(eng::Ref* pSender) {
 // ---- The states ------------------------------------------------------------------------------
 
 void CSceneDailySpin::ResetWheel() {
-    m_nTargetWedge = 17;
-    m_nCurrentWedge = 1;
-    m_nSubStep = 0;
-    m_nStartPhase = 0;
-    m_nLap = 0;
-    m_nSpeed = 0;
-    m_nPointer = 0;
-    m_nSlowDown1 = 0;
-    m_nSlowDown2 = 0;
-    m_fTickTimer = 0.0f;
+    m_wheel.Reset();
 }
 
 void CSceneDailySpin::OnStateIdleEnter(float) {
@@ -399,8 +389,8 @@ void CSceneDailySpin::OnStateIdle(float) {}
 void CSceneDailySpin::OnStateFreeWheelSpinEnter(float) {
     ResetWheel();
     const int index = static_cast<int>(MobRandom(kNumWedges));
-    m_nPrizeLeft = WedgePrize(index);
-    m_nTargetWedge = 21 - s_nWedgeLabelPositions[index];
+    m_count.StartInTicks(WedgePrize(index), kCountDivisor);
+    m_wheel.Reset(21 - s_nWedgeLabelPositions[index]);
     if (m_pLogo) m_pLogo->setVisible(true);
     UpdateSpinButton(false);
     if (m_pWheel) m_pWheel->setRotation(0.0f);
@@ -424,72 +414,6 @@ void CSceneDailySpin::StopSound() {
     m_nSoundPlaying = -1;
 }
 
-bool CSceneDailySpin::Tick() {
-    const auto stop = [this] {
-        m_nSubStep = 0;
-        StopSound();
-        return true;
-    };
-    if (m_nLap >= 4) return stop();
-    if (m_nLap == 3) {
-        if (m_nCurrentWedge == m_nTargetWedge) return stop();
-        if (m_nSlowDown1 == 1) {
-            StopSound();
-            PlaySound(3);
-        }
-        if (m_nSlowDown2 == 1) {
-            StopSound();
-            PlaySound(4);
-        }
-        // Nearer the target, slower; each rule overrides the one before it.
-        if (m_nCurrentWedge >= m_nTargetWedge - 7) {
-            m_nSpeed = 5;
-            ++m_nSlowDown1;
-        }
-        if (m_nCurrentWedge >= m_nTargetWedge - 5) m_nSpeed = 4;
-        if (m_nCurrentWedge >= m_nTargetWedge - 3) {
-            m_nSpeed = 3;
-            ++m_nSlowDown2;
-        }
-        if (m_nCurrentWedge >= m_nTargetWedge - 2) m_nSpeed = 2;
-        if (m_nCurrentWedge >= m_nTargetWedge - 1) m_nSpeed = 1;
-    } else if (m_nLap == 2) {
-        if (m_nCurrentWedge >= 5 && m_nCurrentWedge <= 9)
-            m_nSpeed = 10;
-        else if (m_nCurrentWedge >= 10 && m_nCurrentWedge <= 14)
-            m_nSpeed = 8;
-        else if (m_nCurrentWedge >= 15)
-            m_nSpeed = 6;
-    } else if (m_nLap == 1) {
-        m_nSpeed = 10;
-    } else {
-        // Start-up: two ticks without moving (the tick timer keeps running), then the first lap.
-        if (m_nStartPhase == 0) {
-            m_nStartPhase = 1;
-            return false;
-        }
-        if (m_nStartPhase == 1) {
-            m_nStartPhase = 2;
-            return false;
-        }
-        m_nLap = 1;
-        m_nSubStep = 0;
-        m_nStartPhase = 3;
-        StopSound();
-        PlaySound(2);
-    }
-    m_nSubStep += m_nSpeed;
-    if (m_nSubStep > kSubStepsPerWedge) {
-        m_nSubStep -= kSubStepsPerWedge;
-        if (++m_nCurrentWedge > kNumWedges) {
-            m_nCurrentWedge = 1;
-            ++m_nLap;
-        }
-    }
-    m_fTickTimer = 0.0f;
-    return false;
-}
-
 void CSceneDailySpin::OrientWedgeLabels() {
     // A label reads along its radius; on the half of the wheel where that would put it upside down
     // it is turned round to read the other way along the same radius.
@@ -504,31 +428,32 @@ void CSceneDailySpin::OrientWedgeLabels() {
 }
 
 void CSceneDailySpin::DrawWheel() {
-    if (m_pWheel)
-        m_pWheel->setRotation(static_cast<float>(m_nCurrentWedge - 1) * kDegreesPerWedge +
-                              static_cast<float>(m_nSubStep) * kDegreesPerSubStep);
+    if (m_pWheel) m_pWheel->setRotation(m_wheel.Rotation());
     OrientWedgeLabels();
-    m_nPointer = -m_nSubStep;
-    const bool started = m_nStartPhase > 0 || m_nLap > 0;
-    if (m_pPointer) m_pPointer->setRotation(started ? static_cast<float>(m_nPointer) : kPointerRestAngle);
+    if (m_pPointer) m_pPointer->setRotation(m_wheel.PointerRotation());
 }
 
 void CSceneDailySpin::OnStateFreeWheelSpin(float dt) {
-    m_fTickTimer += dt;
-    const bool stopped = m_fTickTimer >= kTickSeconds && Tick();
+    const unsigned events = m_wheel.Advance(dt);
+    for (const auto& [event, sound] :
+         {std::pair{WheelMotion::kSpinSound, 2}, std::pair{WheelMotion::kSlowSound, 3},
+          std::pair{WheelMotion::kSlowerSound, 4}}) {
+        if (!(events & event)) continue;
+        StopSound();
+        PlaySound(sound);
+    }
+    if (events & WheelMotion::kStopped) StopSound();
     DrawWheel();
-    if (stopped) m_nState = STATE_COLLECT_ENTER;
+    if (events & WheelMotion::kStopped) m_nState = STATE_COLLECT_ENTER;
 }
 
 void CSceneDailySpin::OnStateCollectEnter(float) {
     char prize[kCreditsStringSize];
     char text[kCreditsStringSize + 16];
-    std::snprintf(text, sizeof text, "You won\n%s", FormatCreditsString(m_nPrizeLeft, prize, false, true));
+    std::snprintf(text, sizeof text, "You won\n%s", FormatCreditsString(m_count.Left(), prize, false, true));
     if (m_pInfoMessage) m_pInfoMessage->setString(text);
-    m_nCountStep = static_cast<int>(static_cast<float>(m_nPrizeLeft) / kCountDivisor);
-    if (m_nCountStep == 0) m_nCountStep = 1;
     m_fCountTimer = 0.0f;
-    MoneyHoldAward(MONEY_DAILY_WHEEL, m_nPrizeLeft);
+    MoneyHoldAward(MONEY_DAILY_WHEEL, m_count.Left());
     PlaySound(6);
     m_nState = STATE_COLLECT;
 }
@@ -537,17 +462,11 @@ void CSceneDailySpin::OnStateCollect(float dt) {
     m_fCountTimer += dt;
     if (m_fCountTimer < kCountStepSeconds) return;
     m_fCountTimer -= kCountStepSeconds;
-    const unsigned long long step = static_cast<unsigned long long>(m_nCountStep);
-    if (step < m_nPrizeLeft) {
-        MoneyCreditHeldAward(MONEY_DAILY_WHEEL, step);
-        m_nPrizeLeft -= step;
-        UpdateCreditsAvailable();
-        return;
-    }
-    MoneyCreditHeldAward(MONEY_DAILY_WHEEL, m_nPrizeLeft);
-    MoneyReleaseHeldAward(MONEY_DAILY_WHEEL);
-    m_nPrizeLeft = 0;
+    // A balance that cannot take a step ends the count; the rest of the prize is not counted.
+    m_count.Count([](unsigned long long amount) { return MoneyCreditHeldAward(MONEY_DAILY_WHEEL, amount); });
     UpdateCreditsAvailable();
+    if (!m_count.Done()) return;
+    MoneyReleaseHeldAward(MONEY_DAILY_WHEEL);
     // The prize and the spent spin are saved at once: a program killed now keeps both.
     MobSavePlayerState();
     if (m_pSpinButton) {

@@ -7,6 +7,8 @@
 
 #include "app/flow/Generic.h"
 #include "data/state/ProgressionBonus.h"
+#include "moblib/ui/CountUp.h"
+#include "moblib/ui/WheelMotion.h"
 
 class CMobButton;
 class CMobMenu;
@@ -48,7 +50,7 @@ public:
     // What the countdown says while the server's time is not confirmed.
     static constexpr const char* kWaitingForTimeText = "Waiting for\nserver time";
     // The wheel moves in ticks of at least this many seconds.
-    static constexpr float kTickSeconds = 0.033333335f;
+    static constexpr float kTickSeconds = WheelMotion::kTickSeconds;
     // The count-up moves one step every this many seconds.
     static constexpr float kCountStepSeconds = 0.15f;
 
@@ -120,13 +122,13 @@ public:
     float GetWheelRotation() const;
     float GetPointerRotation() const;
     bool IsBackgroundTinted() const;
-    int GetTargetWedge() const { return m_nTargetWedge; }
-    int GetCurrentWedge() const { return m_nCurrentWedge; }
-    int GetSubStep() const { return m_nSubStep; }
-    int GetLap() const { return m_nLap; }
-    int GetSpeed() const { return m_nSpeed; }
-    unsigned long long GetPrizeLeft() const { return m_nPrizeLeft; }
-    int GetCountStep() const { return m_nCountStep; }
+    int GetTargetWedge() const { return m_wheel.Target(); }
+    int GetCurrentWedge() const { return m_wheel.Segment(); }
+    int GetSubStep() const { return m_wheel.SubStep(); }
+    int GetLap() const { return m_wheel.Lap(); }
+    int GetSpeed() const { return m_wheel.Speed(); }
+    unsigned long long GetPrizeLeft() const { return m_count.Left(); }
+    int GetCountStep() const { return static_cast<int>(m_count.Step()); }
     bool WasDueAtCreation() const { return m_bWasDue; }
 
 private:
@@ -139,8 +141,6 @@ private:
     bool CreateInfoBox();
     void DestroyInfoBox();
     void ResetWheel();
-    // One step of the wheel's motion; true when the wheel has stopped.
-    bool Tick();
     void DrawWheel();
     // Turns each wedge label so that it reads upright wherever the wheel has carried it.
     void OrientWedgeLabels();
@@ -150,21 +150,10 @@ private:
     bool IsBusy() const;
 
     int m_nState = STATE_IDLE_ENTER;
-    // Wheel motion.
-    int m_nTargetWedge = 17;
-    int m_nCurrentWedge = 1;
-    int m_nSubStep = 0;
-    int m_nStartPhase = 0;
-    int m_nLap = 0;
-    int m_nSpeed = 0;
-    int m_nPointer = 0;
-    int m_nSlowDown1 = 0;
-    int m_nSlowDown2 = 0;
+    WheelMotion m_wheel{WheelMotion::kDailyStart};
     int m_nSoundPlaying = -1;
-    float m_fTickTimer = 0.0f;
-    // The prize still to be counted and the count-up step, cents.
-    unsigned long long m_nPrizeLeft = 0;
-    int m_nCountStep = 0;
+    // The prize still to be counted, in steps, cents.
+    CountUp m_count;
     float m_fCountTimer = 0.0f;
     int m_nPrizeMultiplierIndex = 2;
     unsigned long long m_nCreditsShown = ~0ULL;

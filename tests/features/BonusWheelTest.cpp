@@ -67,8 +67,8 @@ protected:
             turns.size() < 3000) {
             Step();
             const CSceneTorvaneTokensGame* m = Machine();
-            turns.push_back({m->m_nWheelLap, m->m_nWheelSegment, m->m_nWheelSubStep, m->m_nWheelSpeed,
-                             m->m_nWheelStart, m->m_nBonusSound, m->m_pWheel->getRotation(),
+            turns.push_back({m->m_wheel.Lap(), m->m_wheel.Segment(), m->m_wheel.SubStep(), m->m_wheel.Speed(),
+                             m->m_wheel.StartPhase(), m->m_nBonusSound, m->m_pWheel->getRotation(),
                              m->m_pWheelPointer->getRotation()});
         }
         return turns;
@@ -119,7 +119,7 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
     EXPECT_EQ(m->m_nWheelPrize, credited);
 
     // The count: a step every 0.15 s, the rest last, straight into the balance.
-    const unsigned long long step = m->m_nCountStep;
+    const unsigned long long step = m->m_wheelCount.Step();
     EXPECT_EQ(step, static_cast<unsigned long long>(static_cast<double>(credited) / 23.333332f));
     std::vector<unsigned long long> increments;
     std::vector<int> gaps;
@@ -185,7 +185,7 @@ TEST_P(BonusWheelDrawTest, EveryPrizeStopsAtItsFirstPositionAndIsPaidTimesTheLev
     EnterWheel(c.draw);
     CSceneTorvaneTokensGame* m = Machine();
     EXPECT_EQ(m->m_nWheelPrize, c.coins * 100ULL);
-    EXPECT_EQ(m->m_nWheelTarget, c.target);
+    EXPECT_EQ(m->m_wheel.Target(), c.target);
 
     const std::vector<Turn> turns = SpinWheel();
     ASSERT_EQ(State(), G::STATE_BONUS_ROUND_COLLECT_ENTER);
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BonusWheelTest, TheWheelTurnsInTicksThatSlowOverTheLastSegmentsWithItsSoundsAndPointer) {
     ASSERT_TRUE(OpenMachine());
     EnterWheel(0);  // 50 coins: target 16
-    const int target = Machine()->m_nWheelTarget;
+    const int target = Machine()->m_wheel.Target();
     ASSERT_EQ(target, 16);
     const std::vector<Turn> turns = SpinWheel();
     ASSERT_GT(turns.size(), 10u);
@@ -276,8 +276,8 @@ TEST_F(BonusWheelTest, TheWheelTurnsInTicksThatSlowOverTheLastSegmentsWithItsSou
     EXPECT_EQ(sounds, (std::vector<int>{-1, 2, 3, 4, -1}));
     EXPECT_EQ(turns.back().lap, 3);
     EXPECT_EQ(turns.back().segment, target);
-    EXPECT_GT(Machine()->m_nSlowCount1, Machine()->m_nSlowCount2);
-    EXPECT_GT(Machine()->m_nSlowCount2, 0);
+    EXPECT_GT(Machine()->m_wheel.SlowCount1(), Machine()->m_wheel.SlowCount2());
+    EXPECT_GT(Machine()->m_wheel.SlowCount2(), 0);
 }
 
 struct LevelCase {
@@ -360,8 +360,8 @@ TEST_F(BonusWheelTest, LeavingByTheBackKeyDuringTheCountCreditsTheRestOfThePrize
     ASSERT_EQ(StatesOf(PlayUntil(G::STATE_BONUS_ROUND_OUTRO)).back(), G::STATE_BONUS_ROUND_OUTRO);
     Step(12);  // two ticks of the count
     const unsigned long long counted = MoneyBalance() - balance;
-    EXPECT_EQ(counted, 2 * Machine()->m_nCountStep);
-    const unsigned long long rest = Machine()->m_nWheelPrize;
+    EXPECT_EQ(counted, 2 * Machine()->m_wheelCount.Step());
+    const unsigned long long rest = Machine()->m_wheelCount.Left();
     ASSERT_GT(rest, 0u);
     EXPECT_EQ(MoneyBalanceToSave(), balance + counted + rest) << "a save in the count keeps the whole prize";
     Back();

@@ -225,6 +225,26 @@ INSTANTIATE_TEST_SUITE_P(Prizes, DailySpinPrizeTest,
                                            SpinCase{4, 150000, 6428, 24},      // label position 1: target 20
                                            SpinCase{3, 120000, 5142, 24}));    // label position 19: target 2
 
+TEST_F(DailySpinTest, ABalanceThatCannotTakeAStepEndsTheCountAndCreditsNoRest) {
+    ASSERT_TRUE(OpenWheel(0));
+    // Room for the smallest prize's last part (1289) but not for one of its steps (3857).
+    const unsigned long long full = ~0ULL - 3000;
+    MoneySetBalance(full);
+    SeedForIndex(0);
+    Tap(kSpinButton);
+    ASSERT_TRUE(RunUntil("CSceneDailySpin", CSceneDailySpin::STATE_COLLECT, 60.0f));
+    ASSERT_EQ(Wheel()->GetCountStep(), 3857);
+    ASSERT_TRUE(RunUntil("CSceneDailySpin", CSceneDailySpin::STATE_IDLE, 10.0f));
+    EXPECT_EQ(MoneyBalance(), full) << "the first refused step ends the count; no later part is credited";
+    EXPECT_EQ(g_dwGameStats.nIn[MONEY_DAILY_WHEEL], 0u);
+    EXPECT_EQ(g_dwGameStats.nRefused, 3857u) << "one step refused, none after it";
+    EXPECT_EQ(MoneyHeldAward(MONEY_DAILY_WHEEL), 0u);
+    EXPECT_EQ(MoneyBalanceToSave(), full);
+    EXPECT_TRUE(MoneyIsBalanced());
+    EXPECT_TRUE(Wheel()->IsBackButtonEnabled());
+    EXPECT_FALSE(Wheel()->IsSpinButtonShown()) << "the spin is spent";
+}
+
 TEST_F(DailySpinTest, TheCountedPrizeAndTheSpentSpinAreSavedAtOnce) {
     ASSERT_TRUE(OpenWheel(0));
     SeedForIndex(0);
