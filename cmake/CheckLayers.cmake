@@ -1,18 +1,18 @@
-# Compares the table between the README's "layers:begin" and "layers:end" markers with the one
+# Compares the table between a page's "layers:begin" and "layers:end" markers with the one
 # generated from the build's targets (torvane_write_layers).
-file(READ ${README} readme)
+file(READ ${PAGE} readme)
 file(READ ${LAYERS} layers)
 set(marker "<!-- layers:begin -->\n")
 string(LENGTH "${marker}" marker_length)
 string(FIND "${readme}" "${marker}" begin)
 string(FIND "${readme}" "<!-- layers:end -->" end)
 if(begin EQUAL -1 OR end EQUAL -1)
-  message(FATAL_ERROR "README.md has no <!-- layers:begin --> ... <!-- layers:end --> block")
+  message(FATAL_ERROR "${PAGE} has no <!-- layers:begin --> ... <!-- layers:end --> block")
 endif()
 math(EXPR begin "${begin} + ${marker_length}")
 math(EXPR length "${end} - ${begin}")
 string(SUBSTRING "${readme}" ${begin} ${length} shown)
 if(NOT shown STREQUAL layers)
-  message(FATAL_ERROR "README.md's table of layers differs from the build's; the build has:\n${layers}")
+  message(FATAL_ERROR "${PAGE}: the table of layers differs from the build's; the build has:\n${layers}")
 endif()
-message(STATUS "README.md's table of layers matches the build's")
+message(STATUS "${PAGE}: the table of layers matches the build's")
