@@ -72,7 +72,7 @@ constexpr float kExitPauseSeconds = 3.0f;
 constexpr int kHistoryStartX = 900;
 constexpr int kHistoryStartY = 288;
 constexpr int kHistoryStepX = 40;
-constexpr int kMaxPicks = 4;
+constexpr int kMaxPicks = kDoubleUpPicks;
 
 std::string Credits(unsigned long long value) {
     char text[kCreditsStringSize];
@@ -92,27 +92,6 @@ void HideDoubleUpButton(CMobButton* pButton) {
 }
 
 }  // namespace
-
-int DoubleUpGuessFactor(int nTag, int nCard) {
-    const bool bRed = nCard == DOUBLE_UP_CARD_HEARTS || nCard == DOUBLE_UP_CARD_DIAMONDS;
-    const bool bBlack = nCard == DOUBLE_UP_CARD_SPADES || nCard == DOUBLE_UP_CARD_CLUBS;
-    switch (nTag) {
-    case DOUBLE_UP_TAG_RED:
-        return bRed ? 2 : 0;
-    case DOUBLE_UP_TAG_BLACK:
-        return bBlack ? 2 : 0;
-    case DOUBLE_UP_TAG_SPADE:
-        return nCard == DOUBLE_UP_CARD_SPADES ? 4 : 0;
-    case DOUBLE_UP_TAG_HEART:
-        return nCard == DOUBLE_UP_CARD_HEARTS ? 4 : 0;
-    case DOUBLE_UP_TAG_DIAMOND:
-        return nCard == DOUBLE_UP_CARD_DIAMONDS ? 4 : 0;
-    case DOUBLE_UP_TAG_CLUB:
-        return nCard == DOUBLE_UP_CARD_CLUBS ? 4 : 0;
-    default:
-        return 0;
-    }
-}
 
 // ---- The buttons -----------------------------------------------------------------------------------
 
@@ -159,8 +138,7 @@ bool CSceneGame::CreateDoubleUp() {
                     pSounds->Create(MobPath(g_szAppSoundDir, kDoubleUpSoundFiles[i]), false);
 
         // The four aces are drawn now, each on its own: the same ace may come more than once.
-        m_nDoubleUpCards[0] = DOUBLE_UP_CARD_BACK;
-        for (int i = 1; i <= kMaxPicks; ++i) m_nDoubleUpCards[i] = static_cast<int>(MobRandom(4)) + 1;
+        Session().DealDoubleUp(m_nDoubleUpCards);
 
         m_pDoubleUpBackground = MobAddImage(this, g_szAppImageResDir, "double_up/ui_double_up_background.jpg",
                                             0, 66, 0.0f, 1.0f, kLayerBackground);
@@ -307,10 +285,10 @@ void CSceneGame::OnStateDoubleUpShowCard(float) {
     if (m_pDoubleUpAction && !m_pDoubleUpAction->isDone()) return;
     m_pDoubleUpAction.reset();
     const int card = m_nDoubleUpCard <= kMaxPicks ? m_nDoubleUpCards[m_nDoubleUpCard] : DOUBLE_UP_CARD_BACK;
-    const int factor = DoubleUpGuessFactor(m_nDoubleUpGuess, card);
+    const bool bRight = DoubleUpGuessFactor(m_nDoubleUpGuess, card) != 0;
+    m_nDoubleUpStake = DoubleUpStakeAfter(m_nDoubleUpGuess, card, m_nDoubleUpStake);
     m_fBonusTime = 0.0f;
-    if (factor != 0) {
-        m_nDoubleUpStake *= static_cast<unsigned long long>(factor);
+    if (bRight) {
         UpdateDoubleUpWinTotal();
         if (s_pDoubleUpSounds[DOUBLE_UP_SOUND_WIN]) s_pDoubleUpSounds[DOUBLE_UP_SOUND_WIN]->Play(false);
         // The right card waits, moves aside onto the pile of right guesses, and waits again.
@@ -379,13 +357,10 @@ void CSceneGame::OnStateDoubleUpExit(float dt) {
     if (m_nDoubleUpStake != 0) {
         std::snprintf(value, sizeof value, "x%d", won != 0 ? static_cast<int>(m_nDoubleUpStake / won) : 0);
         if (g_pAnalytics) g_pAnalytics->logEventWithParam("DoubleUp", "Won", value);
-        if (m_nDoubleUpStake > won) MoneyCredit(MONEY_DOUBLE_UP, m_nDoubleUpStake - won);
     } else {
         if (g_pAnalytics) g_pAnalytics->logEventWithParam("DoubleUp", "Won", "Lost");
-        // The win was counted into the balance before the game: it goes back out.
-        MoneyDebit(MONEY_DOUBLE_UP_LOSS, won);
     }
-    g_nLastCreditsWon = m_nDoubleUpStake;
+    g_nLastCreditsWon = Session().SettleDoubleUp(won, m_nDoubleUpStake);
     UpdateCreditsAvailable();
     UpdateCreditsWon();
     m_eState = STATE_IDLE_ENTER;

@@ -1,28 +1,5 @@
 // The double-up card game's cards and buttons. The game itself (its screen and states 54 to 60) is
-// part of CSceneGame, in DoubleUp.cpp.
+// part of CSceneGame, in DoubleUp.cpp; its rules are the machine session's (machine/DoubleUpRules.h).
 #pragma once
 
-// Card values: the back, then the four aces. Red: hearts and diamonds; black: spades and clubs.
-enum eDoubleUpCard : int {
-    DOUBLE_UP_CARD_BACK = 0,
-    DOUBLE_UP_CARD_SPADES = 1,
-    DOUBLE_UP_CARD_HEARTS = 2,
-    DOUBLE_UP_CARD_DIAMONDS = 3,
-    DOUBLE_UP_CARD_CLUBS = 4,
-};
-
-// The buttons' tags: the one button callback tells them apart by these, and a guess button's tag
-// names its guess.
-enum eDoubleUpTag : int {
-    DOUBLE_UP_TAG_COLLECT = 8193,
-    DOUBLE_UP_TAG_RED = 8194,
-    DOUBLE_UP_TAG_BLACK = 8195,
-    DOUBLE_UP_TAG_SPADE = 8196,
-    DOUBLE_UP_TAG_HEART = 8197,
-    DOUBLE_UP_TAG_DIAMOND = 8198,
-    DOUBLE_UP_TAG_CLUB = 8199,
-};
-
-// How much a guess multiplies the stake when the card is `card`: 2 for a right colour, 4 for a right
-// suit, 0 for a wrong guess (or a tag that is no guess).
-int DoubleUpGuessFactor(int nTag, int nCard);
+#include "machine/DoubleUpRules.h"

@@ -666,7 +666,8 @@ public:
     // Stops and frees the game's sounds (also when the machine is left during the game).
     void DestroyDoubleUpSounds();
 
-    int m_nDoubleUpCards[5] = {};  // [0] the back; [1] .. [4] the aces drawn when the game is built
+    int m_nDoubleUpCards[kDoubleUpPicks + 1] =
+        {};  // [0] the back; [1] .. [4] the aces drawn when the game is built
     CMobSprite* m_pDoubleUpCards[5] = {};
     int m_nDoubleUpCard = 0;   // the card turned over last
     int m_nDoubleUpGuess = 0;  // tag of the guess button pressed

@@ -43,6 +43,31 @@ unsigned long long BigWinBets() {
 
 }  // namespace
 
+int DoubleUpGuessFactor(int nTag, int nCard) {
+    const bool bRed = nCard == DOUBLE_UP_CARD_HEARTS || nCard == DOUBLE_UP_CARD_DIAMONDS;
+    const bool bBlack = nCard == DOUBLE_UP_CARD_SPADES || nCard == DOUBLE_UP_CARD_CLUBS;
+    switch (nTag) {
+    case DOUBLE_UP_TAG_RED:
+        return bRed ? 2 : 0;
+    case DOUBLE_UP_TAG_BLACK:
+        return bBlack ? 2 : 0;
+    case DOUBLE_UP_TAG_SPADE:
+        return nCard == DOUBLE_UP_CARD_SPADES ? 4 : 0;
+    case DOUBLE_UP_TAG_HEART:
+        return nCard == DOUBLE_UP_CARD_HEARTS ? 4 : 0;
+    case DOUBLE_UP_TAG_DIAMOND:
+        return nCard == DOUBLE_UP_CARD_DIAMONDS ? 4 : 0;
+    case DOUBLE_UP_TAG_CLUB:
+        return nCard == DOUBLE_UP_CARD_CLUBS ? 4 : 0;
+    default:
+        return 0;
+    }
+}
+
+unsigned long long DoubleUpStakeAfter(int nTag, int nCard, unsigned long long stake) {
+    return stake * static_cast<unsigned long long>(DoubleUpGuessFactor(nTag, nCard));
+}
+
 CMachineSession& GameMachineSession() {
     static CMachineSession session;
     return session;
@@ -393,4 +418,19 @@ unsigned long long CMachineSession::PayJackpot() {
     MoneyAddPendingWin(MONEY_JACKPOT, jackpot);
     for (int i = 0; i < kNumDenoms; ++i) InitBigWin(i);
     return jackpot;
+}
+
+// ---- The double-up -------------------------------------------------------------------------------
+
+void CMachineSession::DealDoubleUp(int (&cards)[kDoubleUpPicks + 1]) {
+    cards[0] = DOUBLE_UP_CARD_BACK;
+    for (int i = 1; i <= kDoubleUpPicks; ++i) cards[i] = static_cast<int>(Random(4)) + 1;
+}
+
+unsigned long long CMachineSession::SettleDoubleUp(unsigned long long won, unsigned long long stake) {
+    if (stake > won)
+        MoneyCredit(MONEY_DOUBLE_UP, stake - won);
+    else if (stake == 0)
+        MoneyDebit(MONEY_DOUBLE_UP_LOSS, won);
+    return stake;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "machine/DoubleUpRules.h"
 #include "slot/MathModel.h"
 #include "slot/Random.h"
 #include "slot/WinEvaluation.h"
@@ -161,6 +162,14 @@ public:
     // Twenty pieces: the progressive jackpot (1 % of every bet placed since the last one) into the
     // pending win, and the pieces and bets start again; returns it (0: not yet).
     unsigned long long PayJackpot();
+
+    // ---- The double-up -----------------------------------------------------------------------------
+    // The game's cards, drawn when it opens: [0] the back, [1 .. 4] an ace each, each on its own (the
+    // same ace may come more than once).
+    void DealDoubleUp(int (&cards)[kDoubleUpPicks + 1]);
+    // The one settlement of a game that staked `won` (already in the balance) and ended at `stake`:
+    // what it added is credited, or the win goes back out when it was lost. Returns the stake.
+    unsigned long long SettleDoubleUp(unsigned long long won, unsigned long long stake);
 
     // ---- What the presentation reads -------------------------------------------------------------
     // The records of the last evaluation: entry n - 1 for line n until Pay orders them.

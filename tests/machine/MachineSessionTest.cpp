@@ -328,3 +328,33 @@ TEST_F(MachineSessionTest, TwentyJackpotPiecesPayOnePercentOfTheBetsSinceTheLast
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MachineSessionTest, TheDoubleUpDealsFourAcesAndSettlesOnce) {
+    g_draws = {1, 0, 3, 2};
+    int cards[kDoubleUpPicks + 1];
+    m_session.DealDoubleUp(cards);
+    const int dealt[] = {DOUBLE_UP_CARD_BACK, DOUBLE_UP_CARD_HEARTS, DOUBLE_UP_CARD_SPADES,
+                         DOUBLE_UP_CARD_CLUBS, DOUBLE_UP_CARD_DIAMONDS};
+    for (int i = 0; i <= kDoubleUpPicks; ++i) EXPECT_EQ(cards[i], dealt[i]) << i;
+    EXPECT_EQ(DoubleUpStakeAfter(DOUBLE_UP_TAG_RED, DOUBLE_UP_CARD_HEARTS, 500), 1000u);
+    EXPECT_EQ(DoubleUpStakeAfter(DOUBLE_UP_TAG_CLUB, DOUBLE_UP_CARD_CLUBS, 500), 2000u);
+    EXPECT_EQ(DoubleUpStakeAfter(DOUBLE_UP_TAG_BLACK, DOUBLE_UP_CARD_HEARTS, 500), 0u);
+
+    struct Case {
+        unsigned long long stake;
+        unsigned long long in, out;
+    } cases[] = {{500, 0, 0}, {2000, 1500, 0}, {0, 0, 500}};  // collected at once, won, lost
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stake " << c.stake);
+        MoneyResetMeters();
+        const unsigned long long balance = MoneyBalance();
+        EXPECT_EQ(m_session.SettleDoubleUp(500, c.stake), c.stake);
+        EXPECT_EQ(g_dwGameStats.nIn[MONEY_DOUBLE_UP], c.in);
+        EXPECT_EQ(g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS], c.out);
+        EXPECT_EQ(MoneyBalance(), balance + c.in - c.out);
+    }
+}
+
+}  // namespace

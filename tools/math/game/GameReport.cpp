@@ -18,12 +18,12 @@ namespace gamesim {
 namespace {
 
 // The sheet's figure for each simulated source.
-constexpr par::FigureId kSheetFigure[kNumSources] = {par::kLineReturn,    par::kScatterReturn,
-                                                     par::kBonusReturn,   par::kFreeSpinsReturn,
-                                                     par::kJackpotReturn, par::kTotalReturn};
+constexpr par::FigureId kSheetFigure[kNumSources] = {
+    par::kLineReturn,    par::kScatterReturn, par::kBonusReturn, par::kFreeSpinsReturn,
+    par::kJackpotReturn, par::kNumFigures,    par::kTotalReturn};
 
 // The game's sources the session does not play yet: their rules are still in the machine scene.
-const char* const kNotPlayed[] = {"level_wheel", "double_up"};
+const char* const kNotPlayed[] = {"level_wheel"};
 
 bool ExactSheet(const Options& options, int threads, par::Sheet* out, std::string* err) {
     CLSMathModel model;
@@ -59,7 +59,11 @@ int Main(const Options& options, int threads, bool json) {
     }
     const double spins = static_cast<double>(result.sums.spins);
     const double rate = result.seconds > 0 ? spins / result.seconds : 0.0;
-    auto exact = [&](int s) { return sheet.fig[kSheetFigure[s]].value; };
+    // The double-up's guesses on colour are a fair game: it returns 0 in the long run, which the
+    // sheet does not list.
+    auto exact = [&](int s) {
+        return kSheetFigure[s] == par::kNumFigures ? 0.0 : sheet.fig[kSheetFigure[s]].value;
+    };
     auto z = [&](int s) {
         const double se = result.StandardError(s);
         return se > 0 ? (result.Mean(s) - exact(s)) / se : 0.0;
@@ -85,6 +89,8 @@ int Main(const Options& options, int threads, bool json) {
         w.Uint64(result.sums.features);
         w.Key("jackpots");
         w.Uint64(result.sums.jackpots);
+        w.Key("double_ups");
+        w.Uint64(result.sums.doubleUps);
         w.Key("seed");
         w.Uint64(options.seed);
         w.Key("jobs");
@@ -118,21 +124,24 @@ int Main(const Options& options, int threads, bool json) {
     } else {
         std::printf(
             "The game through the machine session: reel set %d, %d lines, %llu paid spins (%llu free spins "
-            "in %llu runs, %llu pick bonuses, %llu random features, %llu jackpots), seed %llu, %d job(s)\n",
+            "in %llu runs, %llu pick bonuses, %llu random features, %llu jackpots, %llu double-ups), seed "
+            "%llu, %d job(s)\n",
             options.rtp, options.lines, static_cast<unsigned long long>(result.sums.spins),
             static_cast<unsigned long long>(result.sums.freeSpins),
             static_cast<unsigned long long>(result.sums.freeSpinRuns),
             static_cast<unsigned long long>(result.sums.pickBonuses),
             static_cast<unsigned long long>(result.sums.features),
             static_cast<unsigned long long>(result.sums.jackpots),
+            static_cast<unsigned long long>(result.sums.doubleUps),
             static_cast<unsigned long long>(options.seed), result.jobs);
         std::printf("%-22s %11s %11s %11s %7s\n", "return by source", "simulated", "std error", "exact", "z");
         for (int s = 0; s < kNumSources; ++s)
             std::printf("%-22s %10.4f%% %10.4f%% %10.4f%% %7.2f\n", kSourceNames[s], 100 * result.Mean(s),
                         100 * result.StandardError(s), 100 * exact(s), z(s));
         for (const char* name : kNotPlayed) std::printf("%-22s %11s\n", name, "not played");
-        std::printf(
-            "(the sources not played keep their rules in the machine scene; the sheet prices neither)\n");
+        std::printf("(the level-up wheel keeps its rules in the machine scene; the sheet prices neither it "
+                    "nor the double-up, "
+                    "a fair game on colour)\n");
     }
     std::fprintf(json ? stderr : stdout,
                  "timing: %llu paid spins in %.3f s wall, %d job(s), %.0f paid spins/s\n",

@@ -16,8 +16,8 @@
 
 namespace gamesim {
 
-const char* const kSourceNames[kNumSources] = {"line",       "scatter", "pick_bonus",
-                                               "free_spins", "jackpot", "total"};
+const char* const kSourceNames[kNumSources] = {"line",    "scatter",   "pick_bonus", "free_spins",
+                                               "jackpot", "double_up", "total"};
 
 void Sums::Add(const Sums& other) {
     spins += other.spins;
@@ -26,6 +26,7 @@ void Sums::Add(const Sums& other) {
     freeSpinRuns += other.freeSpinRuns;
     features += other.features;
     jackpots += other.jackpots;
+    doubleUps += other.doubleUps;
     for (int s = 0; s < kNumSources; ++s) {
         sum[s] += other.sum[s];
         sumSq[s] += other.sumSq[s];
@@ -47,6 +48,7 @@ double Result::StandardError(int source) const {
 namespace {
 
 constexpr unsigned long long kCreditsPerLine = 100;
+constexpr unsigned long long kDoubleUpEvery = 10;
 
 // The player's state the simulated game starts from: a balance no run can spend, the lines and bet
 // chosen, no booster, the new player's five-of-a-kind deck already given, features on.
@@ -81,9 +83,17 @@ public:
     bool PaidSpin(Sums& sums) {
         unsigned long long before[MONEY_NUM_SOURCES];
         for (int s = 0; s < MONEY_NUM_SOURCES; ++s) before[s] = g_dwGameStats.nIn[s];
+        const unsigned long long lossBefore = g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS];
         if (m_session.PlaceBet(0) != MACHINE_BET_TAKEN) return false;
         MoneySpinStarted();
-        Spin(false, sums);
+        const unsigned long long won = Spin(false, sums);
+        // Every tenth paid spin that wins, and starts no free spins, is doubled up once on red.
+        if (won != 0 && g_nRespinsToAward == 0 && ++m_wins % kDoubleUpEvery == 0) {
+            int cards[kDoubleUpPicks + 1];
+            m_session.DealDoubleUp(cards);
+            m_session.SettleDoubleUp(won, DoubleUpStakeAfter(DOUBLE_UP_TAG_RED, cards[1], won));
+            ++sums.doubleUps;
+        }
         bool run = false;
         unsigned long long runWon = 0;
         for (sMachineFreeSpin free = m_session.StartFreeSpin(); free.bStarted;
@@ -109,7 +119,10 @@ public:
         x[kFreeSpins] =
             static_cast<double>(g_dwGameStats.nIn[MONEY_FREE_SPINS] - before[MONEY_FREE_SPINS]) / bet;
         x[kJackpot] = static_cast<double>(g_dwGameStats.nIn[MONEY_JACKPOT] - before[MONEY_JACKPOT]) / bet;
-        x[kTotal] = x[kLine] + x[kScatter] + x[kPickBonus] + x[kFreeSpins] + x[kJackpot];
+        x[kDoubleUp] = (static_cast<double>(g_dwGameStats.nIn[MONEY_DOUBLE_UP] - before[MONEY_DOUBLE_UP]) -
+                        static_cast<double>(g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS] - lossBefore)) /
+                       bet;
+        x[kTotal] = x[kLine] + x[kScatter] + x[kPickBonus] + x[kFreeSpins] + x[kJackpot] + x[kDoubleUp];
         for (int s = 0; s < kNumSources; ++s) {
             sums.sum[s] += x[s];
             sums.sumSq[s] += x[s] * x[s];
@@ -149,6 +162,7 @@ private:
     const SMobReelData& m_set;
     CMachineSession m_session;
     unsigned long long m_featureValue = 0;  // what the losing spins bet since the last feature
+    unsigned long long m_wins = 0;          // paid spins that won and started no free spins
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ enum Source : int {
     kPickBonus,
     kFreeSpins,
     kJackpot,
+    kDoubleUp,  // the double-up's net: what its games added, less what they took back
     kTotal,
     kNumSources
 };
@@ -35,6 +36,7 @@ struct Sums {
     uint64_t freeSpinRuns = 0;
     uint64_t features = 0;  // random features drawn on losing spins
     uint64_t jackpots = 0;
+    uint64_t doubleUps = 0;          // double-up games played
     double sum[kNumSources] = {};    // credits per unit of total bet, summed over paid spins
     double sumSq[kNumSources] = {};  // and their squares (one paid spin with its free spins is one draw)
     void Add(const Sums& other);
