@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/Money.h"
 #include "data/state/ProgressionCredits.h"
 #include "data/state/ProgressionLevels.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kSoundButton = 1;
-constexpr int kSoundCongrats = 7;  // "ui_level_up_congrats.ogg"
 constexpr int kLayerOverlay = 4999;
 constexpr int kLayerWindow = 5000;
 constexpr int kLayerLock = 5001;
@@ -199,7 +198,7 @@ void CSceneGame::DestroyWandPopup() {
     RemoveNode(m_pBoosterLock);
     RemoveNode(m_pWindow);  // with the title and the abilities
     RemoveNode(m_pOverlay);
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 void CSceneGame::WandSelectionButtonCallback(eng::Ref* pSender) {
@@ -355,7 +354,7 @@ void CSceneGame::DestroyWandSummary() {
     RemoveNode(m_pWindow);
     RemoveNode(m_pOverlay);
     for (CMobShadowLabelBMFont*& pText : m_pWindowText) RemoveNode(pText);
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 void CSceneGame::WandSummaryExitButtonCallback(eng::Ref* pSender) {

@@ -9,6 +9,7 @@
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/Money.h"
 #include "data/state/ProgressionCredits.h"
 #include "game/GameScene.h"
@@ -59,7 +60,6 @@ constexpr sGuessButton kGuessButtons[6] = {
     {DOUBLE_UP_TAG_CLUB, "ui_btn_club", 848, 640, 0.5f},
 };
 
-constexpr int kSoundButton = 1;
 constexpr int kLayerBackground = 4000;
 constexpr int kLayerBars = 8001;
 constexpr int kLayerLabels = 8002;
@@ -218,7 +218,7 @@ void CSceneGame::DestroyDoubleUp() {
     m_pDoubleUpAction.reset();
     DestroyDoubleUpSounds();
     eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(MobPath(g_szAppImageResDir, kSheet).c_str());
-    MobPurgeData(MOB_PURGE_TEXTURES | MOB_PURGE_FONTS);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 void CSceneGame::DestroyDoubleUpSounds() {

@@ -6,6 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/ProgressionAchievements.h"
 #include "data/state/ProgressionCredits.h"
 #include "game/GameGlobals.h"
@@ -27,7 +28,6 @@ constexpr int kLayerWindowMenu = 5500;
 constexpr int kOverlayOpacity = 160;
 constexpr float kWindowScale = 1.25f;
 constexpr float kIntroSeconds = 3.2f;
-constexpr int kSoundButton = 1;
 
 const eng::Color3B kWhite(255, 255, 255);
 

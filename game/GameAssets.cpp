@@ -155,10 +155,6 @@ void CSceneGame::StopSpinSounds() {
         m_pRespinSounds[m_nRespinSoundPlaying]->Stop();
 }
 
-void CSceneGame::PlayCommonSound(int nIndex) {
-    if (nIndex >= 0 && nIndex < kNumCommonSounds && g_pSoundList[nIndex]) g_pSoundList[nIndex]->Play(false);
-}
-
 void CSceneGame::StopSymbolSound() {
     if (m_nSymbolSound >= 0 && m_nSymbolSound < LS_NUM_SYMBOL_SLOTS && m_pSymbolSounds[m_nSymbolSound])
         m_pSymbolSounds[m_nSymbolSound]->Stop();

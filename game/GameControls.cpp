@@ -4,6 +4,7 @@
 
 #include "app/flow/ChangeBlack.h"
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/Money.h"
 #include "data/state/ProgressionLevels.h"
 #include "data/store/StoreCatalog.h"
@@ -21,11 +22,6 @@
 
 namespace {
 
-constexpr int kSoundButton = 1;
-constexpr int kSoundLobby = 2;
-constexpr int kSoundPaytable = 3;
-constexpr int kSoundSpin = 4;
-constexpr int kSoundStop = 5;
 constexpr int kLayerSubMenu = 5000;
 
 void LogEvent(const char* pszEvent) {

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/net/CMobServerTime.h"
 #include "data/state/Money.h"
 #include "data/state/ProgressionAnimation.h"
@@ -477,7 +478,7 @@ void CSceneGame::ShowHelpPopup(int nPopup) {
     const sHelpBubble& bubble = kHelpBubbles[nPopup];
     m_pHelpBubble = MobAddImage(this, g_szAppImageResDir, bubble.pszImage, bubble.x, bubble.y, 0.0f, 1.0f,
                                 kLayerHelpBubble);
-    PlayCommonSound(11);
+    PlayCommonSound(kSoundLockedMachine);
     m_bHelpBubbleShown = true;
     m_fHelpBubbleTime = 0.0f;
 }
@@ -485,7 +486,7 @@ void CSceneGame::ShowHelpPopup(int nPopup) {
 void CSceneGame::HideHelpPopup() {
     if (m_pHelpBubble) m_pHelpBubble->removeFromParent(true);
     m_pHelpBubble = nullptr;
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
     m_bHelpBubbleShown = false;
 }
 

@@ -228,7 +228,7 @@ void CSceneGame::onEnter() {
     }
 
     UpdateProgressiveText();
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
     scheduleUpdate();
     // A 320 x 50 banner in the design rectangle (384, 11, 256 x 40), refreshed every 120 s.
     BannerAdStart(320 * 50, (384 << 16) | 11, 120);
@@ -249,7 +249,7 @@ void CSceneGame::onExit() {
         MobPath(g_szAppSheetResDir, "paylines/ui_paylinetags.plist").c_str());
     setTouchEnabled(false);
     CSceneLayer::onExit();
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 void CSceneGame::update(float dt) {

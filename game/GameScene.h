@@ -349,7 +349,6 @@ public:
     void KeepReelStops();
     // The lobby button and the back key: to the main menu through the black change.
     void GoToLobby();
-    void PlayCommonSound(int nIndex);
     void StopSymbolSound();
 
     // ---- Assets ----------------------------------------------------------------------------------

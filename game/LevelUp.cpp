@@ -4,6 +4,7 @@
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/ProgressionAchievements.h"
 #include "data/state/ProgressionLevels.h"
 #include "game/GameGlobals.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kSoundButton = 1;
-constexpr int kSoundCheer = 6;  // "ui_crowd_cheer_2.ogg"
 constexpr int kLayerOverlay = 4999;
 constexpr int kLayerWindow = 5000;
 constexpr int kLayerWindowText = 5003;
@@ -104,12 +103,12 @@ bool CSceneGame::CreateLevelUpPopup() {
 }
 
 void CSceneGame::DestroyLevelUpPopup() {
-    if (g_pSoundList[kSoundCheer]) g_pSoundList[kSoundCheer]->Stop();
+    StopCommonSound(kSoundCheer);
     RemoveNode(m_pWindowMenu);
     RemoveNode(m_pWindowText[0]);
     RemoveNode(m_pWindow);
     RemoveNode(m_pOverlay);
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 void CSceneGame::BonusRoundButtonCallback(eng::Ref*) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/ProgressionCredits.h"
 #include "game/GameScene.h"
 #include "moblib/MobLibGlobals.h"
@@ -28,7 +29,6 @@ constexpr int kRows = 3;
 constexpr float kAnimFramesPerSecond = 15.0f;
 constexpr float kLeastLineSeconds = 3.0f;
 constexpr float kBlinkSeconds = 0.5f;
-constexpr int kCoinLoopSound = 9;
 constexpr int kLayerWindfall = 1999;
 constexpr int kLayerRain = 2000;
 constexpr float kCoinDelays[kNumFlyingCoins] = {0.0005f, 0.3005f, 0.6005f, 0.9005f};
@@ -377,12 +377,12 @@ void CSceneGame::CreateWindfall() {
     m_pWindfallSystem = MakeCoinParticles(eng::ParticleSystem::createSnow());
     if (m_pWindfallSystem) m_pWindfall->addChild(m_pWindfallSystem);
     addChild(m_pWindfall, kLayerWindfall);
-    if (g_pSoundList[kCoinLoopSound]) g_pSoundList[kCoinLoopSound]->Play(true);
+    PlayCommonSound(kSoundCoinLoop, true);
 }
 
 void CSceneGame::DestroyWindfall() {
     if (!m_pWindfall) return;
-    if (g_pSoundList[kCoinLoopSound]) g_pSoundList[kCoinLoopSound]->Stop();
+    StopCommonSound(kSoundCoinLoop);
     m_pWindfall->removeFromParent(true);
     m_pWindfall = nullptr;
     m_pWindfallSystem = nullptr;

@@ -10,6 +10,7 @@
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
+#include "app/startup/CommonSounds.h"
 #include "app/startup/Startup.h"
 #include "data/net/CMobServerTime.h"
 #include "data/state/Globals.h"
@@ -363,10 +364,10 @@ void CSceneDailySpin::ButtonCallback(eng::Ref* pSender) {
     if (!item) return;
     if (item->getTag() == kSpinButtonTag) {
         if (m_nState != STATE_IDLE) return;
-        if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+        PlayButtonSound();
         m_nState = STATE_FREE_WHEEL_SPIN_ENTER;
     } else if (item->getTag() == kBackButtonTag) {
-        if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+        PlayButtonSound();
         m_nState = STATE_EXIT;
     }
 }
@@ -537,7 +538,7 @@ void CSceneDailySpin::DestroyMessageBox() {
 }
 
 void CSceneDailySpin::MsgBoxOkayButtonCallback(eng::Ref*) {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+    PlayButtonSound();
     DestroyMessageBox();
     m_nState = STATE_IDLE;
 }

@@ -434,10 +434,6 @@ void CSceneMenu::PlayClick() {
     if (m_pClickSound) m_pClickSound->Play(false);
 }
 
-void CSceneMenu::PlayButtonSound() {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
-}
-
 // ---- Idle and the states that pass straight on ------------------------------------------------------
 
 void CSceneMenu::OnStateIdleEnter(float) {

@@ -338,7 +338,6 @@ private:
     void UnloadSelfPromoFrames();
     // Shared.
     void PlayClick();
-    void PlayButtonSound();
     // The store through the scene factory and a random transition; false when it cannot be built.
     bool OpenStore();
 

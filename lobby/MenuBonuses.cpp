@@ -7,6 +7,7 @@
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/net/CMobServerTime.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Globals.h"
@@ -34,7 +35,6 @@ constexpr float kTimeRetrySeconds = 10.0f;
 constexpr float kTransferStepSeconds = 0.06f;
 constexpr float kHelpBubbleSeconds = 5.0f;
 constexpr float kNagSeconds = 30.0f;
-constexpr int kRewardSound = 6;  // the prize cheer of the common sounds
 constexpr float kRewardTextWidth = 740.0f;
 
 // Top-left corners of the lobby's two help bubbles. The full-bonus bubble ends just above the streak
@@ -257,7 +257,7 @@ void CSceneMenu::CreateRewardPopup() {
         }
     }
     m_bPopupShowing = true;
-    if (g_pSoundList[kRewardSound]) g_pSoundList[kRewardSound]->Play(false);
+    PlayCommonSound(kSoundCheer);
     // A step of pending / 50 would be 0 below 50 cents and never finish; such an amount goes at once.
     m_nTransferStep = g_nLoyaltyCoinBonus / 50;
     if (m_nTransferStep == 0) m_nTransferStep = g_nLoyaltyCoinBonus;

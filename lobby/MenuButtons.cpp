@@ -5,6 +5,7 @@
 #include "app/GameApplication.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/Transitions.h"
+#include "app/startup/CommonSounds.h"
 #include "data/net/CMobServerTime.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"

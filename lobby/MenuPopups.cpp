@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/server/CAppceleratorWrapper.h"
 #include "data/state/Globals.h"
 #include "data/state/ProgressionSales.h"

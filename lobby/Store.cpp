@@ -8,6 +8,7 @@
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
+#include "app/startup/CommonSounds.h"
 #include "data/net/CMobServerTime.h"
 #include "data/net/MobReachability.h"
 #include "data/server/CAppceleratorWrapper.h"
@@ -167,10 +168,6 @@ bool CSceneStore::onTouchBegan(eng::Touch*) {
 
 void CSceneStore::update(float dt) {
     RunState(s_States, m_eState, MobAdvanceClockAndCap(dt, kPlayFrameCap));
-}
-
-void CSceneStore::PlayButtonSound() {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
 }
 
 // ---- Leaving -------------------------------------------------------------------------------

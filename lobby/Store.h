@@ -192,7 +192,6 @@ private:
     // The product of the selected item in the open section, or -1.
     int SelectedProduct() const;
     void SendPurchase();
-    void PlayButtonSound();
     // The text of the sale burst image of the running sale.
     static const char* SaleBurstImage();
 

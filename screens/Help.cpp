@@ -8,6 +8,7 @@
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
+#include "app/startup/CommonSounds.h"
 #include "moblib/sound/MobSound.h"
 #include "moblib/sprites/MobSprite.h"
 #include "moblib/ui/MobButton.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr int kPageTop = 66;  // design y of every page's top edge
 constexpr int kButtonY = 733;
 constexpr float kBackFade = 0.25f;
-
-void PlayButtonSound() {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
-}
 
 // "_ls" for this machine: the math model's game code in lower case.
 void TemplateSuffix(char* out, std::size_t size) {

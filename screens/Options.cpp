@@ -8,6 +8,7 @@
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
+#include "app/startup/CommonSounds.h"
 #include "data/net/MobReachability.h"
 #include "data/state/Globals.h"
 #include "moblib/MobLibGlobals.h"
@@ -45,10 +46,6 @@ namespace {
 
 constexpr int kMenuDepth = 101;
 constexpr float kPrivacyWait = 4.0f;
-
-void PlayButtonSound() {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
-}
 
 CMobShadowLabelBMFont* AddLabel(eng::Node* parent, const char* font, const char* text, int x, int y, float ax,
                                 float ay, int z, eng::TextAlignment alignment) {
@@ -181,7 +178,7 @@ void CSceneOptions::onExit() {
     unscheduleUpdate();
     setTouchEnabled(false);
     CSceneGeneric::onExit();
-    MobPurgeData(MOB_PURGE_TEXTURES | MOB_PURGE_FONTS);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 void CSceneOptions::update(float dt) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/Globals.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobPurge.h"
@@ -209,13 +210,13 @@ void CSceneOptions::DestroyMessageBox() {
     m_pPopupMenu = nullptr;
     m_pPopupOkay = nullptr;
     m_pPopupCancel = nullptr;
-    if (wasUp) MobPurgeData(MOB_PURGE_TEXTURES | MOB_PURGE_FONTS);
+    if (wasUp) MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 // ---- The popup's buttons ------------------------------------------------------------------------
 
 void CSceneOptions::MsgBoxOkayButtonCallback(eng::Ref*) {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+    PlayButtonSound();
     const int from = m_nState;
     DestroyMessageBox();
     EnableMenu(true);
@@ -231,7 +232,7 @@ void CSceneOptions::MsgBoxOkayButtonCallback(eng::Ref*) {
 }
 
 void CSceneOptions::MsgBoxCancelButtonCallback(eng::Ref*) {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+    PlayButtonSound();
     const int from = m_nState;
     DestroyMessageBox();
     EnableMenu(true);

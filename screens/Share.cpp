@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/flow/SceneHelpers.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/Globals.h"
 #include "data/state/ProgressionAchievements.h"
 #include "moblib/MobLibGlobals.h"
@@ -35,7 +36,7 @@ constexpr int kButtonY = 346;
 
 // Plays the button sound and logs which way the game was shared.
 void StartShare(const char* how) {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+    PlayButtonSound();
     if (g_pAnalytics) g_pAnalytics->logEventWithParam("Share", "Share", how);
 }
 

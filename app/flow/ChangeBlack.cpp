@@ -26,7 +26,7 @@ void CSceneChangeBlack::onEnter() {
 
 void CSceneChangeBlack::onExit() {
     CSceneLayer::onExit();
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
 void CSceneChangeBlack::update(float dt) {

@@ -4,6 +4,7 @@
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
+#include "app/startup/CommonSounds.h"
 #include "data/state/Globals.h"
 #include "moblib/sound/MobSound.h"
 #include "moblib/ui/MobButton.h"
@@ -44,13 +45,13 @@ eng::MenuItem* CSceneGeneric::createExitButton() {
 }
 
 void CSceneGeneric::onMenuButtonCallback(eng::Ref*) {
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+    PlayButtonSound();
     ReturnToLastScene();
 }
 
 void CSceneGeneric::onBackKey() {
     if (!g_bAllowBackNav) return;
-    if (g_pSoundList[1]) g_pSoundList[1]->Play(false);
+    PlayButtonSound();
     ReturnToLastScene();
 }
 

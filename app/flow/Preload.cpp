@@ -210,7 +210,7 @@ void CSceneBasePreload::OnStateExitEnter(float dt) {
     m_fTimer += dt;
     if (m_nNumAssets == 0 && m_fTimer <= kEmptyListWait) return;
     PlayMenuMusic();
-    MobPurgeData(6);
+    MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
     m_nState = STATE_EXIT_WAIT;
     unscheduleUpdate();
     eng::Director::instance().replaceScene(CSceneLogo::scene());

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/startup/CommonSounds.h"
 #include "app/startup/Startup.h"
 #include "moblib/services/MobFile.h"
 #include "moblib/sound/MobSoundManager.h"
@@ -20,20 +21,32 @@ void InitGlobalSounds() {
     manager->SetMixerVolume(CMobSoundManager::MIXER_SFX, effects);
 }
 
+void PlayCommonSound(eCommonSound sound, bool loop) {
+    if (sound >= 0 && sound < kNumCommonSounds && g_pSoundList[sound]) g_pSoundList[sound]->Play(loop);
+}
+
+void StopCommonSound(eCommonSound sound) {
+    if (sound >= 0 && sound < kNumCommonSounds && g_pSoundList[sound]) g_pSoundList[sound]->Stop();
+}
+
+void PlayButtonSound() {
+    PlayCommonSound(kSoundButton);
+}
+
 void LoadMenuMusic() {
     g_bMainMenuMusicLoaded = true;
 }
 
 void PlayMenuMusic() {
     LoadMenuMusic();
-    if (g_pSoundList[0]) g_pSoundList[0]->Play(true);
+    PlayCommonSound(kSoundMenuMusic, true);
 }
 
 void StopMenuMusic() {
-    if (g_pSoundList[0]) g_pSoundList[0]->Stop();
+    StopCommonSound(kSoundMenuMusic);
 }
 
 void UnloadMenuMusic() {
     StopMenuMusic();
-    if (g_pSoundList[0]) g_bMainMenuMusicLoaded = false;
+    if (g_pSoundList[kSoundMenuMusic]) g_bMainMenuMusicLoaded = false;
 }

@@ -95,7 +95,23 @@ extern int g_nSelfPromoAdIndex[kNumSelfPromoAds];
 extern bool g_bSelfPromoAdShown[kNumSelfPromoAds];
 extern int g_nSelfPromoAdShownCount;
 
-// ---- Common sounds (created by InitGlobalSounds, played by index)
+// ---- Common sounds (created by InitGlobalSounds, played by PlayCommonSound)
+// Their indices in g_pSoundList and g_szCommonSoundFiles.
+enum eCommonSound : int {
+    kSoundMenuMusic = 0,      // "main_menu_music.ogg"
+    kSoundButton = 1,         // "ui_generic_btn.ogg": every plain button
+    kSoundLobby = 2,          // "ui_btn_lobby.ogg"
+    kSoundPaytable = 3,       // "ui_paytable_btn.ogg"
+    kSoundSpin = 4,           // "ui_spin_btn.ogg"
+    kSoundStop = 5,           // "ui_stop_btn.ogg"
+    kSoundCheer = 6,          // "ui_crowd_cheer_2.ogg"
+    kSoundCongrats = 7,       // "ui_level_up_congrats.ogg"
+    kSoundCoinIntro = 8,      // "ui_coin_explosion_intro.ogg"
+    kSoundCoinLoop = 9,       // "ui_coin_explosion_loop.ogg"
+    kSoundCoinOutro = 10,     // "ui_coin_explosion_outro.ogg"
+    kSoundLockedMachine = 11  // "ui_tap_locked_machine.ogg"
+};
+static_assert(kSoundLockedMachine + 1 == kNumCommonSounds);
 extern CMobSound* g_pSoundList[kNumCommonSounds];
 extern const char* const g_szCommonSoundFiles[kNumCommonSounds];
 

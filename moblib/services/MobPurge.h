@@ -5,7 +5,9 @@
 enum eMobPurgeFlags {
     MOB_PURGE_SPRITE_FRAMES = 1,
     MOB_PURGE_TEXTURES = 2,
-    MOB_PURGE_FONTS = 4
+    MOB_PURGE_FONTS = 4,
+    // What a screen that is left or built anew releases: its pictures and its fonts.
+    MOB_PURGE_TEXTURES_AND_FONTS = MOB_PURGE_TEXTURES | MOB_PURGE_FONTS
 };
 
 void MobPurgeData(int flags);

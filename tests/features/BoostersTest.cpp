@@ -154,7 +154,7 @@ TEST_F(BoostersTest, DoubleWinningsForTenSpinsDoublesEveryWinAndSumsThemUp) {
     EXPECT_EQ(LabelText(m->m_pWindowText[1]), "$400.00");
     EXPECT_EQ(FontOf(m->m_pWindowText[1]), "futura_gold_bold_96.fnt");
     EXPECT_EQ(m->m_pWindowText[2], nullptr);
-    EXPECT_TRUE(g_pSoundList[7]->IsPlaying()) << "the congratulations";
+    EXPECT_TRUE(g_pSoundList[kSoundCongrats]->IsPlaying()) << "the congratulations";
     EXPECT_FALSE(Shows(m->m_pAllPaysLabel)) << "the tab slides out with the booster";
     EXPECT_EQ(MoneyBalance(), start - 10 * 3000 + 40000);
     EXPECT_EQ(g_dwGameStats.nIn[MONEY_LINE_WIN], 40000u);
@@ -317,7 +317,7 @@ TEST_F(BoostersTest, PopupWithoutItsArtIsBuiltAgainAndASummaryWithoutItLetsTheGa
         }));
         EXPECT_NE(std::find(states.begin(), states.end(), G::STATE_WAND_SUMMARY), states.end());
         EXPECT_NE(std::find(states.begin(), states.end(), G::STATE_SHOW_INTERSTITIAL_ENTER), states.end());
-        EXPECT_TRUE(g_pSoundList[7]->IsPlaying()) << "the summary's sound plays all the same";
+        EXPECT_TRUE(g_pSoundList[kSoundCongrats]->IsPlaying()) << "the summary's sound plays all the same";
     }
     ExpectNoPopup();
     EXPECT_EQ(Machine()->m_pWindowText[0], nullptr);

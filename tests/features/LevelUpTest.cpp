@@ -123,7 +123,7 @@ TEST_F(LevelUpTest, LevelUpShowsThePopupExactlyWhenItAwardsABooster) {
         EXPECT_EQ(LabelText(m->m_pWindowText[0]), c.text);
         EXPECT_EQ(FontOf(m->m_pWindowText[0]), "hatten_white_42.fnt");
         EXPECT_EQ(ColourOf(m->m_pWindowText[0]), eng::Color3B(0, 0, 0));
-        EXPECT_TRUE(g_pSoundList[6]->IsPlaying()) << "the crowd cheers";
+        EXPECT_TRUE(g_pSoundList[kSoundCheer]->IsPlaying()) << "the crowd cheers";
         EXPECT_FALSE(m->m_pSpinButton->isEnabled());
         EXPECT_FALSE(m->m_pStopButton->isEnabled());
         // Saved before the popup shows: the new level and the booster.
@@ -138,7 +138,7 @@ TEST_F(LevelUpTest, LevelUpShowsThePopupExactlyWhenItAwardsABooster) {
         EXPECT_NE(State(), G::STATE_LEVEL_UP_POPUP);
         EXPECT_EQ(m->m_pWindow, nullptr);
         EXPECT_EQ(m->m_pWindowMenu, nullptr);
-        EXPECT_FALSE(g_pSoundList[6]->IsPlaying());
+        EXPECT_FALSE(g_pSoundList[kSoundCheer]->IsPlaying());
         ASSERT_TRUE(PlayUntilAny({G::STATE_IDLE}));
         EXPECT_FALSE(g_bAutoBumpLines || g_bAutoBumpDenom);
         if (c.bumpBet) {
@@ -171,7 +171,7 @@ TEST_F(LevelUpTest, LevelUpPopupWithoutItsArtGoesStraightToTheWheelWithTheBooste
     EXPECT_EQ(Machine()->m_pWindow, nullptr);
     EXPECT_EQ(Machine()->m_pOverlay, nullptr);
     EXPECT_EQ(Machine()->m_pWindowText[0], nullptr);
-    EXPECT_TRUE(g_pSoundList[6]->IsPlaying()) << "the cheer plays all the same";
+    EXPECT_TRUE(g_pSoundList[kSoundCheer]->IsPlaying()) << "the cheer plays all the same";
     ASSERT_TRUE(PlayUntilAny({G::STATE_IDLE}));
     ExpectBalanced();
 }
@@ -222,7 +222,7 @@ TEST_F(LevelUpTest, ExperienceBubbleStaysSevenSecondsEachTimeItIsShown) {
     EXPECT_EQ(BubbleImage(), "ui_help_box_xp.png");
     EXPECT_EQ(m->m_pHelpBubble->getPosition(), MobDesignPoint(725, 69));
     EXPECT_EQ(m->m_pHelpBubble->getAnchorPoint(), eng::Vec2(0.0f, 1.0f));
-    EXPECT_TRUE(g_pSoundList[11]->IsPlaying());
+    EXPECT_TRUE(g_pSoundList[kSoundLockedMachine]->IsPlaying());
     // Tapped away after 3 s and shown again: the new one has its own 7 s.
     Wait(3.0f);
     Tap(kExperienceStrip);

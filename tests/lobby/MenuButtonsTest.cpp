@@ -80,7 +80,7 @@ TEST_F(MenuButtonsTest, PlayButtonEntersTheMachineThroughAShortFade) {
     EXPECT_TRUE(IsShowing("CTestMachine"));
     EXPECT_EQ(g_eNextScene, SCENE_GAME);
     EXPECT_TRUE(g_bShowFirstTimeSale);
-    EXPECT_FALSE(g_pSoundList[0]->IsPlaying()) << "the menu music stops";
+    EXPECT_FALSE(g_pSoundList[kSoundMenuMusic]->IsPlaying()) << "the menu music stops";
 }
 
 TEST_F(MenuButtonsTest, MachineThatCannotBeBuiltShowsTheErrorBoxThenIdles) {

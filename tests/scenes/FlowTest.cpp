@@ -96,7 +96,7 @@ TEST_F(FlowTest, PreloadBarFollowsTheThirteenFilesThenTheLogoThenTheLobby) {
 
     // The preloaded textures stay held after the purge, and the music plays.
     Step();
-    EXPECT_TRUE(g_pSoundList[0] && g_pSoundList[0]->IsPlaying());
+    EXPECT_TRUE(g_pSoundList[kSoundMenuMusic] && g_pSoundList[kSoundMenuMusic]->IsPlaying());
     EXPECT_TRUE(RunUntil("CSceneLogo", -1, 1.0f));
     EXPECT_TRUE(RunUntil("CTestLobby", -1, 6.0f));
     EXPECT_EQ(g_sScoreCardStats.nSessions, 1u);
@@ -191,12 +191,12 @@ TEST_F(FlowTest, GenericExitAndBackKeyPlayTheButtonSoundAndGoBack) {
     for (bool useBackKey : {false, true}) {
         DoTransition(SceneClassFactory(SCENE_OPTIONS), 12, 0.4f);
         ASSERT_TRUE(RunUntil("CTestScreen", -1, 1.0f));
-        g_pSoundList[1]->Stop();
+        g_pSoundList[kSoundButton]->Stop();
         if (useBackKey)
             Back();
         else
             Tap({512, 734});
-        EXPECT_TRUE(g_pSoundList[1]->IsPlaying());
+        EXPECT_TRUE(g_pSoundList[kSoundButton]->IsPlaying());
         // Back to the lobby through the mirror of kind 12.
         auto* transition = dynamic_cast<eng::TransitionScene*>(eng::Director::instance().getRunningScene());
         ASSERT_NE(transition, nullptr);

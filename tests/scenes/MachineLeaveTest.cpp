@@ -128,15 +128,15 @@ TEST_F(MachineLeaveTest, BackKeyDuringTheCountUpCountsTheRestFirst) {
     ASSERT_EQ(State(), G::STATE_COUNT_WIN);
     ASSERT_GT(g_nGameWin, 0u);
     ASSERT_LT(MoneyBalance(), start - 3000 + 200000);
-    ASSERT_TRUE(g_pSoundList[9]->IsPlaying()) << "the windfall's coin loop";
-    g_pSoundList[2]->Stop();
+    ASSERT_TRUE(g_pSoundList[kSoundCoinLoop]->IsPlaying()) << "the windfall's coin loop";
+    g_pSoundList[kSoundLobby]->Stop();
 
     Back();
     EXPECT_EQ(g_nGameWin, 0u);
     EXPECT_EQ(MoneyBalance(), start - 3000 + 200000) << "the whole win, as a skip would count it";
     EXPECT_EQ(g_nLastCreditsWon, 200000u);
-    EXPECT_FALSE(g_pSoundList[9]->IsPlaying());
-    EXPECT_TRUE(g_pSoundList[2]->IsPlaying()) << "the lobby sound";
+    EXPECT_FALSE(g_pSoundList[kSoundCoinLoop]->IsPlaying());
+    EXPECT_TRUE(g_pSoundList[kSoundLobby]->IsPlaying()) << "the lobby sound";
     EXPECT_TRUE(RunUntil("CTestLobby", -1, 1.0f));
     ExpectBalanced();
 }

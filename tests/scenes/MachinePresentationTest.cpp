@@ -70,9 +70,9 @@ TEST_F(MachineTest, CountUpStepSoundAndWindfallFollowTheRatioToTheBet) {
             EXPECT_FLOAT_EQ(coins->getGravity().y, -40.0f);
             EXPECT_FLOAT_EQ(coins->getEmissionRate(), coins->getTotalParticles() / 4.0f);
             EXPECT_FLOAT_EQ(coins->getScaleX(), 8.0f);
-            EXPECT_TRUE(g_pSoundList[9]->IsPlaying()) << "the coin loop";
+            EXPECT_TRUE(g_pSoundList[kSoundCoinLoop]->IsPlaying()) << "the coin loop";
             m->DestroyWindfall();
-            EXPECT_FALSE(g_pSoundList[9]->IsPlaying());
+            EXPECT_FALSE(g_pSoundList[kSoundCoinLoop]->IsPlaying());
         }
         CSceneGame::s_pGameAwardSoundList[c.tier]->Stop();
         MoneyCountPendingWin(c.win);

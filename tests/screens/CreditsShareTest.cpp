@@ -193,9 +193,9 @@ TEST_F(ShareTest, EachButtonSharesThroughTheHostWithItsText) {
     for (const Case& c : cases) {
         g_bAchievementUnlocked[4] = false;
         m_host.ClearRecords();
-        g_pSoundList[1]->Stop();
+        g_pSoundList[kSoundButton]->Stop();
         Tap(c.at);
-        EXPECT_TRUE(g_pSoundList[1]->IsPlaying()) << c.share;
+        EXPECT_TRUE(g_pSoundList[kSoundButton]->IsPlaying()) << c.share;
         EXPECT_TRUE(LoggedWithParam("Share", "Share", c.share)) << c.share;
         const auto calls = m_host.CallsTo(c.method);
         ASSERT_EQ(calls.size(), 1u) << c.share;

@@ -162,9 +162,9 @@ TEST_F(HelpTest, SpecialPageShowsTheWildThenScatterAndBonus) {
 
 TEST_F(HelpTest, PagingWrapsAroundBothWays) {
     ASSERT_TRUE(OpenHelp());
-    g_pSoundList[1]->Stop();
+    g_pSoundList[kSoundButton]->Stop();
     Tap(kPrev);
-    EXPECT_TRUE(g_pSoundList[1]->IsPlaying());
+    EXPECT_TRUE(g_pSoundList[kSoundButton]->IsPlaying());
     EXPECT_EQ(Help()->GetCurrentPage(), 4);
     EXPECT_EQ(VisiblePages(), std::vector<int>{4});
     Tap(kNext);

@@ -72,12 +72,12 @@ TEST_F(OptionsTest, SwitchesFlipTheirGlobalsAndPersistAfterLeaving) {
         before[i] = *s.global;
         EXPECT_EQ(Shown(s.onTag), before[i]) << i;
         EXPECT_NE(Shown(s.offTag), before[i]) << i;
-        g_pSoundList[1]->Stop();
+        g_pSoundList[kSoundButton]->Stop();
         Tap(s.at);
         EXPECT_EQ(*s.global, !before[i]) << i;
         EXPECT_EQ(Shown(s.onTag), !before[i]) << i;
         EXPECT_NE(Shown(s.offTag), !before[i]) << i;
-        EXPECT_TRUE(g_pSoundList[1]->IsPlaying()) << i;
+        EXPECT_TRUE(g_pSoundList[kSoundButton]->IsPlaying()) << i;
     }
     Tap(kTapToSpin);  // and back again: the other item of the pair takes the touch
     EXPECT_EQ(g_bTapToSpin, before[1]);
@@ -163,9 +163,9 @@ TEST_F(OptionsTest, MuteWinsOverTheSliderUntilItIsTurnedOff) {
 
 TEST_F(OptionsTest, HelpPopupShowsTheTextAndDisablesTheControls) {
     ASSERT_TRUE(OpenOptions());
-    g_pSoundList[1]->Stop();
+    g_pSoundList[kSoundButton]->Stop();
     Tap(kInfo);
-    EXPECT_TRUE(g_pSoundList[1]->IsPlaying());
+    EXPECT_TRUE(g_pSoundList[kSoundButton]->IsPlaying());
     ASSERT_TRUE(RunUntil("CSceneOptions", CSceneOptions::STATE_SHOW_INFO_POPUP_WAIT, 0.2f));
     CSceneOptions* options = Options();
     EXPECT_EQ(LabelText(options->GetPopupTitle()), "FAQ/HELP");

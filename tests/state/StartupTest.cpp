@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "app/GameApplication.h"
@@ -127,6 +128,28 @@ TEST_F(StartupTest, BothFilesDamagedStartsFresh) {
     CSettings settings;
     EXPECT_TRUE(settings.LoadBinary(kStateFileName));  // a fresh, whole file again
     EXPECT_TRUE(settings.LoadBackup(kStateFileName));
+}
+
+TEST(CommonSoundsTest, EachNameIsTheIndexOfItsFile) {
+    const struct {
+        eCommonSound sound;
+        const char* file;
+    } sounds[] = {
+        {kSoundMenuMusic, "main_menu_music.ogg"},
+        {kSoundButton, "ui_generic_btn.ogg"},
+        {kSoundLobby, "ui_btn_lobby.ogg"},
+        {kSoundPaytable, "ui_paytable_btn.ogg"},
+        {kSoundSpin, "ui_spin_btn.ogg"},
+        {kSoundStop, "ui_stop_btn.ogg"},
+        {kSoundCheer, "ui_crowd_cheer_2.ogg"},
+        {kSoundCongrats, "ui_level_up_congrats.ogg"},
+        {kSoundCoinIntro, "ui_coin_explosion_intro.ogg"},
+        {kSoundCoinLoop, "ui_coin_explosion_loop.ogg"},
+        {kSoundCoinOutro, "ui_coin_explosion_outro.ogg"},
+        {kSoundLockedMachine, "ui_tap_locked_machine.ogg"},
+    };
+    static_assert(std::size(sounds) == kNumCommonSounds);
+    for (const auto& s : sounds) EXPECT_STREQ(g_szCommonSoundFiles[s.sound], s.file) << s.sound;
 }
 
 TEST_F(StartupTest, StartUpPreparesServicesAndTables) {
