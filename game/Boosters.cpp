@@ -50,10 +50,7 @@ void LogEvent(const char* pszEvent) {
 // A two-image button of the application's image folder, placed in design coordinates.
 CMobButton* MakeButton(CSceneGame* pScene, const char* pszUp, const char* pszDown, int x, int y, float ax,
                        void (CSceneGame::*pfn)(eng::Ref*)) {
-    CMobButton* pButton = CMobButton::createWithFile(MobPath(g_szAppImageResDir, pszUp),
-                                                     MobPath(g_szAppImageResDir, pszDown), pScene, pfn);
-    MobSetNodePosAnchorScaleContent(pButton, x, y, ax, 1.0f, 1.0f, 1.0f);
-    return pButton;
+    return MobMakeButton(pszUp, pszDown, nullptr, x, y, ax, 1.0f, pScene, pfn);
 }
 
 // A label placed in the window's own coordinates (origin at its bottom left, y up), drawn at the size

@@ -71,18 +71,10 @@ constexpr sHelpBubble kHelpBubbles[HELP_POPUP_NONE] = {
     {"help_popups/ui_help_box_levelup.png", 156, 464},
 };
 
-// A dashboard button: three images "%s/buttons/<name>_up.png", _down, _disabled.
+// A dashboard button: three images "%s/buttons/<name>_up.png", _down, _disabled, anchored at its top left.
 CMobButton* MakeButton(CSceneGame* pScene, const char* pszName, void (CSceneGame::*pfn)(eng::Ref*), int x,
                        int y) {
-    char up[64], down[64], disabled[64];
-    std::snprintf(up, sizeof up, "buttons/%s_up.png", pszName);
-    std::snprintf(down, sizeof down, "buttons/%s_down.png", pszName);
-    std::snprintf(disabled, sizeof disabled, "buttons/%s_disabled.png", pszName);
-    CMobButton* pButton =
-        CMobButton::createWithFile(MobPath(g_szAppImageResDir, up), MobPath(g_szAppImageResDir, down),
-                                   MobPath(g_szAppImageResDir, disabled), pScene, pfn);
-    MobSetNodePosAnchorScaleContent(pButton, x, y, 0.0f, 1.0f, 1.0f, 1.0f);
-    return pButton;
+    return MobMakeStemButton(pszName, x, y, 0.0f, 1.0f, pScene, pfn);
 }
 
 CMobShadowLabelBMFont* AddLabel(eng::Node* pParent, const char* pszFont, const char* pszText, int x, int y,

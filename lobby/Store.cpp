@@ -86,19 +86,6 @@ std::string LabelText(const CMobShadowLabelBMFont* label) {
     return label && label->getLabel() ? label->getLabel()->getString() : std::string();
 }
 
-// A button from images of the application image folder, placed with its anchor at design (x, y).
-CMobButton* MakeButton(const char* pszUp, const char* pszDown, const char* pszDisabled, int x, int y,
-                       float ax, float ay, eng::MenuItem::Callback callback) {
-    const MobPath up(g_szAppImageResDir, pszUp);
-    const MobPath down(g_szAppImageResDir, pszDown);
-    CMobButton* button = pszDisabled
-                             ? CMobButton::createWithFile(up, down, MobPath(g_szAppImageResDir, pszDisabled),
-                                                          std::move(callback))
-                             : CMobButton::createWithFile(up, down, std::move(callback));
-    if (button) MobSetNodePosAnchorScaleContent(button, x, y, ax, ay, 1.0f, 1.0f);
-    return button;
-}
-
 // Shrinks a label that is wider than `width` design units to that width (long offers must not run
 // into their price).
 void FitWidth(CMobShadowLabelBMFont* label, int width) {
@@ -306,14 +293,14 @@ bool CSceneStore::CreateMainMenu() {
     addChild(root, 110);
     m_pMainMenu = root;
     CMobButton* coins =
-        MakeButton("store/ui_btn_store_coins_up.png", "store/ui_btn_store_coins_down.png", nullptr, 512, 192,
-                   0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyCoinsButtonCallback));
+        MobMakeButton("store/ui_btn_store_coins_up.png", "store/ui_btn_store_coins_down.png", nullptr, 512,
+                      192, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyCoinsButtonCallback));
     CMobButton* boosters =
-        MakeButton("store/ui_btn_store_boosters_up.png", "store/ui_btn_store_boosters_down.png", nullptr, 512,
-                   352, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyBoosterButtonCallback));
+        MobMakeButton("store/ui_btn_store_boosters_up.png", "store/ui_btn_store_boosters_down.png", nullptr,
+                      512, 352, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::OnBuyBoosterButtonCallback));
     CMobButton* exit =
-        MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr, 512,
-                   734, 0.5f, 0.5f, MobBindCallback(this, &CSceneStore::ExitButtonCallback));
+        MobMakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr,
+                      512, 734, 0.5f, 0.5f, MobBindCallback(this, &CSceneStore::ExitButtonCallback));
     if (!coins || !boosters || !exit) return false;
     CMobMenu* menu = CMobMenu::menuWithItems(coins, boosters, exit, nullptr);
     if (!menu) return false;
@@ -383,12 +370,13 @@ bool CSceneStore::CreateSectionFrame(int titleY) {
     if (!m_pItemMenu) return false;
     m_pItemMenu->setPosition(0.0f, 0.0f);
     m_pSection->addChild(m_pItemMenu, 1);
-    CMobButton* back = MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png",
-                                  "buttons/ui_btn_window_back_disabled.png", 382, 734, 0.5f, 0.5f,
-                                  MobBindCallback(this, &CSceneStore::BackButtonCallback));
-    CMobButton* buy = MakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png",
-                                 "buttons/ui_btn_store_buy_disabled.png", 642, 734, 0.5f, 0.5f,
-                                 MobBindCallback(this, &CSceneStore::BuyButtonCallback));
+    CMobButton* back =
+        MobMakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png",
+                      "buttons/ui_btn_window_back_disabled.png", 382, 734, 0.5f, 0.5f,
+                      MobBindCallback(this, &CSceneStore::BackButtonCallback));
+    CMobButton* buy = MobMakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png",
+                                    "buttons/ui_btn_store_buy_disabled.png", 642, 734, 0.5f, 0.5f,
+                                    MobBindCallback(this, &CSceneStore::BuyButtonCallback));
     if (!back || !buy) return false;
     m_pButtonMenu = CMobMenu::menuWithItems(back, buy, nullptr);
     if (!m_pButtonMenu) return false;
@@ -399,8 +387,8 @@ bool CSceneStore::CreateSectionFrame(int titleY) {
 
 bool CSceneStore::AddSectionItem(int item, const char* pszUp, const char* pszDown, int x, int y) {
     if (!m_pItemMenu || item < 0 || item >= kMaxItems) return false;
-    CMobButton* button = MakeButton(pszUp, pszDown, nullptr, x, y, 0.0f, 1.0f,
-                                    MobBindCallback(this, &CSceneStore::ButtonCallback));
+    CMobButton* button = MobMakeButton(pszUp, pszDown, nullptr, x, y, 0.0f, 1.0f,
+                                       MobBindCallback(this, &CSceneStore::ButtonCallback));
     if (!button) return false;
     button->setTag(kItemTagBase + item);
     m_pItemMenu->addChild(button, item);
@@ -698,8 +686,8 @@ bool CSceneStore::CreateMessageBox(const char* pszTitle, const char* pszText) {
     m_pMessageText =
         MobAddShadowLabel(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 360, 0.5f, 0.5f, 4);
     CMobButton* back =
-        MakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr, 512,
-                   460, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::MsgBoxOkayButtonCallback));
+        MobMakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr,
+                      512, 460, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::MsgBoxOkayButtonCallback));
     CMobMenu* menu = back ? CMobMenu::menuWithItems(back, nullptr) : nullptr;
     if (!window || !m_pMessageTitle || !m_pMessageText || !menu) return false;
     m_pMessageTitle->setColor(kYellow);
@@ -746,11 +734,12 @@ void CSceneStore::OnStateLastChanceEnter(float) {
         MobAddShadowLabel(m_pLastChance, "hatten_white_42.fnt", only, 512, 448, 0.5f, 0.5f, 2);
     if (m_pLastChanceDescription) m_pLastChanceDescription->setColor(kYellow);
     FitWidth(m_pLastChanceDescription, 680);
-    CMobButton* close = MakeButton("buttons/ui_btn_x.png", "buttons/ui_btn_x.png", nullptr, 884, 174, 0.5f,
-                                   0.5f, MobBindCallback(this, &CSceneStore::CloseLastChancePopupCallback));
+    CMobButton* close =
+        MobMakeButton("buttons/ui_btn_x.png", "buttons/ui_btn_x.png", nullptr, 884, 174, 0.5f, 0.5f,
+                      MobBindCallback(this, &CSceneStore::CloseLastChancePopupCallback));
     CMobButton* buy =
-        MakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png", nullptr, 512, 518,
-                   0.5f, 1.0f, MobBindCallback(this, &CSceneStore::LastChanceButtonCallback));
+        MobMakeButton("buttons/ui_btn_store_buy_up.png", "buttons/ui_btn_store_buy_down.png", nullptr, 512,
+                      518, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::LastChanceButtonCallback));
     if (close && buy)
         if (CMobMenu* menu = CMobMenu::menuWithItems(close, buy, nullptr)) {
             menu->setPosition(0.0f, 0.0f);

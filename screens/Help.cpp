@@ -39,18 +39,6 @@ bool IsTemplate(const char* name) {
            std::strstr(name, "_3_math_tmpl");
 }
 
-CMobButton* MakeButton(const char* stem, CSceneHelp* target, void (CSceneHelp::*pfn)(eng::Ref*), int x) {
-    char up[96], down[96], disabled[96];
-    std::snprintf(up, sizeof up, "buttons/%s_up.png", stem);
-    std::snprintf(down, sizeof down, "buttons/%s_down.png", stem);
-    std::snprintf(disabled, sizeof disabled, "buttons/%s_disabled.png", stem);
-    CMobButton* button =
-        CMobButton::createWithFile(MobPath(g_szAppImageResDir, up), MobPath(g_szAppImageResDir, down),
-                                   MobPath(g_szAppImageResDir, disabled), target, pfn);
-    if (button) MobSetNodePosAnchorScaleContent(button, x, kButtonY, 0.5f, 0.5f, 1.0f, 1.0f);
-    return button;
-}
-
 }  // namespace
 
 void CSceneHelp::SetFileList(int nCount, const SHelpScreenInfo* pPages, const sSymbolInfo* pSymbols) {
@@ -119,9 +107,12 @@ bool CSceneHelp::init() {
     title->setAlignment(eng::TextAlignment::Center);
 
     // 5. The buttons.
-    m_pPrev = MakeButton("ui_btn_prev", this, &CSceneHelp::onPrevButtonCallback, 200);
-    m_pBack = MakeButton("ui_btn_window_back", this, &CSceneHelp::onBackButtonCallback, 512);
-    m_pNext = MakeButton("ui_btn_next", this, &CSceneHelp::onNextButtonCallback, 824);
+    m_pPrev =
+        MobMakeStemButton("ui_btn_prev", 200, kButtonY, 0.5f, 0.5f, this, &CSceneHelp::onPrevButtonCallback);
+    m_pBack = MobMakeStemButton("ui_btn_window_back", 512, kButtonY, 0.5f, 0.5f, this,
+                                &CSceneHelp::onBackButtonCallback);
+    m_pNext =
+        MobMakeStemButton("ui_btn_next", 824, kButtonY, 0.5f, 0.5f, this, &CSceneHelp::onNextButtonCallback);
     if (!m_pPrev || !m_pBack || !m_pNext) return false;
     m_pMenu = CMobMenu::menuWithItems(m_pPrev, m_pBack, m_pNext, nullptr);
     if (!m_pMenu) return false;

@@ -56,11 +56,8 @@ CMobShadowLabelBMFont* AddLabel(eng::Node* parent, const char* font, const char*
 
 CMobButton* MakeButton(const char* up, const char* down, const char* disabled, CSceneOptions* target,
                        void (CSceneOptions::*pfn)(eng::Ref*), int x, int y, float ax, float ay, int tag) {
-    CMobButton* button = CMobButton::createWithFile(
-        MobPath(g_szAppImageResDir, up), down ? MobPath(g_szAppImageResDir, down).c_str() : nullptr,
-        disabled ? MobPath(g_szAppImageResDir, disabled).c_str() : nullptr, target, pfn);
+    CMobButton* button = MobMakeButton(up, down, disabled, x, y, ax, ay, target, pfn);
     if (!button) return nullptr;
-    MobSetNodePosAnchorScaleContent(button, x, y, ax, ay, 1.0f, 1.0f);
     button->setTag(tag);
     return button;
 }

@@ -42,16 +42,9 @@ void StartShare(const char* how) {
 
 CMobButton* MakeButton(const char* stem, CSceneShare* target, void (CSceneShare::*pfn)(eng::Ref*), int x,
                        int tag) {
-    char up[96], down[96], disabled[96];
-    std::snprintf(up, sizeof up, "buttons/%s_up.png", stem);
-    std::snprintf(down, sizeof down, "buttons/%s_down.png", stem);
-    std::snprintf(disabled, sizeof disabled, "buttons/%s_disabled.png", stem);
-    CMobButton* button =
-        CMobButton::createWithFile(MobPath(g_szAppImageResDir, up), MobPath(g_szAppImageResDir, down),
-                                   MobPath(g_szAppImageResDir, disabled), target, pfn);
+    CMobButton* button = MobMakeStemButton(stem, x, kButtonY, 0.5f, 0.5f, target, pfn);
     if (!button) return nullptr;
     // The vertical factor on both axes keeps the round buttons round on stretched screens.
-    MobSetNodePosAnchor(button, x, kButtonY, 0.5f, 0.5f);
     button->setScale(MobLib::g_fContentScaleY);
     button->setTag(tag);
     return button;

@@ -1,7 +1,11 @@
 #include "app/flow/SceneHelpers.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "data/state/Globals.h"
 #include "moblib/sprites/MobSprite.h"
+#include "moblib/ui/MobButton.h"
 #include "moblib/ui/MobPosition.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
 
@@ -45,4 +49,22 @@ void MobFitLabel(CMobShadowLabelBMFont* pLabel, int x, int y, float ax, float ay
     const float width = pLabel->getLabel()->getContentSize().width * scale;
     if (maxWidth > 0.0f && width > maxWidth) scale *= maxWidth / width;
     MobSetNodePosAnchorScaleCommon(pLabel, x, y, ax, ay, scale, scale);
+}
+
+CMobButton* MobMakeButton(const char* pszUp, const char* pszDown, const char* pszDisabled, int x, int y,
+                          float ax, float ay, eng::MenuItem::Callback callback) {
+    CMobButton* button = CMobButton::createWithFile(
+        MobPath(g_szAppImageResDir, pszUp), pszDown ? MobPath(g_szAppImageResDir, pszDown).c_str() : nullptr,
+        pszDisabled ? MobPath(g_szAppImageResDir, pszDisabled).c_str() : nullptr, std::move(callback));
+    if (button) MobSetNodePosAnchorScaleContent(button, x, y, ax, ay, 1.0f, 1.0f);
+    return button;
+}
+
+CMobButton* MobMakeStemButton(const char* pszStem, int x, int y, float ax, float ay,
+                              eng::MenuItem::Callback callback) {
+    char up[256], down[256], disabled[256];
+    std::snprintf(up, sizeof up, "buttons/%s_up.png", pszStem);
+    std::snprintf(down, sizeof down, "buttons/%s_down.png", pszStem);
+    std::snprintf(disabled, sizeof disabled, "buttons/%s_disabled.png", pszStem);
+    return MobMakeButton(up, down, disabled, x, y, ax, ay, std::move(callback));
 }

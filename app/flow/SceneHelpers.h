@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
+#include "moblib/ui/MobCallback.h"
 #include "platform/engine/Types.h"
 
+class CMobButton;
 class CMobShadowLabelBMFont;
 class CMobSprite;
 namespace eng {
@@ -28,6 +30,24 @@ private:
 // by `scale` times the content scale. Null (and nothing added) when it cannot be loaded.
 CMobSprite* MobAddImage(eng::Node* pParent, const char* pszDir, const char* pszFile, int x, int y, float ax,
                         float ay, int z, float scale = 1.0f);
+
+// A button from images of the application image folder (`down` and `disabled` may be null), its anchor
+// (ax, ay) at design (x, y), scaled by the content scale. Null when it cannot be made.
+CMobButton* MobMakeButton(const char* pszUp, const char* pszDown, const char* pszDisabled, int x, int y,
+                          float ax, float ay, eng::MenuItem::Callback callback);
+template <class T>
+CMobButton* MobMakeButton(const char* pszUp, const char* pszDown, const char* pszDisabled, int x, int y,
+                          float ax, float ay, T* pTarget, void (T::*pfn)(eng::Ref*)) {
+    return MobMakeButton(pszUp, pszDown, pszDisabled, x, y, ax, ay, MobBindCallback(pTarget, pfn));
+}
+// The same from the stem of its three images: "buttons/<stem>_up.png", "_down.png" and "_disabled.png".
+CMobButton* MobMakeStemButton(const char* pszStem, int x, int y, float ax, float ay,
+                              eng::MenuItem::Callback callback);
+template <class T>
+CMobButton* MobMakeStemButton(const char* pszStem, int x, int y, float ax, float ay, T* pTarget,
+                              void (T::*pfn)(eng::Ref*)) {
+    return MobMakeStemButton(pszStem, x, y, ax, ay, MobBindCallback(pTarget, pfn));
+}
 
 // A shadowed bitmap-font label "font" of the application font folder with `text`, placed with the
 // common scale and added at depth `z`. Null when the font cannot be loaded.
