@@ -41,21 +41,7 @@ unsigned long long EnvNumber(const char* name, unsigned long long fallback) {
 
 // The exact sheet of the reel set at 50 lines, as torvane-math prints it.
 bool ExactSheet(par::Sheet* sheet, std::string* err) {
-    CLSMathModel model;
-    CMobWinEvaluator evaluator;
-    if (!evaluator.Init(model.GetPaytableData(), LS_NUM_REELS, LS_NUM_ROWS, g_nLineSymbolIntersection,
-                        LS_NUM_PAYLINES)) {
-        *err = "the evaluator cannot serve the paytable";
-        return false;
-    }
-    par::Machine machine;
-    if (!par::MakeMachine(model, kReelSet, kLines, g_nLineSymbolIntersection, LS_NUM_PAYLINES, evaluator,
-                          &machine, err))
-        return false;
-    std::vector<par::Sheet> sheets;
-    if (!par::ComputeExact({&machine}, 2, &sheets, err) || sheets.size() != 1) return false;
-    *sheet = sheets.front();
-    return true;
+    return par::ComputeExactSheet(kReelSet, kLines, 2, sheet, err);
 }
 
 // Mean and standard error of per-spin values.

@@ -25,30 +25,12 @@ constexpr par::FigureId kSheetFigure[kNumSources] = {
 // The game's sources the session does not play yet: their rules are still in the machine scene.
 const char* const kNotPlayed[] = {"level_wheel"};
 
-bool ExactSheet(const Options& options, int threads, par::Sheet* out, std::string* err) {
-    CLSMathModel model;
-    CMobWinEvaluator evaluator;
-    if (!evaluator.Init(model.GetPaytableData(), LS_NUM_REELS, LS_NUM_ROWS, g_nLineSymbolIntersection,
-                        LS_NUM_PAYLINES)) {
-        *err = "the evaluator cannot serve this paytable";
-        return false;
-    }
-    par::Machine machine;
-    if (!par::MakeMachine(model, options.rtp, options.lines, g_nLineSymbolIntersection, LS_NUM_PAYLINES,
-                          evaluator, &machine, err))
-        return false;
-    std::vector<par::Sheet> sheets;
-    if (!par::ComputeExact({&machine}, threads, &sheets, err) || sheets.empty()) return false;
-    *out = sheets.front();
-    return true;
-}
-
 }  // namespace
 
 int Main(const Options& options, int threads, bool json) {
     std::string err;
     par::Sheet sheet;
-    if (!ExactSheet(options, threads, &sheet, &err)) {
+    if (!par::ComputeExactSheet(options.rtp, options.lines, threads, &sheet, &err)) {
         std::fprintf(stderr, "torvane-math: %s\n", err.c_str());
         return 1;
     }

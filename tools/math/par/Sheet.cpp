@@ -5,6 +5,10 @@
 #include <cmath>
 #include <map>
 
+#include "slot/LSMachineData.h"
+#include "slot/LSMathModel.h"
+#include "slot/WinEvaluation.h"
+
 namespace par {
 
 const char* const kFigureNames[kNumFigures] = {
@@ -491,6 +495,27 @@ bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std:
         s.seconds = secs;
         s.threads = threads;
     }
+    return true;
+}
+
+}  // namespace par
+
+namespace par {
+
+bool ComputeExactSheet(int rtp, int lines, int threads, Sheet* out, std::string* err) {
+    CLSMathModel model;
+    CMobWinEvaluator evaluator;
+    if (!evaluator.Init(model.GetPaytableData(), LS_NUM_REELS, LS_NUM_ROWS, g_nLineSymbolIntersection,
+                        LS_NUM_PAYLINES)) {
+        *err = "the evaluator cannot serve the paytable";
+        return false;
+    }
+    Machine machine;
+    if (!MakeMachine(model, rtp, lines, g_nLineSymbolIntersection, LS_NUM_PAYLINES, evaluator, &machine, err))
+        return false;
+    std::vector<Sheet> sheets;
+    if (!ComputeExact({&machine}, threads, &sheets, err) || sheets.size() != 1) return false;
+    *out = sheets.front();
     return true;
 }
 

@@ -132,6 +132,9 @@ Moments RunFromAward(const Spin& normal, const Spin* deck, const std::vector<Mom
 bool ComputeExact(const std::vector<const Machine*>& machines, int threads, std::vector<Sheet>* out,
                   std::string* err);
 
+// The exact sheet of the game's machine (the LS model) for one reel set and line count.
+bool ComputeExactSheet(int rtp, int lines, int threads, Sheet* out, std::string* err);
+
 // The sheet of one machine from its enumeration (base game and free spins).
 Sheet FinishExact(const Machine& m, const Rules& rules, const EnumStats& base, const EnumStats& free);
 
