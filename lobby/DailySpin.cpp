@@ -505,30 +505,12 @@ void CSceneDailySpin::OnStateExitWait(float) {}
 
 bool CSceneDailySpin::CreateMessageBox(const char* pszTitle, const char* pszText) {
     DestroyMessageBox();
-    m_pMessageBox = eng::Node::create();
-    if (!m_pMessageBox) return false;
-    addChild(m_pMessageBox, 4999);
-    if (eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160)))
-        m_pMessageBox->addChild(dim, 0);
-    CMobSprite* window =
-        MobAddImage(m_pMessageBox, g_szAppImageResDir, "ui_generic_window.png", 512, 384, 0.5f, 0.5f, 1);
-    CMobShadowLabelBMFont* title =
-        MobAddShadowLabel(m_pMessageBox, "hatten_white_48.fnt", pszTitle, 512, 290, 0.5f, 0.5f, 4);
-    m_pMessageBoxText =
-        MobAddShadowLabel(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 340, 0.5f, 0.5f, 4);
-    CMobButton* back =
-        CMobButton::createWithFile(MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_up.png"),
-                                   MobPath(g_szAppImageResDir, "buttons/ui_btn_window_back_down.png"), this,
-                                   &CSceneDailySpin::MsgBoxOkayButtonCallback);
-    CMobMenu* menu = back ? CMobMenu::menuWithItems(back, nullptr) : nullptr;
-    if (!window || !title || !m_pMessageBoxText || !menu) {
-        DestroyMessageBox();
-        return false;
-    }
-    MobSetNodePosAnchorScaleContent(back, 512, 430, 0.5f, 0.5f, 1.0f, 1.0f);
-    menu->setPosition(0.0f, 0.0f);
-    m_pMessageBox->addChild(menu, 501);
-    return true;
+    static constexpr MobMessageBoxLayout kLayout{1.0f, 290, 340, 430, 0.5f};
+    const MobMessageBox box = MobAddMessageBox(
+        this, kLayout, pszTitle, pszText, MobBindCallback(this, &CSceneDailySpin::MsgBoxOkayButtonCallback));
+    m_pMessageBox = box.pBox;
+    m_pMessageBoxText = box.pText;
+    return m_pMessageBox != nullptr;
 }
 
 void CSceneDailySpin::DestroyMessageBox() {

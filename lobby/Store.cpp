@@ -674,26 +674,15 @@ bool CSceneStore::CreateMessageBox(const char* pszTitle, const char* pszText) {
     DestroyMessageBox();
     // The section stays visible behind the box but takes no touch while the box is up.
     if (m_bSectionShown) EnableMenu(false);
-    m_pMessageBox = eng::Node::create();
+    static constexpr MobMessageBoxLayout kLayout{1.3f, 270, 360, 460, 1.0f};
+    const MobMessageBox box = MobAddMessageBox(this, kLayout, pszTitle, pszText,
+                                               MobBindCallback(this, &CSceneStore::MsgBoxOkayButtonCallback));
+    m_pMessageBox = box.pBox;
+    m_pMessageTitle = box.pTitle;
+    m_pMessageText = box.pText;
     if (!m_pMessageBox) return false;
-    addChild(m_pMessageBox, 4999);
-    if (eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160)))
-        m_pMessageBox->addChild(dim, 0);
-    CMobSprite* window = MobAddImage(m_pMessageBox, g_szAppImageResDir, "ui_generic_window.png", 512, 384,
-                                     0.5f, 0.5f, 1, 1.3f);
-    m_pMessageTitle =
-        MobAddShadowLabel(m_pMessageBox, "hatten_white_48.fnt", pszTitle, 512, 270, 0.5f, 0.5f, 4);
-    m_pMessageText =
-        MobAddShadowLabel(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 360, 0.5f, 0.5f, 4);
-    CMobButton* back =
-        MobMakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr,
-                      512, 460, 0.5f, 1.0f, MobBindCallback(this, &CSceneStore::MsgBoxOkayButtonCallback));
-    CMobMenu* menu = back ? CMobMenu::menuWithItems(back, nullptr) : nullptr;
-    if (!window || !m_pMessageTitle || !m_pMessageText || !menu) return false;
     m_pMessageTitle->setColor(kYellow);
     m_pMessageText->setAlignment(eng::TextAlignment::Center);
-    menu->setPosition(0.0f, 0.0f);
-    m_pMessageBox->addChild(menu, 501);
     return true;
 }
 

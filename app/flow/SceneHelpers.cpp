@@ -6,8 +6,10 @@
 #include "data/state/Globals.h"
 #include "moblib/sprites/MobSprite.h"
 #include "moblib/ui/MobButton.h"
+#include "moblib/ui/MobMenu.h"
 #include "moblib/ui/MobPosition.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
+#include "platform/engine/Scene.h"
 
 const char* const kPublisherNotice = "(C) Quarrow Games";
 
@@ -67,4 +69,29 @@ CMobButton* MobMakeStemButton(const char* pszStem, int x, int y, float ax, float
     std::snprintf(down, sizeof down, "buttons/%s_down.png", pszStem);
     std::snprintf(disabled, sizeof disabled, "buttons/%s_disabled.png", pszStem);
     return MobMakeButton(up, down, disabled, x, y, ax, ay, std::move(callback));
+}
+
+MobMessageBox MobAddMessageBox(eng::Node* pParent, const MobMessageBoxLayout& layout, const char* pszTitle,
+                               const char* pszText, eng::MenuItem::Callback onBack) {
+    MobMessageBox box;
+    eng::Node* node = eng::Node::create();
+    if (!node) return box;
+    pParent->addChild(node, 4999);
+    if (eng::ColorLayer* dim = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160))) node->addChild(dim, 0);
+    CMobSprite* window = MobAddImage(node, g_szAppImageResDir, "ui_generic_window.png", 512, 384, 0.5f, 0.5f,
+                                     1, layout.windowScale);
+    box.pTitle = MobAddShadowLabel(node, "hatten_white_48.fnt", pszTitle, 512, layout.titleY, 0.5f, 0.5f, 4);
+    box.pText = MobAddShadowLabel(node, "hatten_white_42.fnt", pszText, 512, layout.textY, 0.5f, 0.5f, 4);
+    CMobButton* back =
+        MobMakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr,
+                      512, layout.buttonY, 0.5f, layout.buttonAnchorY, std::move(onBack));
+    CMobMenu* menu = back ? CMobMenu::menuWithItems(back, nullptr) : nullptr;
+    if (!window || !box.pTitle || !box.pText || !menu) {
+        node->removeFromParent();
+        return {};
+    }
+    menu->setPosition(0.0f, 0.0f);
+    node->addChild(menu, 501);
+    box.pBox = node;
+    return box;
 }

@@ -49,6 +49,23 @@ CMobButton* MobMakeStemButton(const char* pszStem, int x, int y, float ax, float
     return MobMakeStemButton(pszStem, x, y, ax, ay, MobBindCallback(pTarget, pfn));
 }
 
+// A message box over a dimmed screen: the generic window, a title, a text and a back button, in a node
+// added to `parent` at depth 4999. The layouts of the screens that show one differ in these numbers.
+struct MobMessageBoxLayout {
+    float windowScale;  // of "ui_generic_window.png", centred
+    int titleY;         // "hatten_white_48.fnt", centred on x 512
+    int textY;          // "hatten_white_42.fnt"
+    int buttonY;        // the back button, centred on x 512
+    float buttonAnchorY;
+};
+struct MobMessageBox {
+    eng::Node* pBox = nullptr;  // null when the box could not be built (nothing is left added then)
+    CMobShadowLabelBMFont* pTitle = nullptr;
+    CMobShadowLabelBMFont* pText = nullptr;
+};
+MobMessageBox MobAddMessageBox(eng::Node* pParent, const MobMessageBoxLayout& layout, const char* pszTitle,
+                               const char* pszText, eng::MenuItem::Callback onBack);
+
 // A shadowed bitmap-font label "font" of the application font folder with `text`, placed with the
 // common scale and added at depth `z`. Null when the font cannot be loaded.
 CMobShadowLabelBMFont* MobAddShadowLabel(eng::Node* pParent, const char* pszFont, const char* pszText, int x,
