@@ -96,10 +96,10 @@ void HideDoubleUpButton(CMobButton* pButton) {
 // ---- The buttons -----------------------------------------------------------------------------------
 
 void CSceneGame::DoubleUpButtonCallback(eng::Ref*) {
-    if (m_eState == STATE_CYCLE_WINS) {
-        ClearAnimations();
-        ClearPaylines();
-    }
+    // Offered from the win loop only, with nothing else open over the machine.
+    if (m_eState != STATE_CYCLE_WINS || m_bSubMenuOpen || IsMachineWindowOpen()) return;
+    ClearAnimations();
+    ClearPaylines();
     m_eState = STATE_DOUBLE_UP_ENTER;
 }
 

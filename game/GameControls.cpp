@@ -313,7 +313,7 @@ bool CSceneGame::onTouchBegan(eng::Touch*) {
 }
 
 void CSceneGame::onTouchEnded(eng::Touch* pTouch) {
-    if (IgnoresTaps(m_eState)) return;
+    if (IgnoresTaps(m_eState) || IsMachineWindowOpen()) return;
     if (m_bSubMenuOpen) {
         HideSubMenuPopup();
         return;
@@ -350,6 +350,17 @@ void CSceneGame::onTouchEnded(eng::Touch* pTouch) {
 }
 
 // ---- Which buttons take presses ------------------------------------------------------------------
+
+bool CSceneGame::IsMachineWindowOpen() const {
+    return m_pOverlay || m_pWindow || m_pErrorBox || m_pBonusBackground || m_pDoubleUpBackground;
+}
+
+void CSceneGame::HoldDashboardUnderWindow() {
+    if (!IsMachineWindowOpen()) return;
+    for (CMobButton* pButton : {m_pBetButton, m_pLinesButton, m_pSpinButton, m_pBuyButton, m_pBoosterButton,
+                                m_pMaxButton, m_pMenuButton, m_pStopButton, m_pDoubleUpButton})
+        if (pButton && pButton->isEnabled()) pButton->setEnabled(false);
+}
 
 void CSceneGame::EnableButtons() {
     if (g_nAutoSpinCount <= 0) {

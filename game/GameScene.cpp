@@ -274,6 +274,7 @@ void CSceneGame::update(float dt) {
     for (float& timer : m_fPositionTime) timer += t;
     // 7. The state.
     RunState(s_States, m_eState, t);
+    HoldDashboardUnderWindow();
     // 8. A help bubble hides itself after 7 s.
     if (m_bHelpBubbleShown) {
         m_fHelpBubbleTime += t;

@@ -349,6 +349,12 @@ public:
     void KeepReelStops();
     // The lobby button and the back key: to the main menu through the black change.
     void GoToLobby();
+    // A popup or window of the machine is open: the booster choice or summary, the level-up popup,
+    // the level-up wheel, double-up, the free-spin intro or summary, the error box.
+    bool IsMachineWindowOpen() const;
+    // While a window is open every dashboard button is disabled (so it neither acts, from a touch
+    // or a key, nor looks active); the state that closes the window decides them again.
+    void HoldDashboardUnderWindow();
     void StopSymbolSound();
 
     // ---- Assets ----------------------------------------------------------------------------------

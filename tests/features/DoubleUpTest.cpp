@@ -18,6 +18,7 @@
 #include "platform/engine/Menu.h"
 #include "platform/host/HostClasses.h"
 #include "slot/Random.h"
+#include "tests/features/BoosterTestSupport.h"
 #include "tests/scenes/MachineTestSupport.h"
 #include "tests/support/LayoutTestSupport.h"
 
@@ -215,7 +216,7 @@ TEST_F(DoubleUpTest, AWrongFirstGuessFlickersForThreeSecondsThenTakesTheWinBack)
     ExpectBalanced();
 }
 
-TEST_F(DoubleUpTest, CollectingBeforeAGuessFromIdleClosesAtTheNextFrameAndKeepsTheBalance) {
+TEST_F(DoubleUpTest, CollectingBeforeAGuessClosesAtTheNextFrameAndKeepsTheBalance) {
     ASSERT_TRUE(OpenMachine());
     WinAThousand();
     Tap(kBet);  // the win loop goes back to idle; the button still offers the same win
@@ -235,6 +236,47 @@ TEST_F(DoubleUpTest, CollectingBeforeAGuessFromIdleClosesAtTheNextFrameAndKeepsT
     PlayUntil(G::STATE_IDLE, 1.0f);
     EXPECT_EQ(Status(), "TOTAL WON 10.00");
     EXPECT_FALSE(Machine()->m_pDoubleUpButton->isEnabled());
+    ExpectBalanced();
+}
+
+TEST_F(DoubleUpTest, OfferedOnlyByTheWinLoopWithNothingOpenOverIt) {
+    ASSERT_TRUE(OpenMachine());
+    g_nNumWandsOwned = 2;
+    WinAThousand();
+    CSceneGame* m = Machine();
+    // The booster popup over the win loop: no button under it acts or looks active, the stop
+    // button among them.
+    Tap(featuretest::kBooster);
+    Step();
+    ASSERT_EQ(State(), G::STATE_CHOOSE_WAND);
+    for (const CMobButton* button : {m->m_pDoubleUpButton, m->m_pStopButton, m->m_pSpinButton,
+                                     m->m_pBetButton, m->m_pBoosterButton, m->m_pMenuButton})
+        EXPECT_FALSE(button->isEnabled());
+    Tap(kDoubleUp);
+    Step(2);
+    EXPECT_EQ(State(), G::STATE_CHOOSE_WAND);
+    EXPECT_EQ(m->m_pDoubleUpBackground, nullptr) << "the double-up table opened under the popup";
+    // The popup's choice ends the win loop, and the offer with it.
+    Tap(featuretest::kChoice[1]);  // double experience: the next win stays 1,000
+    Tap(featuretest::kUse);
+    PlayUntil(G::STATE_IDLE, 1.0f);
+    ASSERT_EQ(State(), G::STATE_IDLE);
+    EXPECT_EQ(g_eActiveBoosterType, 1);
+    EXPECT_FALSE(m->m_pDoubleUpButton->isVisible());
+    EXPECT_FALSE(m->m_pDoubleUpButton->isEnabled());
+    Tap(kDoubleUp);
+    Step(2);
+    EXPECT_EQ(State(), G::STATE_IDLE);
+    EXPECT_EQ(m->m_pDoubleUpBackground, nullptr);
+
+    // A bet control ends the win loop the same way.
+    WinAThousand();
+    Tap(kBet);
+    PlayUntil(G::STATE_IDLE, 1.0f);
+    EXPECT_FALSE(m->m_pDoubleUpButton->isVisible());
+    Tap(kDoubleUp);
+    Step(2);
+    EXPECT_EQ(State(), G::STATE_IDLE);
     ExpectBalanced();
 }
 
