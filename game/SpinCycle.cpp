@@ -468,6 +468,8 @@ void CSceneGame::OnStateAddExperienceEnter(float) {
 }
 
 void CSceneGame::OnStateAddExperience(float) {
+    // A retrigger on the last free spin plays on: the run ends when no free spin is left.
+    if (m_bLastFreeSpin && g_nRespinsToAward > 0) m_bLastFreeSpin = false;
     if (m_bLastFreeSpin && g_nSummaryFreespinTotal != 0) {
         m_eState = STATE_FREE_SPIN_SUMMARY_ENTER;
         return;

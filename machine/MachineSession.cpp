@@ -197,7 +197,8 @@ sMachineSpinOutcome CMachineSession::StopSpin(const sMachineStops* pStops,
         return outcome;
     // A free-spin scatter awards free spins, never more than the model's maximum pending.
     outcome.bFreeSpinScatter = true;
-    outcome.bNewFreeSpinRun = g_nRespinsToAward == 0;
+    // A free spin's scatters (the run's last one's too) add to the run that plays.
+    outcome.bNewFreeSpinRun = !bFreeSpin;
     int n = std::abs(m_sScatterWin.nBonus);
     const int maximum = m_pModel ? m_pModel->GetMaxFreespins() : n;
     if (g_nRespinsToAward + n > maximum) n = maximum - g_nRespinsToAward;

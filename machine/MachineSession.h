@@ -37,7 +37,7 @@ struct sMachineSpinOutcome {
     sMobSpinResult result{};        // the evaluation, before multipliers
     bool bFreeSpinScatter = false;  // the scatter's record awards free spins
     int nFreeSpinsAwarded = 0;      // free spins added by it (after the cap)
-    bool bNewFreeSpinRun = false;   // the award starts a run (none was pending)
+    bool bNewFreeSpinRun = false;   // the award starts a run (it fell on a paid spin)
 };
 
 // The spin's total, once its line wins are in presentation order (Pay).

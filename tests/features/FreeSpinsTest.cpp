@@ -232,6 +232,37 @@ TEST_F(FreeSpinsTest, RunThatWinsNothingEndsWithoutSummaryAndTheTabSlidesOut) {
     ExpectBalanced();
 }
 
+TEST_F(FreeSpinsTest, RetriggerOnTheLastFreeSpinPlaysOnAndTheSummaryComesOnceAtTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(TriggerRun());
+    CSceneTorvaneTokensGame* m = Machine();
+    std::vector<int> states;
+    auto playOne = [&](const Stops& stops) {
+        ASSERT_NO_FATAL_FAILURE(PlayFreeSpin(&stops));
+        for (int s : StatesOf(PlayUntil(G::STATE_IDLE_ENTER, 20.0f))) states.push_back(s);
+    };
+    for (int i = 0; i < 9; ++i) ASSERT_NO_FATAL_FAILURE(playOne(kLosing));
+    // The tenth and last free spin brings three scatters: 7 more, the same run.
+    ASSERT_NO_FATAL_FAILURE(playOne(kThreeScatters));
+    EXPECT_EQ(std::count(states.begin(), states.end(), G::STATE_FREE_SPIN_SUMMARY_ENTER), 0)
+        << "no summary while free spins are left to play";
+    EXPECT_EQ(std::count(states.begin(), states.end(), G::STATE_FREE_PLAY_IDLE_ENTER), 0)
+        << "no second intro";
+    EXPECT_EQ(g_nRespinsToAward, 7);
+    EXPECT_EQ(g_nSummaryFreespinTotal, 3u * 6000u);
+    EXPECT_EQ(g_nSummaryFreespinCount, 10);
+    EXPECT_GT(g_pCurrentMathModel->GetDeckSize(), 0) << "the run keeps its deck";
+    for (int i = 0; i < 7; ++i) ASSERT_NO_FATAL_FAILURE(playOne(kLosing));
+    PlayUntil(G::STATE_FREE_SPIN_SUMMARY, 2.0f);
+    ASSERT_EQ(State(), G::STATE_FREE_SPIN_SUMMARY);
+    EXPECT_EQ(LabelText(m->m_pWindowText[1]), "$180.00");
+    EXPECT_EQ(LabelText(m->m_pWindowText[2]), "WITH 17 FREE SPINS");
+    EXPECT_EQ(g_dwGameStats.nFreeSpins, 17u);
+    Tap(kSummaryBack);
+    PlayUntilWaiting();
+    EXPECT_EQ(MoneyBalance(), m_start - 3000 + 6000 + 18000);
+    ExpectBalanced();
+}
+
 TEST_F(FreeSpinsTest, WinningsBoosterDuringFreeSpinsShowsSixAndTheTabStaysUntilOne) {
     ASSERT_TRUE(OpenMachine());
     CSceneTorvaneTokensGame* m = Machine();

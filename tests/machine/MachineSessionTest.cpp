@@ -164,13 +164,18 @@ TEST_F(MachineSessionTest, FreeSpinsAndBoostersMultiplyTheWinIntoTheFreeSpinSour
 
 TEST_F(MachineSessionTest, ScattersAwardFreeSpinsUpToFiftyNinePending) {
     struct Case {
-        int pending, added;
+        int pending;
+        bool freeSpin;
+        int added;
         bool newRun;
-    } cases[] = {{0, 10, true}, {8, 7, false}, {55, 4, false}, {59, 0, false}};
+    } cases[] = {
+        {0, false, 10, true}, {0, true, 7, false},  // the run's last free spin: the run goes on
+        {8, true, 7, false},  {55, true, 4, false}, {59, true, 0, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pending << " pending");
+        SCOPED_TRACE(testing::Message() << c.pending << " pending, free spin " << c.freeSpin);
         g_nRespinsToAward = c.pending;  // ten from the base game, seven from a free spin
-        const sMachineSpinOutcome outcome = Spin(kThreeScatters, c.pending != 0);
+        const sMachineSpinOutcome outcome = Spin(kThreeScatters, c.freeSpin);
         EXPECT_TRUE(outcome.bFreeSpinScatter);
         EXPECT_EQ(outcome.nFreeSpinsAwarded, c.added);
         EXPECT_EQ(outcome.bNewFreeSpinRun, c.newRun);
