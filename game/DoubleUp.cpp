@@ -96,8 +96,10 @@ void HideDoubleUpButton(CMobButton* pButton) {
 // ---- The buttons -----------------------------------------------------------------------------------
 
 void CSceneGame::DoubleUpButtonCallback(eng::Ref*) {
-    // Offered from the win loop only, with nothing else open over the machine.
-    if (m_eState != STATE_CYCLE_WINS || m_bSubMenuOpen || IsMachineWindowOpen()) return;
+    // Offered while the machine waits after the win (the win loop, or the idle it goes back to until
+    // the next spin), with nothing else open over it.
+    if ((m_eState != STATE_CYCLE_WINS && m_eState != STATE_IDLE) || m_bSubMenuOpen || IsMachineWindowOpen())
+        return;
     ClearAnimations();
     ClearPaylines();
     m_eState = STATE_DOUBLE_UP_ENTER;

@@ -360,6 +360,8 @@ void CSceneGame::HoldDashboardUnderWindow() {
     for (CMobButton* pButton : {m_pBetButton, m_pLinesButton, m_pSpinButton, m_pBuyButton, m_pBoosterButton,
                                 m_pMaxButton, m_pMenuButton, m_pStopButton, m_pDoubleUpButton})
         if (pButton && pButton->isEnabled()) pButton->setEnabled(false);
+    // A window takes the double-up offer away: no state after it offers it again.
+    if (m_pDoubleUpButton && m_pDoubleUpButton->isVisible()) m_pDoubleUpButton->setVisible(false);
 }
 
 void CSceneGame::EnableButtons() {

@@ -42,11 +42,6 @@ void SetBoxText(char*& pszSetting, const char* pszValue) {
 
 void CSceneGame::OnStateIdleEnter(float) {
     EnableButtons();
-    // The double-up is offered by the win loop alone: leaving it takes the offer away.
-    if (m_pDoubleUpButton) {
-        m_pDoubleUpButton->setVisible(false);
-        m_pDoubleUpButton->setEnabled(false);
-    }
     ClearAnimations();
     if (!m_bKeepStatusMessage) {
         if (g_nLastCreditsWon != 0) {

@@ -304,34 +304,36 @@ void CSceneGame::OnStateCycleWinsEnter(float) {
 void CSceneGame::OnStateCycleWins(float) {
     const int nPlayed = std::clamp(g_nNumLines, 0, m_nNumPaylines);
     if (m_bSkip) {
-        // A count-up cut short leaves the loop still.
+        // A count-up cut short ends the spin there: idle, with its total.
+        m_bSkip = false;
         ClearAnimations();
         ClearPaylines();
-    } else {
-        if (m_fPayTime >= kBlinkSeconds) {
-            m_bBlink = !m_bBlink;
-            m_fPayTime = 0.0f;
-        }
-        if (AreAnimationsComplete()) {
-            m_nWinFrameCount = 0;
-            int next = m_nShownWin + 1;
-            while (next < nPlayed && LineWins()[next].nCount == 0) ++next;
-            if (next >= nPlayed) {
-                ClearAnimations();
-                next = -1;
-            }
-            m_nShownWin = next;
-            m_nShownTag = next >= 0 ? std::clamp(LineWins()[next].nLine, 0, LS_NUM_PAYLINES - 1) : -1;
-            m_fPayTime = 0.0f;
+        m_eState = STATE_IDLE_ENTER;
+        return;
+    }
+    if (m_fPayTime >= kBlinkSeconds) {
+        m_bBlink = !m_bBlink;
+        m_fPayTime = 0.0f;
+    }
+    if (AreAnimationsComplete()) {
+        m_nWinFrameCount = 0;
+        int next = m_nShownWin + 1;
+        while (next < nPlayed && LineWins()[next].nCount == 0) ++next;
+        if (next >= nPlayed) {
             ClearAnimations();
-            SetLineAnimationFrames(m_nShownWin, false);
-            StartAnimations();
+            next = -1;
         }
+        m_nShownWin = next;
+        m_nShownTag = next >= 0 ? std::clamp(LineWins()[next].nLine, 0, LS_NUM_PAYLINES - 1) : -1;
+        m_fPayTime = 0.0f;
+        ClearAnimations();
+        SetLineAnimationFrames(m_nShownWin, false);
+        StartAnimations();
     }
     ProcessAnimations();
     if (m_nWinFrameCount == 0 && m_nShownWin >= 0) ShowLineWinMessage(m_nShownWin);
     ClearPaylines();
-    if (!m_bSkip && m_nShownWin >= 0 && LineWins()[m_nShownWin].nCount != 0 && m_nShownTag >= 0) {
+    if (m_nShownWin >= 0 && LineWins()[m_nShownWin].nCount != 0 && m_nShownTag >= 0) {
         if (m_pPaylineTags[m_nShownTag]) m_pPaylineTags[m_nShownTag]->setVisible(m_bBlink);
         if (m_pPaylines) m_pPaylines->setLineVisible(m_nShownTag, m_bBlink);
     }

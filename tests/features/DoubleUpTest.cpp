@@ -216,7 +216,7 @@ TEST_F(DoubleUpTest, AWrongFirstGuessFlickersForThreeSecondsThenTakesTheWinBack)
     ExpectBalanced();
 }
 
-TEST_F(DoubleUpTest, CollectingBeforeAGuessClosesAtTheNextFrameAndKeepsTheBalance) {
+TEST_F(DoubleUpTest, CollectingBeforeAGuessFromIdleClosesAtTheNextFrameAndKeepsTheBalance) {
     ASSERT_TRUE(OpenMachine());
     WinAThousand();
     Tap(kBet);  // the win loop goes back to idle; the button still offers the same win
@@ -239,7 +239,7 @@ TEST_F(DoubleUpTest, CollectingBeforeAGuessClosesAtTheNextFrameAndKeepsTheBalanc
     ExpectBalanced();
 }
 
-TEST_F(DoubleUpTest, OfferedOnlyByTheWinLoopWithNothingOpenOverIt) {
+TEST_F(DoubleUpTest, OfferedAfterTheWinOnlyWithNothingOpenOverIt) {
     ASSERT_TRUE(OpenMachine());
     g_nNumWandsOwned = 2;
     WinAThousand();
@@ -256,27 +256,17 @@ TEST_F(DoubleUpTest, OfferedOnlyByTheWinLoopWithNothingOpenOverIt) {
     Step(2);
     EXPECT_EQ(State(), G::STATE_CHOOSE_WAND);
     EXPECT_EQ(m->m_pDoubleUpBackground, nullptr) << "the double-up table opened under the popup";
-    // The popup's choice ends the win loop, and the offer with it.
-    Tap(featuretest::kChoice[1]);  // double experience: the next win stays 1,000
+    // The popup's choice ends the win loop; the window has taken the offer away.
     Tap(featuretest::kUse);
     PlayUntil(G::STATE_IDLE, 1.0f);
     ASSERT_EQ(State(), G::STATE_IDLE);
-    EXPECT_EQ(g_eActiveBoosterType, 1);
+    EXPECT_EQ(g_eActiveBoosterType, 0);
     EXPECT_FALSE(m->m_pDoubleUpButton->isVisible());
     EXPECT_FALSE(m->m_pDoubleUpButton->isEnabled());
     Tap(kDoubleUp);
     Step(2);
     EXPECT_EQ(State(), G::STATE_IDLE);
     EXPECT_EQ(m->m_pDoubleUpBackground, nullptr);
-
-    // A bet control ends the win loop the same way.
-    WinAThousand();
-    Tap(kBet);
-    PlayUntil(G::STATE_IDLE, 1.0f);
-    EXPECT_FALSE(m->m_pDoubleUpButton->isVisible());
-    Tap(kDoubleUp);
-    Step(2);
-    EXPECT_EQ(State(), G::STATE_IDLE);
     ExpectBalanced();
 }
 

@@ -228,6 +228,15 @@ TEST_F(MachineControlsTest, TapOnTheReelsStopsASpinAndSkipsTheCountUp) {
     EXPECT_EQ(g_nLastCreditsWon, 200000u);
     EXPECT_EQ(State(), G::STATE_ADD_EXPERIENCE_ENTER);
     EXPECT_EQ(Machine()->m_pWindfall, nullptr);
+    // The spin ends in idle with its total in place of the windfall's cheer; the double-up still
+    // offers the win until the next spin.
+    PlayUntil(G::STATE_IDLE, 1.0f);
+    EXPECT_EQ(State(), G::STATE_IDLE);
+    EXPECT_EQ(Status(), "TOTAL WON 2,000.00");
+    EXPECT_TRUE(Machine()->m_pSpinButton->isEnabled());
+    EXPECT_TRUE(Machine()->m_pDoubleUpButton->isVisible());
+    Wait(1.0f);
+    EXPECT_EQ(State(), G::STATE_IDLE);
     ExpectBalanced();
 }
 
