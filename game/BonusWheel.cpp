@@ -113,19 +113,29 @@ unsigned long long BonusWheelPrizeForLevel(unsigned long long nPrize, int nLevel
 
 // ---- 45: the draw ------------------------------------------------------------------------------------
 
-void CSceneGame::OnStateBonusRoundEnter(float) {
-    m_wheel.Reset();
-    m_fBonusTime = 0.0f;
-
+void CSceneGame::DrawBonusWheel() {
     const int entry = BonusWheelEntryForDraw(MobRandom(kBonusWheelTotalWeight));
     m_nWheelPrize = static_cast<unsigned long long>(g_sBonusWheelTable[entry].nPrize) * 100ULL;
     m_wheel.Reset(BonusWheelTargetForEntry(entry));
+    MoneyHoldAward(MONEY_LEVEL_WHEEL, BonusWheelPrizeForLevel(m_nWheelPrize, GetLevel()));
+    m_bWheelDrawn = true;
+}
+
+void CSceneGame::OnStateBonusRoundEnter(float) {
+    m_fBonusTime = 0.0f;
+    // The level-up drew it already (the wheel is put at rest, stopping at the prize); a round
+    // entered another way draws it here.
+    if (m_bWheelDrawn)
+        m_wheel.Reset(m_wheel.Target());
+    else
+        DrawBonusWheel();
 
     if (!CreateBonusRound()) {
         // Without its screen the round is skipped; the level-up still ends as the round would
         // (its new limits applied, saved), without counting the spin's experience a second time.
         DestroyBonusRound();
         m_nWheelPrize = 0;
+        MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
         m_eState = STATE_BONUS_ROUND_EXIT;
         return;
     }
@@ -353,6 +363,7 @@ void CSceneGame::OnStateBonusRoundOutro(float dt) {
 // ---- 53: back to the machine -------------------------------------------------------------------------
 
 void CSceneGame::OnStateBonusRoundExit(float) {
+    m_bWheelDrawn = false;
     UpdateCreditsAvailable();
     DestroyBonusRoundOutro();
     DestroyBonusRound();

@@ -174,11 +174,12 @@ void CSceneGame::BuyWandsButtonCallback(eng::Ref* pSender) {
 }
 
 void CSceneGame::SettlePendingWin() {
-    // The level-up wheel's prize being counted into the balance goes in whole as well.
-    if (m_eState == STATE_BONUS_ROUND_OUTRO && !m_wheelCount.Done()) {
-        m_wheelCount.CountRest(
-            [](unsigned long long amount) { return MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, amount); });
+    // A level-up wheel drawn and not yet counted in goes into the balance in whole as well.
+    if (m_bWheelDrawn) {
+        MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, MoneyHeldAward(MONEY_LEVEL_WHEEL));
         MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
+        m_nWheelPrize = 0;
+        m_bWheelDrawn = false;
         UpdateCreditsAvailable();
     }
     if (g_nGameWin == 0) return;
@@ -206,6 +207,9 @@ void CSceneGame::LobbyButtonCallback(eng::Ref*) {
 }
 
 void CSceneGame::onBackKey() {
+    // The level-up popup and its wheel are played to the end: the back key waits until the prize
+    // is collected.
+    if (InRange(m_eState, STATE_LEVEL_UP_POPUP_ENTER, STATE_BONUS_ROUND_EXIT)) return;
     if (g_bAllowBackNav) GoToLobby();
 }
 

@@ -631,6 +631,9 @@ public:
     void SwitchBonusSound(int nSound);
     // The wheel's and the pointer's rotation from the wheel's motion.
     void ShowWheelRotation();
+    // Draws the prize and where the wheel stops; the prize times the level multiplier is held from
+    // then on, so that a save (the program closed at the popup or the wheel) keeps it.
+    void DrawBonusWheel();
     // Stops and frees the round's sounds (also when the machine is left during the round).
     void DestroyBonusRoundSounds();
 
@@ -640,6 +643,7 @@ public:
     // double-up's exit pause.)
     unsigned long long m_nWheelPrize = 0;  // credits; times the level multiplier at the outro
     CountUp m_wheelCount;                  // the prize counted into the balance at the outro
+    bool m_bWheelDrawn = false;            // the prize is drawn and held until it is counted in
     static constexpr int kNumBonusRoundSounds = 7;
     static CMobSound* s_pBonusRoundSounds[kNumBonusRoundSounds];
     // The round's nodes (children of the layer), while it shows.

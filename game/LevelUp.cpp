@@ -40,7 +40,9 @@ void CSceneGame::OnStateLevelUpPopupEnter(float) {
     if (m_pStopButton) m_pStopButton->setEnabled(false);
     const int level = GetLevel();
     m_bLevelUpBooster = AwardLevelUpBooster(level);
-    // The new level, the booster and the bump flags are kept before anything is shown.
+    // The wheel that ends every level-up is drawn now, so the save keeps its prize with the new
+    // level, the booster and the bump flags before anything is shown.
+    DrawBonusWheel();
     MobSavePlayerState();
     CMobGameNetwork().PostScore(level, kLevelLeaderboard);
     PostAchievement(ACHIEVEMENT_LEVEL_UP);

@@ -392,6 +392,9 @@ void CSceneDailySpin::OnStateFreeWheelSpinEnter(float) {
     const int index = static_cast<int>(MobRandom(kNumWedges));
     m_count.StartInTicks(WedgePrize(index), kCountDivisor);
     m_wheel.Reset(21 - s_nWedgeLabelPositions[index]);
+    // The prize is the player's from the draw on: a save while the wheel turns (the program closed)
+    // keeps it with the spent spin.
+    MoneyHoldAward(MONEY_DAILY_WHEEL, WedgePrize(index));
     if (m_pLogo) m_pLogo->setVisible(true);
     UpdateSpinButton(false);
     if (m_pWheel) m_pWheel->setRotation(0.0f);

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -352,24 +354,77 @@ TEST_F(BonusWheelTest, ARoundWhoseScreenCannotBeBuiltIsSkippedAndTheLevelUpStill
     ExpectBalanced();
 }
 
-TEST_F(BonusWheelTest, LeavingByTheBackKeyDuringTheCountCreditsTheRestOfThePrize) {
+TEST_F(BonusWheelTest, TheBackKeyWaitsForThePrizeAndEverySaveOnTheWayKeepsIt) {
     ASSERT_TRUE(OpenMachine());
-    const unsigned long long balance = MoneyBalance();
-    EnterWheel(1751);
-    SpinWheel();
-    ASSERT_EQ(StatesOf(PlayUntil(G::STATE_BONUS_ROUND_OUTRO)).back(), G::STATE_BONUS_ROUND_OUTRO);
-    Step(12);  // two ticks of the count
-    const unsigned long long counted = MoneyBalance() - balance;
-    EXPECT_EQ(counted, 2 * Machine()->m_wheelCount.Step());
-    const unsigned long long rest = Machine()->m_wheelCount.Left();
-    ASSERT_GT(rest, 0u);
-    EXPECT_EQ(MoneyBalanceToSave(), balance + counted + rest) << "a save in the count keeps the whole prize";
+    SetBalance(10000000);                                      // the level's raised limits stay affordable
+    g_bEnableFeatures = false;                                 // the spin plays as chosen
+    const unsigned long long balance = MoneyBalance() - 3000;  // after the spin's bet
+    g_nExperience = 100 * GetExperienceForLevel(10) - 1;       // level 10 awards a booster: the popup shows
+    ChooseStops(kLosing);
+    Press(kSpin);
+    ASSERT_EQ(StatesOf(PlayUntil(G::STATE_LEVEL_UP_POPUP)).back(), G::STATE_LEVEL_UP_POPUP);
+    CSceneTorvaneTokensGame* m = Machine();
+    // The wheel's prize is drawn with the level-up and saved with it.
+    const unsigned long long owed = BonusWheelPrizeForLevel(m->m_nWheelPrize, 10);
+    ASSERT_GT(owed, 0u);
+    EXPECT_EQ(MoneyHeldAward(MONEY_LEVEL_WHEEL), owed);
+    EXPECT_EQ(MoneyBalanceToSave(), balance + owed);
+    // The state file of the popup's save, read at the end (reading it sets the game's state).
+    std::filesystem::copy_file(DocPath("ud.dat"), DocPath("at_popup.dat"));
+
+    // The back key does nothing from the popup to the end of the count.
+    struct Stage {
+        const char* name;
+        std::function<void()> reach;
+    } stages[] = {
+        {"popup", [] {}},
+        {"wheel waiting",
+         [&] {
+             Tap(kLevelUpBonus);
+             PlayUntil(G::STATE_BONUS_ROUND, 1.0f);
+         }},
+        {"wheel turning",
+         [&] {
+             Press(kWheelSpin);
+             Step(20);
+         }},
+        {"count",
+         [&] {
+             PlayUntil(G::STATE_BONUS_ROUND_OUTRO, 30.0f);
+             Step(12);
+         }},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        stage.reach();
+        const int state = State();
+        Back();
+        Step(2);
+        ASSERT_TRUE(IsShowing("CSceneTorvaneTokensGame", -1));
+        EXPECT_TRUE(State() == state || (state == G::STATE_BONUS_ROUND_ANIM_WAIT && State() > state))
+            << state << " became " << State();
+        EXPECT_EQ(MoneyBalanceToSave(), balance + owed) << "a save now keeps the whole prize";
+    }
+    ASSERT_TRUE(RunUntilTrue([&] { return State() == G::STATE_IDLE; }, 30.0f));
+    EXPECT_EQ(MoneyBalance(), balance + owed);
+    EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], owed);
+    EXPECT_EQ(MoneyHeldAward(MONEY_LEVEL_WHEEL), 0u);
+    // Collected: the back key leaves again.
     Back();
     ASSERT_TRUE(RunUntil("CSceneMenu", -1, 10.0f));
-    EXPECT_EQ(MoneyBalance(), balance + counted + rest) << "the decided prize is the player's";
-    EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], counted + rest);
     for (CMobSound* sound : CSceneGame::s_pBonusRoundSounds) EXPECT_EQ(sound, nullptr);
     ExpectBalanced();
+
+    // Closed at the popup, the player would have kept the wheel's prize.
+    long long saved = -1;
+    CSettings settings;
+    ASSERT_TRUE(settings.LoadBinaryFromPath(
+        DocPath("at_popup.dat").c_str(),
+        [](const sStateRecordRead& r, void* context) {
+            if (r.tag == DATA_TAG_CREDITS_AVAILABLE) *static_cast<long long*>(context) = r.rawValue;
+        },
+        &saved));
+    EXPECT_EQ(saved, static_cast<long long>(balance + owed));
 }
 
 }  // namespace

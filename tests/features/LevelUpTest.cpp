@@ -34,6 +34,9 @@ protected:
     // The values of the saved state file, by record tag, as the game would read them back.
     std::map<int, long long> Saved() const {
         std::map<int, long long> records;
+        // Reading sets the game's state from the file: the same values, but for the balance, which
+        // the file holds with the awards still to be counted in (the level-up wheel's prize).
+        const unsigned long long balance = MoneyBalance();
         CSettings settings;
         EXPECT_TRUE(settings.LoadBinaryFromPath(
             DocPath("ud.dat").c_str(),
@@ -41,6 +44,7 @@ protected:
                 (*static_cast<std::map<int, long long>*>(context))[r.tag] = r.rawValue;
             },
             &records));
+        MoneyRestoreBalance(balance);
         return records;
     }
     // One losing spin from just short of `level`, its states recorded until the machine waits.

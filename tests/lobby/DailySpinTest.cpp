@@ -167,6 +167,7 @@ TEST_P(DailySpinPrizeTest, SpinStopsOnTheDrawnWedgeAndCountsThePrizeInSteps) {
     while (State() == CSceneDailySpin::STATE_FREE_WHEEL_SPIN) {
         maxLap = std::max(maxLap, wheel->GetLap());
         if (wheel->GetLap() == 3 && wheel->GetSpeed() == 1) slowedToOne = true;
+        ASSERT_EQ(MoneyBalanceToSave(), before + c.prize) << "a save while the wheel turns keeps its prize";
         Step();
         ASSERT_LT(maxLap, 5);
     }
