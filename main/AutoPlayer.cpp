@@ -21,6 +21,9 @@ struct Point {
     float x, y;
 };
 
+// Seconds a count-up is watched before the player in a hurry cuts it short.
+constexpr float kCountUpPatience = 2.0f;
+
 // Where the player taps (design coordinates, the middle of each button).
 constexpr Point kSpinOrStop{950, 712};
 constexpr Point kBet{398, 734};
@@ -190,11 +193,14 @@ bool CAutoPlayer::ActInMachine(CSceneLayer* screen, int state, bool bNewSpins) {
         return true;
     case G::STATE_PAY:
     case G::STATE_COUNT_WIN:
-    case G::STATE_SCATTER:
-        // The stop button cuts these short once they have shown for 0.2 s.
-        if (machine->m_fPresentTime > 0.2f && !machine->m_bSkip && StopButtonReady(machine))
+    case G::STATE_SCATTER: {
+        // The stop button cuts these short once they have shown for 0.2 s; a count-up is watched
+        // for 2 s first, so that most wins end in the win loop and only the long ones go to idle.
+        const float patience = state == G::STATE_COUNT_WIN ? kCountUpPatience : 0.2f;
+        if (machine->m_fPresentTime > patience && !machine->m_bSkip && StopButtonReady(machine))
             Tap(kSpinOrStop.x, kSpinOrStop.y);
         return true;
+    }
     case G::STATE_LEVEL_UP_POPUP:
         Tap(kLevelUpBonus.x, kLevelUpBonus.y);
         return true;

@@ -1,6 +1,6 @@
 // An automatic player of the real game, through the driver: it taps what a player in a hurry taps. In
-// the machine it spins, stops the reels, cuts the pay sequence, the scatter presentation and the
-// count-up short, and collects what the features offer (the pick bonus's pots, the level-up popup's
+// the machine it spins, stops the reels, cuts the pay sequence and the scatter presentation short
+// (and a count-up that lasts over 2 s, which then ends in idle), and collects what the features offer (the pick bonus's pots, the level-up popup's
 // button and the wheel's spin, the free-spin summary, the error box); in the lobby it opens the
 // machine. It never presses the booster button. Whether frames are drawn is the driver's own switch
 // (drv::Settings::draw). Measurement runs, the attract run and soaks use it.
