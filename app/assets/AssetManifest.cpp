@@ -164,7 +164,9 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "ui_coin_spin_2.png", 48, 48),
     Img(UI_IMG "ui_coin_spin_3.png", 48, 48),
     Img(UI_IMG "ui_coin_spin_4.png", 48, 48),
-    Img(UI_IMG "windfall_coin.png", 8, 8),
+    // The windfall's and the coin rain's coins: up to 13 points (the snow preset's 9 + 4) on an
+    // emitter scaled 8 times, so the picture is made at the largest coin shown.
+    Img(UI_IMG "windfall_coin.png", 104, 104),
     Img(UI_IMG "ui_sale_time_bkgd.png", 228, 36),
     Img(UI_IMG "ui_in_game_popup.png", 116, 508),
     Img(UI_IMG "ui_sym_xp.png", 184, 170),

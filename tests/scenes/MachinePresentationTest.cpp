@@ -14,6 +14,7 @@
 #include "moblib/sound/MobSound.h"
 #include "moblib/sprites/MobSpriteSheet.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Texture.h"
 #include "slot/LSMachineData.h"
 #include "tests/scenes/MachineTestSupport.h"
 
@@ -26,6 +27,15 @@ bool IsBigWinMessage(const std::string& text) {
          {"AWESOME WIN", "GREAT JOB", "BIG WINNER", "LUCKY YOU", "SUPER!", "NICE SPIN", "WINNER!"})
         if (text == m) return true;
     return false;
+}
+
+// The falling coins' picture is at least as large as the largest coin drawn from it, so that no coin
+// is an enlarged block of pixels.
+void ExpectNoCoinEnlarged(const eng::ParticleSystem* coins) {
+    ASSERT_NE(coins->getTexture(), nullptr);
+    const float largest = coins->getStartSize() + coins->getStartSizeVar();
+    EXPECT_GE(static_cast<float>(coins->getTexture()->getPixelsWide()), largest * coins->getScaleX());
+    EXPECT_GE(static_cast<float>(coins->getTexture()->getPixelsHigh()), largest * coins->getScaleY());
 }
 
 TEST_F(MachineTest, CountUpStepSoundAndWindfallFollowTheRatioToTheBet) {
@@ -70,6 +80,7 @@ TEST_F(MachineTest, CountUpStepSoundAndWindfallFollowTheRatioToTheBet) {
             EXPECT_FLOAT_EQ(coins->getGravity().y, -40.0f);
             EXPECT_FLOAT_EQ(coins->getEmissionRate(), coins->getTotalParticles() / 4.0f);
             EXPECT_FLOAT_EQ(coins->getScaleX(), 8.0f);
+            ExpectNoCoinEnlarged(coins);
             EXPECT_TRUE(g_pSoundList[kSoundCoinLoop]->IsPlaying()) << "the coin loop";
             m->DestroyWindfall();
             EXPECT_FALSE(g_pSoundList[kSoundCoinLoop]->IsPlaying());
@@ -113,6 +124,10 @@ TEST_F(MachineTest, FiveOfAKindEffectRunsForFiveSymbolLinesOnly) {
                 EXPECT_EQ(Machine()->m_pRain, rain) << "the effect stays on from one five to the next";
             }
             rain = Machine()->m_pRain;
+            if (seen.back()) {
+                ASSERT_NE(Machine()->m_pRainSystem, nullptr);
+                ExpectNoCoinEnlarged(Machine()->m_pRainSystem);
+            }
             EXPECT_EQ(Machine()->m_pFiveOfAKindText->isVisible(), seen.back());
             EXPECT_EQ(Machine()->m_pFiveOfAKindDimmer->isVisible(), seen.back());
         }

@@ -794,7 +794,7 @@ bool PaintImage(const std::string& name, Canvas& c) {
         return true;
     }
     if (stem == "windfall_coin") {
-        DrawCoinIcon(c, 4, 4, 3.6f, false);
+        DrawCoinIcon(c, w / 2, h / 2, w / 2 - 2, false);
         return true;
     }
     if (stem == "ui_win") {
