@@ -218,14 +218,14 @@ void B::OnStateCollect(float) {
 // ---- The end -------------------------------------------------------------------------------------
 
 void B::OnStateCongratsEnter(float) {
-    for (CMobSpriteSheet*& pPot : m_pPots) {
-        if (pPot == m_pRainbowPot) m_pRainbowPot = nullptr;
-        if (pPot) pPot->removeFromParent(true);
-        pPot = nullptr;
-    }
+    // The round's pots, amounts and signs leave the screen to the outro.
+    DestroyBonusAnims();
     CreateOutro();
     StopSound(kSoundLoop);
     StartEmceeAnim(kEmceeLuckyDay);
+    // The emcee cheers from behind the congratulations window, so the window and its figures stay
+    // whole in front of it.
+    if (m_pEmcee && m_pCongrats) reorderChild(m_pEmcee, m_pCongrats->getZOrder() - 1);
     PlaySound(kSoundLuckyDay, false);
     m_fStateTime = 0.0f;
     m_eState = STATE_CONGRATS;

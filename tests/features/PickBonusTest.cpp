@@ -15,6 +15,7 @@
 #include "moblib/sprites/MobSpriteSheet.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
 #include "tests/features/PickBonusTestSupport.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ unsigned long long CountedAndPending() {
     return g_nLastCreditsWon + g_nGameWin;
 }
 
+bool Shows(const eng::Node* node) {
+    return node && node->isVisible();
+}
+
 // The design point a node stands at (its position turned back into design coordinates).
 DesignPoint DesignPosition(const eng::Node* node) {
     return {node->getPosition().x, 768.0f - node->getPosition().y};
@@ -57,6 +62,24 @@ protected:
         PlayUntil(G::STATE_BONUS_ENTER);
         ASSERT_EQ(State(), G::STATE_BONUS_ENTER);
         EXPECT_EQ(g_nBonusWinCount, 3);
+    }
+    // The outro as a player reads it: the rounds' pots, amounts and signs are gone, and where the
+    // emcee and the congratulations window meet, the window and its figures are in front.
+    static void ExpectOutroReadable(const B& b) {
+        ASSERT_TRUE(Shows(b.m_pCongrats));
+        for (int i = 0; i < B::kMaxPositions; ++i) {
+            EXPECT_FALSE(Shows(b.m_pPots[i])) << "pot " << i;
+            EXPECT_FALSE(Shows(b.m_pAmountLabels[i])) << "amount " << i;
+        }
+        EXPECT_FALSE(Shows(b.m_pCollectSign));
+        EXPECT_FALSE(Shows(b.m_pPrompt));
+        if (Shows(b.m_pEmcee) &&
+            layouttest::Overlap(layouttest::WorldBox(b.m_pEmcee), layouttest::WorldBox(b.m_pCongrats))) {
+            EXPECT_LT(b.m_pEmcee->getZOrder(), b.m_pCongrats->getZOrder())
+                << "the emcee covers the congratulations";
+        }
+        for (const CMobShadowLabelBMFont* label : {b.m_pTotalLabel, b.m_pFormulaLabel})
+            EXPECT_GT(label->getZOrder(), b.m_pCongrats->getZOrder());
     }
     unsigned long long m_start = 0;
 };
@@ -187,6 +210,7 @@ TEST_F(PickBonusTest, OneRoundOfSevenTapsEndsOnTheCollectSignAndShowsTheDecoys) 
     EXPECT_EQ(b->m_nEmcee, 2);
     EXPECT_EQ(LabelText(b->m_pTotalLabel), "$200.00");
     EXPECT_EQ(LabelText(b->m_pFormulaLabel), "100 X $2.00 = $200.00");
+    ExpectOutroReadable(*b);
     Shot("bonus_outro");
     ASSERT_TRUE(RunUntilTrue([&] { return b->m_eState == B::STATE_OUTRO; }, 5.0f));
     Wait(3.9f);
@@ -225,6 +249,8 @@ TEST_F(PickBonusTest, SecondRoundFollowsTheTwelfthTapInTheRainbowPotAndAllowsOne
     EXPECT_EQ(backgroundFile(), "ls_bonus_background_1.png");
     std::size_t next = 0;
     const std::vector<int> order = InOrder();
+    std::string round2Shown;
+    bool outroSeen = false;
     ASSERT_TRUE(RunUntilTrue(
         [&] {
             if (b->m_eState == B::STATE_BONUS_EXIT) return true;
@@ -250,6 +276,13 @@ TEST_F(PickBonusTest, SecondRoundFollowsTheTwelfthTapInTheRainbowPotAndAllowsOne
                 const DesignPoint p = PotPoint(b->m_nRound, order[next++]);
                 m_driver->tap(p.x, p.y);
             }
+            if (b->m_nRound == 1 && b->m_eState == B::STATE_COLLECT)
+                round2Shown = LabelText(b->m_pAmountLabels[0]);
+            if (b->m_eState == B::STATE_CONGRATS && !outroSeen) {
+                outroSeen = true;
+                ExpectOutroReadable(*b);
+                Shot("bonus_outro_round2");
+            }
             // Once the round-2 pick is taken, more taps open nothing.
             if (b->m_nRound == 1 && b->m_nPicksTaken == 1) {
                 const DesignPoint p = PotPoint(1, 2);
@@ -263,7 +296,8 @@ TEST_F(PickBonusTest, SecondRoundFollowsTheTwelfthTapInTheRainbowPotAndAllowsOne
     EXPECT_TRUE(largestShown);
     EXPECT_EQ(emcees, (std::vector<int>{-1, 0, 3, 4, 1, 2}));
     EXPECT_EQ(b->m_nPicksTaken, 1);
-    EXPECT_EQ(LabelText(b->m_pAmountLabels[0]), std::to_string(w)) << "round 2 reveals its prize";
+    EXPECT_EQ(round2Shown, std::to_string(w)) << "round 2 reveals its prize";
+    EXPECT_TRUE(outroSeen);
     EXPECT_EQ(b->m_nAmounts[0], w);
     ASSERT_TRUE(RunUntil("CSceneTorvaneTokensGame", -1, 2.0f));
     EXPECT_EQ(CountedAndPending(), total * 200u);
@@ -367,6 +401,9 @@ TEST_F(PickBonusTest, OutroWritesTheAwardAndItsFormulaAtOneCreditALine) {
     EXPECT_TRUE(b->m_pCongrats->isVisible());
     EXPECT_EQ(LabelText(b->m_pTotalLabel), "$150.00");
     EXPECT_EQ(LabelText(b->m_pFormulaLabel), "150 X $1.00 = $150.00");
+    ExpectOutroReadable(*b);
+    ASSERT_TRUE(RunUntilTrue([&] { return b->m_eState == B::STATE_OUTRO; }, 10.0f));
+    ExpectOutroReadable(*b);
     ASSERT_TRUE(RunUntil("CSceneTorvaneTokensGame", -1, 10.0f));
     EXPECT_EQ(CountedAndPending(), 15000u);
     EXPECT_EQ(MoneyHeldAward(MONEY_PICK_BONUS), 0u) << "the machine took the award as its win";
