@@ -111,6 +111,12 @@ void CGameApplication::willEnterForeground() {
 }
 
 void CGameApplication::BackButtonPressed() {
+    // The back key that no screen takes (the lobby's own, or one pressed while the scenes change)
+    // leaves the game the way closing the window does: the player's state is saved first.
+    if (g_bSafeToSaveData) {
+        StoreApplyQueuedPurchases();
+        MobSavePlayerState();
+    }
     eng::Director::instance().end();
 }
 

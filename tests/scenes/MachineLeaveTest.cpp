@@ -391,3 +391,23 @@ TEST_F(MachineStatusCheckTest, ResumeFetchesTheStatusFileAndShowsItsSale) {
 }
 
 }  // namespace
+
+// The back key that no screen takes (here the black change between the machine and the lobby has
+// none) leaves the game as closing the window does: the balance is in the state file first.
+TEST_F(MachineLeaveTest, TheBackKeyNoScreenTakesSavesBeforeTheGameEnds) {
+    ASSERT_TRUE(OpenMachine());
+    MoneySetBalance(4321000);
+    MobChangeSceneThroughBlack(SCENE_MENU);
+    ASSERT_TRUE(RunUntil("CSceneChangeBlack", -1, 0.2f));
+    eng::Director::instance().handleBackKey();
+    EXPECT_TRUE(eng::Director::instance().isEndRequested());
+    long long saved = -1;
+    CSettings settings;
+    ASSERT_TRUE(settings.LoadBinaryFromPath(
+        DocPath("ud.dat").c_str(),
+        [](const sStateRecordRead& r, void* context) {
+            if (r.tag == 3) *static_cast<long long*>(context) = r.rawValue;
+        },
+        &saved));
+    EXPECT_EQ(saved, 4321000);
+}
