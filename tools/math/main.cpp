@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40));
     app.add_option("--jobs", jobs, "processes of --game, each with its own game")->check(CLI::Range(1, 256));
     CLI11_PARSE(app, argc, argv);
+    CLSMathModel model;
+    const sMobPaytableData& pt = *model.GetPaytableData();
+    auto name = [](int s) -> std::string {
+        if (s >= 1 && s <= LS_NUM_SYMBOL_SLOTS && g_sTT_SymbolInfo[s - 1].pName)
+            return g_sTT_SymbolInfo[s - 1].pName;
+        return std::to_string(s);
+    };
     if (game) {
         gamesim::Options options;
         options.spins = gameSpins;
@@ -53,10 +60,9 @@ int main(int argc, char** argv) {
         options.jobs = jobs;
         options.rtp = rtps.empty() ? 92 : rtps.front();
         options.lines = lineCounts.empty() ? LS_NUM_PAYLINES : lineCounts.front();
-        return gamesim::Main(options, threads, json);
+        return gamesim::Main(options, threads, json, csvFile, htmlFile, &pt, name);
     }
 
-    CLSMathModel model;
     CMobWinEvaluator evaluator;
     if (!evaluator.Init(model.GetPaytableData(), LS_NUM_REELS, LS_NUM_ROWS, g_nLineSymbolIntersection,
                         LS_NUM_PAYLINES)) {
@@ -80,12 +86,6 @@ int main(int argc, char** argv) {
     }
     std::vector<const par::Machine*> ptrs;
     for (const auto& m : machines) ptrs.push_back(&m);
-    const sMobPaytableData& pt = *model.GetPaytableData();
-    auto name = [](int s) -> std::string {
-        if (s >= 1 && s <= LS_NUM_SYMBOL_SLOTS && g_sTT_SymbolInfo[s - 1].pName)
-            return g_sTT_SymbolInfo[s - 1].pName;
-        return std::to_string(s);
-    };
     const bool toFiles = !csvFile.empty() || !htmlFile.empty();
     auto write = [&](const std::string& file, const std::string& text) {
         std::ofstream out(file, std::ios::binary);

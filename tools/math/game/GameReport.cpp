@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ const char* const kNotPlayed[] = {"level_wheel"};
 
 }  // namespace
 
-int Main(const Options& options, int threads, bool json) {
+int Main(const Options& options, int threads, bool json, const std::string& csvFile,
+         const std::string& htmlFile, const sMobPaytableData* pt, const par::SymbolNamer& symbolName) {
     std::string err;
     par::Sheet sheet;
     if (!par::ComputeExactSheet(options.rtp, options.lines, threads, &sheet, &err)) {
@@ -50,6 +52,37 @@ int Main(const Options& options, int threads, bool json) {
         const double se = result.StandardError(s);
         return se > 0 ? (result.Mean(s) - exact(s)) / se : 0.0;
     };
+    if (!csvFile.empty() || !htmlFile.empty()) {
+        if (!pt || !symbolName) {
+            std::fprintf(stderr, "torvane-math: the report needs the paytable\n");
+            return 1;
+        }
+        par::GameRun run;
+        run.rtp = options.rtp;
+        run.lines = options.lines;
+        run.summary = "Game simulator: " + par::Grouped(spins) + " paid spins (" +
+                      par::Grouped(static_cast<double>(result.sums.freeSpins)) + " free spins), seed " +
+                      std::to_string(options.seed) + ", " + std::to_string(result.jobs) +
+                      " job(s), through the machine session; the level-up wheel is not played.";
+        for (int s = 0; s < kNumSources; ++s)
+            run.sources.push_back({kSourceNames[s], result.Mean(s), result.StandardError(s), exact(s)});
+        const std::vector<par::Sheet> sheets = {sheet};
+        const std::vector<par::Sheet> none;
+        auto write = [&](const std::string& file, const std::string& text) {
+            std::ofstream out(file, std::ios::binary);
+            out << text;
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "torvane-math: cannot write %s\n", file.c_str());
+                return false;
+            }
+            std::fprintf(json ? stderr : stdout, "wrote %s\n", file.c_str());
+            return true;
+        };
+        if (!csvFile.empty() && !write(csvFile, par::FormatCsv(sheets, *pt, symbolName, &run))) return 1;
+        if (!htmlFile.empty() && !write(htmlFile, par::FormatHtml(sheets, &none, *pt, symbolName, "", &run)))
+            return 1;
+    }
     if (json) {
         namespace rj = rapidjson;
         rj::StringBuffer buffer;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/math/par/Report.h"
+
 namespace gamesim {
 
 // Where a paid spin's credits come from (the free spins' own wins, pick bonuses in them included,
@@ -56,7 +58,10 @@ bool PlayJob(const Options& options, uint64_t spins, uint64_t seed, Sums* out, s
 bool Run(const Options& options, Result* out, std::string* err);
 
 // torvane-math --game: runs the simulation, computes the exact sheet of the same reel set and lines
-// (with `threads` workers) and prints both by source, as a table or as JSON; the exit status.
-int Main(const Options& options, int threads, bool json);
+// (with `threads` workers) and prints both by source, as a table or as JSON, or writes them with the
+// sheet to `csvFile` and/or `htmlFile` when either is given; the exit status.
+int Main(const Options& options, int threads, bool json, const std::string& csvFile = "",
+         const std::string& htmlFile = "", const sMobPaytableData* pt = nullptr,
+         const par::SymbolNamer& name = nullptr);
 
 }  // namespace gamesim

@@ -207,6 +207,89 @@ std::string ReturnPlot(const std::vector<const Sheet*>& rows, const std::vector<
     return p.Svg("Return by source at " + std::to_string(lines) + " lines");
 }
 
+// The full game's colour for each of its sources.
+const char* GameColor(const std::string& source) {
+    static const std::pair<const char*, const char*> kColors[] = {
+        {"line", "#2e7d32"},       {"scatter", "#f9a825"}, {"pick_bonus", "#6a1b9a"},
+        {"free_spins", "#1565c0"}, {"jackpot", "#c62828"}, {"double_up", "#00838f"},
+        {"total", "#424242"}};
+    for (const auto& [name, color] : kColors)
+        if (source == name) return color;
+    return "#5d4037";
+}
+
+// The full game's measured return by source: for each source its exact figure as a bar and, under
+// it, the measured mean as a tick on its 95 % interval. The double-up's net may be below zero.
+std::string GamePlot(const GameRun& g) {
+    Plot p;
+    p.id = "game-" + std::to_string(g.rtp) + "-" + std::to_string(g.lines);
+    p.left = 110;
+    p.right = 250;
+    const int barH = 16, gap = 30;
+    p.height = p.top + p.bottom + static_cast<int>(g.sources.size()) * (barH + gap);
+    double lo = 0, hi = 0.1;
+    for (const GameSource& s : g.sources) {
+        const double half = 1.96 * std::max(0.0, s.se);
+        lo = std::min({lo, s.exact, s.simulated - half});
+        hi = std::max({hi, s.exact, s.simulated + half});
+    }
+    const double xMin = std::floor(lo * 10) / 10, xMax = std::ceil(hi * 10) / 10;
+    const double w = p.width - p.left - p.right;
+    auto X = [&](double v) { return p.left + (v - xMin) / (xMax - xMin) * w; };
+    for (int t = static_cast<int>(std::lround(xMin * 10)); t <= static_cast<int>(std::lround(xMax * 10));
+         ++t) {
+        const double v = t / 10.0;
+        p.body +=
+            Line(X(v), p.top - 5, X(v), p.height - p.bottom, t == 0 ? "stroke=\"#999\"" : "stroke=\"#ddd\"");
+        p.body += Text(X(v), p.height - p.bottom + 18, Num("%.0f %%", v * 100), "middle");
+    }
+    p.body += Text(p.left + w / 2, p.height - 8, "return per unit of total bet", "middle");
+    p.body +=
+        Legend({{"exact sheet", "#999"}, {"game simulator, 95 % interval (±1.96 standard errors)", "#000"}},
+               p.left, 20);
+    double y = p.top;
+    for (const GameSource& s : g.sources) {
+        const char* color = GameColor(s.name);
+        const double half = 1.96 * std::max(0.0, s.se);
+        p.body += Text(p.left - 8, y + barH / 2.0 + 12, s.name, "end");
+        if (s.exact != 0)
+            p.marks += Rect(std::min(X(0), X(s.exact)), y, std::abs(X(s.exact) - X(0)), barH, color,
+                            s.name + ", exact: " + Percent(s.exact));
+        else
+            p.marks += Line(X(0), y, X(0), y + barH,
+                            ("stroke=\"" + std::string(color) + "\" stroke-width=\"2\"").c_str());
+        const double ys = y + barH + 8;
+        p.marks += Line(X(s.simulated - half), ys, X(s.simulated + half), ys,
+                        ("stroke=\"" + std::string(color) + "\" stroke-width=\"3\"").c_str());
+        for (double e : {s.simulated - half, s.simulated + half})
+            p.marks += Line(X(e), ys - 4, X(e), ys + 4,
+                            ("stroke=\"" + std::string(color) + "\" stroke-width=\"1.5\"").c_str());
+        p.marks +=
+            Line(X(s.simulated), ys - 7, X(s.simulated), ys + 7, "stroke=\"#000\" stroke-width=\"1.5\"");
+        p.marks += Text(p.width - p.right + 10, y + barH / 2.0 + 4, "exact " + Percent(s.exact), "start",
+                        " font-size=\"11\"");
+        p.marks += Text(p.width - p.right + 10, ys + 4,
+                        "game " + Percent(s.simulated) + " ± " + Percent(half), "start", " font-size=\"11\"");
+        y += barH + gap;
+    }
+    return p.Svg("The full game's return by source, reel set " + std::to_string(g.rtp) + ", " +
+                 std::to_string(g.lines) + " lines");
+}
+
+std::string GameTable(const GameRun& g) {
+    std::string o =
+        "<table class=\"game\">\n<tr><th>source</th><th>game simulator</th><th>standard error</th>"
+        "<th>95 % interval</th><th>exact sheet</th><th>z</th></tr>\n";
+    for (const GameSource& s : g.sources) {
+        const double half = 1.96 * std::max(0.0, s.se);
+        o += "<tr><td class=\"l\">" + Escape(s.name) + "</td><td>" + Percent(s.simulated) + "</td><td>" +
+             Percent(s.se) + "</td><td>" + Percent(s.simulated - half) + " to " +
+             Percent(s.simulated + half) + "</td><td>" + Percent(s.exact) + "</td><td>" +
+             (s.se > 0 ? Num("%.2f", (s.simulated - s.exact) / s.se) : std::string("")) + "</td></tr>\n";
+    }
+    return o + "</table>\n";
+}
+
 // The distribution of a spin's line and scatter pays, in multiples of the
 // total bet on a log scale, one series per reel set.
 std::string WinSizePlot(const std::vector<const Sheet*>& rows, int lines) {
@@ -321,7 +404,8 @@ std::string RecordTable(const Sheet& s, const sMobPaytableData& pt, const Symbol
 
 }  // namespace
 
-std::string FormatCsv(const std::vector<Sheet>& sheets, const sMobPaytableData& pt, const SymbolNamer& name) {
+std::string FormatCsv(const std::vector<Sheet>& sheets, const sMobPaytableData& pt, const SymbolNamer& name,
+                      const GameRun* game) {
     std::string o;
     for (const Sheet& s : sheets) {
         o += Row({SheetTitle(s), s.simulated ? "simulated paid spins" : "exact stop combinations",
@@ -348,11 +432,21 @@ std::string FormatCsv(const std::vector<Sheet>& sheets, const sMobPaytableData& 
         }
         o += "\r\n";
     }
+    if (game) {
+        o += Row({"Game simulator, reel set " + std::to_string(game->rtp) + ", " +
+                      std::to_string(game->lines) + " lines",
+                  game->summary});
+        o += Row({"source", "simulated", "standard error", "exact"});
+        for (const GameSource& s : game->sources)
+            o += Row({s.name, Num("%.9f", s.simulated), Num("%.9f", s.se), Num("%.9f", s.exact)});
+        o += "\r\n";
+    }
     return o;
 }
 
 std::string FormatHtml(const std::vector<Sheet>& exact, const std::vector<Sheet>* simulated,
-                       const sMobPaytableData& pt, const SymbolNamer& name, const std::string& note) {
+                       const sMobPaytableData& pt, const SymbolNamer& name, const std::string& note,
+                       const GameRun* game) {
     std::map<int, std::vector<const Sheet*>> byLines;
     for (const Sheet& s : exact) byLines[s.lines].push_back(&s);
     std::string o;
@@ -385,6 +479,16 @@ std::string FormatHtml(const std::vector<Sheet>& exact, const std::vector<Sheet>
     }
     o += "</table>\n";
 
+    if (game) {
+        o += "<h2>The full game by source, reel set " + std::to_string(game->rtp) + ", " +
+             std::to_string(game->lines) + " lines</h2>\n";
+        o += "<p>" + Escape(game->summary) +
+             " Each source's exact figure is a bar; under it, the game simulator's measurement and its 95 % "
+             "interval (±1.96 standard errors). The double-up is a fair game on colour: its exact net is "
+             "0.</p>\n";
+        o += GamePlot(*game);
+        o += GameTable(*game);
+    }
     for (const auto& [lines, rows] : byLines) {
         o += "<h2>Return by source, " + std::to_string(lines) + " lines</h2>\n";
         o += ReturnPlot(rows, simulated, lines);
