@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 const std::string kMath = TORVANE_BINARY_DIR "/bin/torvane-math";
 const std::string kChromium = "/usr/bin/chromium";
 const std::string kScreenshot = TORVANE_BINARY_DIR "/math-par-report.png";
+const std::string kGameScreenshot = TORVANE_BINARY_DIR "/math-game-report.png";
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -217,6 +218,88 @@ TEST_F(ParReportFiles, HtmlPageRendersInHeadlessChromiumWithEveryPlotDrawn) {
     EXPECT_NE(bad.console.front().find("notDefinedAnywhere"), std::string::npos) << bad.console.front();
     EXPECT_EQ(Attribute(bad.body, "data-plots"), std::to_string(plots));
     EXPECT_NE(Attribute(bad.body, "data-plots-drawn"), std::to_string(plots));
+}
+
+// torvane-math --game --html: the sheet of the reel set and lines played, with the game simulator's
+// return by source beside it as one more plot and a table whose figures are those of --game --json
+// (the same seed plays the same game); --csv carries them too. The page renders the same way.
+TEST_F(ParReportFiles, GamePageSetsTheGameSimulatorsReturnBesideTheSheetAndRenders) {
+    const std::vector<std::string> game = {"--game",  "--spins", "20000",  "--seed", "3",
+                                           "--lines", "15",      "--jobs", "2"};
+    std::vector<std::string> args = game;
+    args.insert(args.end(), {"--html", html(), "--csv", csv()});
+    const auto run = testsupport::RunProgram(kMath, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    args = game;
+    args.push_back("--json");
+    const auto json = testsupport::RunProgram(kMath, args);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    rapidjson::Document doc;
+    doc.Parse(json.out.c_str());
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("sources")) << json.out;
+    const auto& sources = doc["sources"];
+
+    const std::string page = ReadAll(html());
+    for (const char* fetch :
+         {"src=", "href=", "url(", "@import", "<link", "<iframe", "fetch(", "XMLHttpRequest"})
+        EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
+    EXPECT_NE(page.find("id=\"game-92-15\""), std::string::npos);
+    EXPECT_NE(page.find("Game simulator: 20,000 paid spins"), std::string::npos);
+    // Each source's row of the table: simulated, standard error, interval, exact (as percentages).
+    auto pct = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof(buf), "%.3f %%", v * 100);
+        return std::string(buf);
+    };
+    int rows = 0;
+    for (const auto& m : sources.GetObject()) {
+        const std::string src = m.name.GetString();
+        SCOPED_TRACE(src);
+        const double sim = m.value["simulated"].GetDouble(), se = m.value["standard_error"].GetDouble();
+        const std::string row = "<tr><td class=\"l\">" + src + "</td><td>" + pct(sim) + "</td><td>" +
+                                pct(se) + "</td><td>" + pct(sim - 1.96 * se) + " to " + pct(sim + 1.96 * se) +
+                                "</td><td>" + pct(m.value["exact"].GetDouble()) + "</td>";
+        EXPECT_NE(page.find(row), std::string::npos) << row;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 7) << "line, scatter, pick bonus, free spins, jackpot, double-up net and total";
+    EXPECT_GT(sources["total"]["standard_error"].GetDouble(), 0);
+    EXPECT_GT(sources["line"]["exact"].GetDouble(), 0.3);
+
+    // The CSV: the sheet's table, then the game's, with the same figures as --json.
+    std::map<std::string, std::vector<std::string>> gameRows;
+    bool inGame = false;
+    for (const auto& row : ReadCsv(ReadAll(csv()))) {
+        if (!row.empty() && row[0].rfind("Game simulator, reel set 92, 15 lines", 0) == 0)
+            inGame = true;
+        else if (inGame && row.size() == 4 && row[0] != "source")
+            gameRows[row[0]] = row;
+    }
+    ASSERT_EQ(gameRows.size(), 7u);
+    for (const auto& m : sources.GetObject()) {
+        SCOPED_TRACE(m.name.GetString());
+        const auto& row = gameRows[m.name.GetString()];
+        ASSERT_EQ(row.size(), 4u);
+        EXPECT_NEAR(std::stod(row[1]), m.value["simulated"].GetDouble(), 1e-9);
+        EXPECT_NEAR(std::stod(row[2]), m.value["standard_error"].GetDouble(), 1e-9);
+        EXPECT_NEAR(std::stod(row[3]), m.value["exact"].GetDouble(), 1e-9);
+    }
+
+    const std::regex plot("<svg class=\"plot\"");
+    const auto plots =
+        std::distance(std::sregex_iterator(page.begin(), page.end(), plot), std::sregex_iterator());
+    EXPECT_EQ(plots, 4) << "the game's return, the sheet's return and win sizes, its record plot";
+    if (access(kChromium.c_str(), X_OK) != 0)
+        GTEST_SKIP() << kChromium << " is not installed (Debian's chromium; tools/packages.txt lists it)";
+    std::error_code ec;
+    fs::remove(kGameScreenshot, ec);
+    const Rendered r = Render(html(), m_dir / "profile", kGameScreenshot);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.console.empty()) << r.console.front();
+    EXPECT_EQ(Attribute(r.body, "data-plots"), std::to_string(plots)) << r.body;
+    EXPECT_EQ(Attribute(r.body, "data-plots-drawn"), std::to_string(plots)) << r.body;
+    ASSERT_TRUE(fs::exists(kGameScreenshot));
+    EXPECT_GT(fs::file_size(kGameScreenshot), 50000u) << "a page of plots, not a blank one";
 }
 
 }  // namespace
