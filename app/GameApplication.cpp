@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "app/assets/AssetManifest.h"
 #include "app/flow/PlayerNoticeBox.h"
 #include "app/flow/Preload.h"
 #include "app/startup/Startup.h"
@@ -70,6 +71,8 @@ bool CGameApplication::launchFinished() {
     MobLibInit(1024, 768);
     director.setAnimationInterval(1.0 / 60.0);
     eng::FileUtils::instance().setPopupNotify(false);
+    const auto enlarged = assets::ArtShownEnlarged();
+    eng::FileUtils::instance().setArt2xAlways(std::vector<std::string>(enlarged.begin(), enlarged.end()));
     if (!InitGlobals()) return false;  // it said why: a document folder the game cannot use
     InitGameData();
     MoneyResetMeters();

@@ -426,6 +426,31 @@ const char* const kFolders[] = {
     "ls/sheets/hi", "ls/sounds",    "ls/videos",    "ls/videos/hi",
 };
 
+// Art the machine shows larger than its 1x size in the 1024 x 768 frame: the reel symbols (1.6 to
+// 2.048 times), the symbol explosion (2 times) and the popup windows (1.25 times).
+const char* const kShownEnlarged[] = {
+    LS_SHEET "ls_sym_logo.plist",
+    LS_SHEET "ls_sym_leprechaun.plist",
+    LS_SHEET "ls_sym_coin.plist",
+    LS_SHEET "ls_sym_seven.plist",
+    LS_SHEET "ls_sym_horseshoe.plist",
+    LS_SHEET "ls_sym_hat.plist",
+    LS_SHEET "ls_sym_mushrooms.plist",
+    LS_SHEET "ls_sym_shoes.plist",
+    LS_SHEET "ls_sym_pipe.plist",
+    LS_SHEET "ls_sym_bonus.plist",
+    LS_SHEET "ls_sym_free_spins.plist",
+    UI_SHEET "ui_sym_explosion.plist",
+    UI_IMG "ui_free_spin_intro.png",
+    UI_IMG "ui_free_spin_award_window.png",
+    UI_IMG "ui_booster_window.png",
+    UI_IMG "ui_wand_window_2.png",
+    UI_IMG "ui_wand_results_window.png",
+    UI_IMG "ui_level_up_window_booster.png",
+    UI_IMG "ui_level_up_window_booster_bet.png",
+    UI_IMG "ui_level_up_window_booster_line.png",
+};
+
 bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
@@ -434,6 +459,10 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 std::span<const AssetEntry> AllAssets() {
     return kAssets;
+}
+
+std::span<const char* const> ArtShownEnlarged() {
+    return kShownEnlarged;
 }
 
 const AssetEntry* FindAsset(std::string_view path) {

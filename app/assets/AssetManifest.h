@@ -38,6 +38,10 @@ struct AssetEntry {
 // Every asset, in a fixed order.
 std::span<const AssetEntry> AllAssets();
 
+// Requested paths of the art shown larger than its 1x size: the program takes their 2x copy at
+// every frame scale (eng::FileUtils::setArt2xAlways), so they are sampled down, not blown up.
+std::span<const char* const> ArtShownEnlarged();
+
 // The entry for a requested path, or null.
 const AssetEntry* FindAsset(std::string_view path);
 

@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 // The art made at twice the size, inside each search folder.
 const std::string kArt2xFolder = "2x/";
+const std::string kAssetsPrefix = "assets/";
+// A resource name without its leading "assets/".
+std::string withoutAssetsPrefix(const std::string& name) {
+    return name.compare(0, kAssetsPrefix.size(), kAssetsPrefix) == 0 ? name.substr(kAssetsPrefix.size())
+                                                                     : name;
+}
 std::string withSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
     return p;
@@ -45,6 +51,12 @@ void FileUtils::reset() {
     if (!r.empty()) m_searchPaths.push_back(withSlash(r));
     m_notify = false;
     m_art2x = false;
+    m_art2xAlways.clear();
+}
+
+void FileUtils::setArt2xAlways(const std::vector<std::string>& names) {
+    m_art2xAlways.clear();
+    for (const auto& n : names) m_art2xAlways.insert(withoutAssetsPrefix(n));
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -87,11 +99,12 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || isAbsolutePath(name)) return name;
-    static const std::string kAssets = "assets/";
-    const std::string relative =
-        name.compare(0, kAssets.size(), kAssets) == 0 ? name.substr(kAssets.size()) : std::string();
+    const std::string relative = name.compare(0, kAssetsPrefix.size(), kAssetsPrefix) == 0
+                                     ? name.substr(kAssetsPrefix.size())
+                                     : std::string();
+    const bool art2x = m_art2x || m_art2xAlways.count(withoutAssetsPrefix(name)) != 0;
     for (const auto& sp : m_searchPaths) {
-        for (const std::string& folder : {m_art2x ? sp + kArt2xFolder : std::string(), sp}) {
+        for (const std::string& folder : {art2x ? sp + kArt2xFolder : std::string(), sp}) {
             if (folder.empty()) continue;
             std::string candidate = folder + name;
             if (regularFile(candidate)) return candidate;

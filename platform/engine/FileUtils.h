@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -31,6 +32,10 @@ public:
     // there is drawn at half its pixel size (artScaleOf).
     void setArtScale(float scale) { m_art2x = scale >= 1.5f; }
     bool usesArt2x() const { return m_art2x; }
+    // Resource names (with or without the leading "assets/") of art shown larger than its 1x
+    // size: their "2x/" copy is taken at every scale, so it is sampled down, not blown up; it
+    // still shows at half its pixel size, in the same points. Replaces the earlier list.
+    void setArt2xAlways(const std::vector<std::string>& names);
     // Pixels a point of the art at a full path: 2 for a file of a search folder's "2x/" folder,
     // 1 for any other.
     float artScaleOf(const std::string& fullPath) const;
@@ -57,6 +62,7 @@ private:
     std::vector<std::string> m_searchPaths;
     bool m_notify = false;
     bool m_art2x = false;
+    std::unordered_set<std::string> m_art2xAlways;  // names without the leading "assets/"
 };
 
 }  // namespace eng

@@ -109,6 +109,29 @@ TEST(AssetManifest, ListsTheFilesTheStartUpAndTheMachineAskFor) {
     EXPECT_EQ(assets::FindAsset("assets/ui/images/hi/no_such.png"), nullptr);
 }
 
+// The art taken from the 2x set at every scale names pictures and sheets of the manifest (a 2x copy
+// of each is generated), among them every reel symbol and the booster popup's window.
+TEST(AssetManifest, ArtShownEnlargedNamesPicturesAndSheetsOfTheManifest) {
+    const auto enlarged = assets::ArtShownEnlarged();
+    ASSERT_FALSE(enlarged.empty());
+    for (const char* p : enlarged) {
+        const AssetEntry* e = assets::FindAsset(p);
+        ASSERT_NE(e, nullptr) << p;
+        EXPECT_TRUE(e->kind == AssetKind::Image || e->kind == AssetKind::SpriteSheet) << p;
+    }
+    auto listed = [&](std::string_view p) {
+        return std::find(enlarged.begin(), enlarged.end(), p) != enlarged.end();
+    };
+    for (const AssetEntry& e : assets::AllAssets()) {
+        if (e.kind == AssetKind::SpriteSheet &&
+            std::string_view(e.path).find("/ls_sym_") != std::string_view::npos) {
+            EXPECT_TRUE(listed(e.path)) << e.path;
+        }
+    }
+    EXPECT_TRUE(listed("assets/ui/images/hi/ui_booster_window.png"));
+    EXPECT_FALSE(listed("assets/ui/images/hi/ui_dash_top.png")) << "drawn at its own size";
+}
+
 TEST(AssetManifest, FrameNamesAreInPlayOrderAndPathsMapUnderTheRoot) {
     const AssetEntry* tags = assets::FindAsset("assets/ui/sheets/hi/paylines/ui_paylinetags.plist");
     ASSERT_NE(tags, nullptr);

@@ -98,6 +98,56 @@ TEST_F(ServicesTest, TwiceTheArtDrawsInTheSamePointsAtTwiceThePixels) {
     f.setArtScale(1.0f);
 }
 
+// Art listed as shown enlarged comes from the 2x art at 1 pixel a point too, in the same points as its
+// 1x copy, so drawn twice as large it shows the 2x pixels; unlisted art stays 1x.
+TEST_F(ServicesTest, ArtShownEnlargedComesFromTheTwiceArtAtEveryScale) {
+    std::filesystem::create_directories(m_dir + "root/2x/ui");
+    std::filesystem::create_directories(m_dir + "root/ui");
+    ASSERT_TRUE(writeSolidPng(m_dir + "root/ui/big.png", 10, 6, {200, 0, 0, 255}));
+    ASSERT_TRUE(writeSolidPng(m_dir + "root/2x/ui/big.png", 20, 12, {0, 200, 0, 255}));
+    ASSERT_TRUE(writeSolidPng(m_dir + "root/ui/small.png", 10, 6, {0, 0, 200, 255}));
+    ASSERT_TRUE(writeSolidPng(m_dir + "root/2x/ui/small.png", 20, 12, {200, 200, 0, 255}));
+    FileUtils& f = FileUtils::instance();
+    f.setSearchPaths({m_dir + "root"});
+    f.setArtScale(1.0f);
+    f.setArt2xAlways({"assets/ui/big.png"});
+    EXPECT_EQ(f.fullPathForFilename("assets/ui/big.png"), m_dir + "root/2x/ui/big.png");
+    EXPECT_EQ(f.fullPathForFilename("ui/big.png"), m_dir + "root/2x/ui/big.png");
+    EXPECT_EQ(f.fullPathForFilename("ui/small.png"), m_dir + "root/ui/small.png");
+
+    Director& d = Director::instance();
+    d.shutdown();
+    ASSERT_TRUE(d.initHeadless(1024, 768, 1.0f));
+    Scene* scene = Scene::create();
+    Sprite* big = Sprite::create("assets/ui/big.png");
+    Sprite* small = Sprite::create("ui/small.png");
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(big->getContentSize(), Size(10, 6)) << "points, as the 1x picture";
+    EXPECT_EQ(small->getContentSize(), Size(10, 6));
+    big->setAnchorPoint({0, 0});
+    small->setAnchorPoint({0, 0});
+    big->setScale(2.0f);
+    small->setScale(2.0f);
+    big->setPosition(100, 700);  // 20 x 12 pixels from pixel row 768 - 712 = 56 to 67
+    small->setPosition(300, 700);
+    scene->addChild(big);
+    scene->addChild(small);
+    d.runWithScene(scene);
+    d.drawFrame(1.0f / 60.0f);
+    struct Probe {
+        int x, y;
+        bool inside;
+    } probes[] = {{100, 56, true}, {119, 67, true}, {120, 67, false}, {100, 55, false}, {100, 68, false}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(near(framePixel(p.x, p.y), Color4B(0, 200, 0, 255)), p.inside) << "the listed picture, 2x";
+        EXPECT_EQ(near(framePixel(p.x + 200, p.y), Color4B(0, 0, 200, 255)), p.inside)
+            << "the unlisted one, 1x";
+    }
+    f.setArt2xAlways({});
+}
+
 TEST_F(ServicesTest, EmittersKeepTheirRateLifeAndCap) {
     Scene* s = Scene::create();
     Director::instance().runWithScene(s);
