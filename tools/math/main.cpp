@@ -88,15 +88,7 @@ int main(int argc, char** argv) {
     for (const auto& m : machines) ptrs.push_back(&m);
     const bool toFiles = !csvFile.empty() || !htmlFile.empty();
     auto write = [&](const std::string& file, const std::string& text) {
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "torvane-math: cannot write %s\n", file.c_str());
-            return false;
-        }
-        std::fprintf(json ? stderr : stdout, "wrote %s\n", file.c_str());
-        return true;
+        return par::WriteReportFile(file, text, json ? stderr : stdout);
     };
     auto writeFiles = [&](const std::vector<par::Sheet>& exactSheets,
                           const std::vector<par::Sheet>& simSheets) {

@@ -69,15 +69,7 @@ int Main(const Options& options, int threads, bool json, const std::string& csvF
         const std::vector<par::Sheet> sheets = {sheet};
         const std::vector<par::Sheet> none;
         auto write = [&](const std::string& file, const std::string& text) {
-            std::ofstream out(file, std::ios::binary);
-            out << text;
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "torvane-math: cannot write %s\n", file.c_str());
-                return false;
-            }
-            std::fprintf(json ? stderr : stdout, "wrote %s\n", file.c_str());
-            return true;
+            return par::WriteReportFile(file, text, json ? stderr : stdout);
         };
         if (!csvFile.empty() && !write(csvFile, par::FormatCsv(sheets, *pt, symbolName, &run))) return 1;
         if (!htmlFile.empty() && !write(htmlFile, par::FormatHtml(sheets, &none, *pt, symbolName, "", &run)))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -181,6 +182,18 @@ std::string FormatJson(const std::vector<Sheet>& sheets, const sMobPaytableData&
     }
     w.EndArray();
     return std::string(buf.GetString()) + "\n";
+}
+
+bool WriteReportFile(const std::string& file, const std::string& text, std::FILE* notice) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "torvane-math: cannot write %s\n", file.c_str());
+        return false;
+    }
+    std::fprintf(notice, "wrote %s\n", file.c_str());
+    return true;
 }
 
 }  // namespace par

@@ -1,6 +1,7 @@
 #pragma once
 // Plain-text and JSON forms of PAR sheets.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,5 +59,8 @@ std::string FormatCsv(const std::vector<Sheet>& sheets, const sMobPaytableData& 
 std::string FormatHtml(const std::vector<Sheet>& exact, const std::vector<Sheet>* simulated,
                        const sMobPaytableData& pt, const SymbolNamer& name, const std::string& note = "",
                        const GameRun* game = nullptr);
+
+// Writes a report to `file`; says "wrote FILE" on `notice`, or why not on standard error (false).
+bool WriteReportFile(const std::string& file, const std::string& text, std::FILE* notice);
 
 }  // namespace par
