@@ -308,14 +308,17 @@ bool CSceneGame::CreateWandSummary() {
             } else {
                 char points[24];
                 std::snprintf(points, sizeof points, "%d", static_cast<int>(experience / 100));
+                // The points in the 48 font's look at 2.5 times its size, from a font made at that size
+                // (the 48 enlarged blurred), its shadow as far off as the enlarged one's.
                 m_pWindowText[1] =
-                    AddCentredLabel(this, "hatten_white_48.fnt", points, 512, 400, kLayerWindowText);
+                    AddCentredLabel(this, "hatten_white_120.fnt", points, 512, 400, kLayerWindowText);
+                if (m_pWindowText[1])
+                    m_pWindowText[1]->setShadowOffset(m_pWindowText[1]->getShadowLabel()->getPosition() *
+                                                      2.5f);
                 m_pWindowText[2] = AddCentredLabel(this, "hatten_white_48.fnt", "EXPERIENCE POINTS", 512, 505,
                                                    kLayerWindowText);
                 if (!m_pWindowText[1] || !m_pWindowText[2]) return false;
                 m_pWindowText[1]->setColor(kRed);
-                m_pWindowText[1]->setScaleX(2.5f * MobLib::g_fCommonScaleX);
-                m_pWindowText[1]->setScaleY(2.5f * MobLib::g_fCommonScaleY);
             }
         } else if (wins == 0) {
             m_pWindowText[1] =

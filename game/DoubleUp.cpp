@@ -148,9 +148,10 @@ bool CSceneGame::CreateDoubleUp() {
         m_pDoubleUpTopBar =
             MobAddImage(this, g_szAppImageResDir, "ui_generic_dash_top.png", 0, 0, 0.0f, 1.0f, kLayerBars);
         if (!m_pDoubleUpTopBar) return false;
-        m_pDoubleUpStakeBox = CMobSprite::create(MobPath(g_szAppImageResDir, "ui_blank_box.png"));
+        // The box is made at the 600 x 62 it is shown (the blank box stretched across blurred).
+        m_pDoubleUpStakeBox = CMobSprite::create(MobPath(g_szAppImageResDir, "ui_double_up_stake_box.png"));
         if (!m_pDoubleUpStakeBox) return false;
-        MobSetNodePosAnchorScaleContent(m_pDoubleUpStakeBox, 512, 1, 0.5f, 1.0f, 1.5f, 1.0f);
+        MobSetNodePosAnchorScaleContent(m_pDoubleUpStakeBox, 512, 1, 0.5f, 1.0f, 1.0f, 1.0f);
         addChild(m_pDoubleUpStakeBox, kLayerBars);
         m_pDoubleUpStakeLabel =
             MobAddShadowLabel(this, "hatten_white_36.fnt", "", 512, 12, 0.5f, 1.0f, kLayerLabels);

@@ -69,6 +69,8 @@ const AssetEntry kAssets[] = {
     Fnt(UI_FONT "hatten_white_42.fnt"),
     Fnt(UI_FONT "hatten_white_48.fnt"),
     Fnt(UI_FONT "hatten_white_72.fnt"),
+    // The booster summary's experience points: the 48 at 2.5 times, made at the size it is shown.
+    Fnt(UI_FONT "hatten_white_120.fnt"),
     Fnt(UI_FONT "impact_22_white_stroke_black.fnt"),
 
     // Machine: preload list, reel window, backgrounds.
@@ -146,6 +148,8 @@ const AssetEntry kAssets[] = {
     Img(UI_IMG "ui_generic_dash_top.png", 1024, 66),
     Img(UI_IMG "ui_generic_dash_bottom.png", 1024, 74),  // full width from y 694 to the bottom
     Img(UI_IMG "ui_blank_box.png", 400, 62),
+    // The double-up's stake box: the blank box made at the 600 points across it is shown.
+    Img(UI_IMG "ui_double_up_stake_box.png", 600, 62),
 
     // Machine dashboard.
     // Image sizes are design units: the top bar ends where the reels start (66), the
@@ -426,8 +430,9 @@ const char* const kFolders[] = {
     "ls/sheets/hi", "ls/sounds",    "ls/videos",    "ls/videos/hi",
 };
 
-// Art the machine shows larger than its 1x size in the 1024 x 768 frame: the reel symbols (1.6 to
-// 2.048 times), the symbol explosion (2 times) and the popup windows (1.25 times).
+// Art shown larger than its 1x size in the 1024 x 768 frame: the machine's reel symbols (1.6 to
+// 2.048 times), the symbol explosion (2 times) and the popup windows (1.25 times), and the lobby's
+// popup windows and sale pictures (1.25 times, the rate popup's 1.5 up).
 const char* const kShownEnlarged[] = {
     LS_SHEET "ls_sym_logo.plist",
     LS_SHEET "ls_sym_leprechaun.plist",
@@ -449,6 +454,22 @@ const char* const kShownEnlarged[] = {
     UI_IMG "ui_level_up_window_booster.png",
     UI_IMG "ui_level_up_window_booster_bet.png",
     UI_IMG "ui_level_up_window_booster_line.png",
+    UI_IMG "ui_window_blank.png",
+    UI_IMG "ui_window_share.png",
+    UI_IMG "ui_window_store.png",
+    UI_IMG "ui_window_update.png",
+    UI_IMG "ui_window_coin_sale.png",
+    UI_IMG "ui_window_special_sale.png",
+    UI_IMG "preset_sales/ui_sale_generic.png",
+    UI_IMG "preset_sales/ui_sale_memorial_day.png",
+    UI_IMG "preset_sales/ui_sale_fathers_day.png",
+    UI_IMG "preset_sales/ui_sale_fourth_of_july.png",
+    UI_IMG "preset_sales/ui_sale_halloween.png",
+    UI_IMG "preset_sales/ui_sale_veterans_day.png",
+    UI_IMG "preset_sales/ui_sale_thanksgiving_day.png",
+    UI_IMG "preset_sales/ui_sale_christmas.png",
+    UI_IMG "preset_sales/ui_sale_new_year.png",
+    UI_IMG "preset_sales/ui_sale_valentines_day.png",
 };
 
 bool EndsWith(std::string_view s, std::string_view tail) {

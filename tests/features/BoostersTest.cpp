@@ -193,7 +193,9 @@ TEST_F(BoostersTest, DoubleExperienceForFifteenSpinsTurnsTheBarGreenAndCountsThe
     EXPECT_EQ(LabelText(m->m_pWindowText[0]), "YOUR BOOSTER EARNED");
     EXPECT_EQ(LabelText(m->m_pWindowText[1]), "900");
     EXPECT_EQ(ColourOf(m->m_pWindowText[1]), eng::Color3B(255, 0, 0));
-    EXPECT_FLOAT_EQ(m->m_pWindowText[1]->getScaleX(), 2.5f * MobLib::g_fCommonScaleX);
+    EXPECT_EQ(FontOf(m->m_pWindowText[1]), "hatten_white_120.fnt")
+        << "the 48 at 2.5 times, made at that size";
+    EXPECT_FLOAT_EQ(m->m_pWindowText[1]->getScaleX(), MobLib::g_fCommonScaleX);
     EXPECT_EQ(LabelText(m->m_pWindowText[2]), "EXPERIENCE POINTS");
     EXPECT_EQ(m->m_pExpBar->getColor(), eng::Color3B(255, 0, 0)) << "red again once it ends";
     EXPECT_EQ(g_nExperienceMultiplier, 1);
@@ -267,7 +269,7 @@ TEST_F(BoostersTest, SummaryWritesWhatTheBoosterEarned) {
         {"9,999.99", 0, 999999, 0, "YOUR BOOSTER EARNED", "$9,999.99", "futura_gold_bold_96.fnt", nullptr},
         {"10,000.00", 0, 1000000, 0, "YOUR BOOSTER EARNED", "$10,000.00", "futura_gold_bold_64.fnt", nullptr},
         // The last spin adds 60 points to 3,396.
-        {"3456 points", 1, 0, 339600, "YOUR BOOSTER EARNED", "3456", "hatten_white_48.fnt",
+        {"3456 points", 1, 0, 339600, "YOUR BOOSTER EARNED", "3456", "hatten_white_120.fnt",
          "EXPERIENCE POINTS"},
     };
     for (const Case& c : cases) {

@@ -772,7 +772,7 @@ bool PaintImage(const std::string& name, Canvas& c) {
     }
 
     // Machine dashboard pieces.
-    if (stem == "ui_blank_box") {
+    if (stem == "ui_blank_box" || stem == "ui_double_up_stake_box") {
         Inset(c, 0, 0, w, h);
         return true;
     }
