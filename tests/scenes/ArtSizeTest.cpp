@@ -1,6 +1,6 @@
 // Art drawn no larger than it was made: at the 1024 x 768 frame, a pixel of a picture or of a bitmap
 // font's page covers at most one pixel of the frame, so that nothing on screen is a picture blown up
-// into blur (issue 21, item 5). The double-up's stake box and the booster summary's points were.
+// into blur. The double-up's stake box and the booster summary's points were.
 #include <gtest/gtest.h>
 
 #include <cmath>
