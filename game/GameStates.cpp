@@ -15,9 +15,7 @@
 #include "game/GameGlobals.h"
 #include "game/GameScene.h"
 #include "moblib/ads/MobAds.h"
-#include "moblib/services/MobLastError.h"
 #include "moblib/services/MobSettings.h"
-#include "moblib/services/MobStrings.h"
 #include "moblib/ui/MobButton.h"
 #include "moblib/ui/MobMessageBox.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
@@ -29,12 +27,6 @@ constexpr unsigned long long kUpdateCheckSeconds = 14400;
 constexpr float kStatusWaitSeconds = 20.0f;
 constexpr float kPaytableDelaySeconds = 0.5f;
 constexpr float kHelpFadeSeconds = 0.25f;
-constexpr int kLayerErrorBox = 10000;
-
-void SetBoxText(char*& pszSetting, const char* pszValue) {
-    MobStrFree(pszSetting);
-    pszSetting = MobStrDup(pszValue);
-}
 
 }  // namespace
 
@@ -176,29 +168,9 @@ void CSceneGame::OnStatePaytableDelay(float) {
 // ---- Error box -----------------------------------------------------------------------------------
 
 void CSceneGame::OnStateErrorMessageEnter(float) {
-    char error[256] = "";
-    MobGetLastError(error);
-    char message[320];
-    std::snprintf(message, sizeof message, "Unable to load file\n%s", error);
-    CMobMessageBox::ClearSettings();
-    SetBoxText(CMobMessageBox::s_pszTitleFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_40.fnt"));
-    SetBoxText(CMobMessageBox::s_pszTitleFontText, "ERROR");
-    SetBoxText(CMobMessageBox::s_pszMessageFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_36.fnt"));
-    SetBoxText(CMobMessageBox::s_pszMessageFontText, message);
-    SetBoxText(CMobMessageBox::s_pszBackgroundImage,
-               MobPath(g_szAppImageResDir, "ui_generic_window_big.png"));
-    SetBoxText(CMobMessageBox::s_pszButtonUpFiles[0],
-               MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_up.png"));
-    SetBoxText(CMobMessageBox::s_pszButtonDownFiles[0],
-               MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_down.png"));
-    CMobMessageBox* pBox = CMobMessageBox::create();
-    if (!pBox) {
-        m_eState = STATE_IDLE_ENTER;
-        return;
-    }
-    addChild(pBox, kLayerErrorBox);
-    m_pErrorBox = pBox;
-    m_eState = STATE_ERROR_MESSAGE;
+    CMobMessageBox* pBox = MobAddLoadErrorBox(this);
+    if (pBox) m_pErrorBox = pBox;
+    m_eState = pBox ? STATE_ERROR_MESSAGE : STATE_IDLE_ENTER;
 }
 
 void CSceneGame::OnStateErrorMessage(float) {

@@ -301,15 +301,10 @@ void CSceneMenu::HideUpdateSlotsPopup() {
 
 void CSceneMenu::CreateMessageBox(const char* pszTitle, const char* pszText) {
     RemoveMessageBox();
-    m_pMessageBox = CreatePopupBase(160);
-    if (!m_pMessageBox) return;
-    addChild(m_pMessageBox, 4999);
-    MobAddImage(m_pMessageBox, g_szAppImageResDir, "ui_generic_window.png", 512, 384, 0.5f, 0.5f, 1);
-    AddText(m_pMessageBox, "hatten_white_48.fnt", pszTitle, 512, 285);
-    AddText(m_pMessageBox, "hatten_white_42.fnt", pszText, 512, 345);
-    eng::Menu* menu = AddPopupMenu(m_pMessageBox);
-    AddPopupButton(menu, "ui_btn_window_back_up.png", "ui_btn_window_back_down.png", 512, 430,
-                   &CSceneMenu::MessageBoxButtonCallback);
+    static constexpr MobMessageBoxLayout kLayout{1.0f, 285, 345, 430, 0.5f, true};
+    m_pMessageBox = MobAddMessageBox(this, kLayout, pszTitle, pszText,
+                                     MobBindCallback(this, &CSceneMenu::MessageBoxButtonCallback))
+                        .pBox;
 }
 
 void CSceneMenu::RemoveMessageBox() {

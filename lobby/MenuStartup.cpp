@@ -19,9 +19,7 @@
 #include "moblib/MobLibGlobals.h"
 #include "moblib/services/MobAnalytics.h"
 #include "moblib/services/MobDevice.h"
-#include "moblib/services/MobLastError.h"
 #include "moblib/services/MobSocial.h"
-#include "moblib/services/MobStrings.h"
 #include "moblib/sprites/MobSprite.h"
 #include "moblib/store/MobStore.h"
 #include "moblib/ui/MobMessageBox.h"
@@ -62,11 +60,6 @@ unsigned long long Before(unsigned long long now, unsigned long long seconds) {
 // The application's build number: the leading digits of g_szBuildVersion.
 int BuildNumber() {
     return std::atoi(g_szBuildVersion);
-}
-
-void FreeAndSet(char*& slot, const char* value) {
-    MobStrFree(slot);
-    slot = MobStrDup(value);
 }
 
 }  // namespace
@@ -404,28 +397,8 @@ void CSceneMenu::OnStateShowFirstTimeSaleExit(float) {
 // ---- Error box ----------------------------------------------------------------------------------
 
 void CSceneMenu::OnStateErrorMessageEnter(float) {
-    char error[256] = "";
-    MobGetLastError(error);
-    char message[320];
-    std::snprintf(message, sizeof message, "Unable to load file\n%s", error);
-    CMobMessageBox::ClearSettings();
-    FreeAndSet(CMobMessageBox::s_pszTitleFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_40.fnt"));
-    FreeAndSet(CMobMessageBox::s_pszTitleFontText, "ERROR");
-    FreeAndSet(CMobMessageBox::s_pszMessageFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_36.fnt"));
-    FreeAndSet(CMobMessageBox::s_pszMessageFontText, message);
-    FreeAndSet(CMobMessageBox::s_pszBackgroundImage,
-               MobPath(g_szAppImageResDir, "ui_generic_window_big.png"));
-    FreeAndSet(CMobMessageBox::s_pszButtonUpFiles[0],
-               MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_up.png"));
-    FreeAndSet(CMobMessageBox::s_pszButtonDownFiles[0],
-               MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_down.png"));
-    m_pErrorBox = CMobMessageBox::create();
-    if (!m_pErrorBox) {
-        m_eState = STATE_IDLE_ENTER;
-        return;
-    }
-    addChild(m_pErrorBox, 10000);
-    m_eState = STATE_ERROR_MESSAGE;
+    m_pErrorBox = MobAddLoadErrorBox(this);
+    m_eState = m_pErrorBox ? STATE_ERROR_MESSAGE : STATE_IDLE_ENTER;
 }
 
 void CSceneMenu::OnStateErrorMessage(float) {

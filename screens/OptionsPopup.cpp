@@ -76,10 +76,9 @@ bool CSceneOptions::CreateMessageBox(const sPopupParms& parms) {
     // 1. The dimming overlay and the window.
     m_pPopupOverlay = CMobSprite::CreateTexture(0, 0, 1024, 768, 0, 0, 0, 160);
     addChild(m_pPopupOverlay, kOverlayDepth);
-    m_pPopupWindow = CMobSprite::create(MobPath(g_szAppImageResDir, parms.pszWindowImage));
+    m_pPopupWindow = MobAddImage(this, g_szAppImageResDir, parms.pszWindowImage, kCenterX, kCenterY, 0.5f,
+                                 0.5f, kWindowDepth, scale);
     if (!m_pPopupWindow) return false;
-    MobSetNodePosAnchorScaleContent(m_pPopupWindow, kCenterX, kCenterY, 0.5f, 0.5f, scale, scale);
-    addChild(m_pPopupWindow, kWindowDepth);
     const float pixels = eng::Director::instance().getContentScaleFactor();
     const int width = Truncate(m_pPopupWindow->getContentSize().width * pixels * scale);
     const int height = Truncate(m_pPopupWindow->getContentSize().height * pixels * scale);
@@ -163,19 +162,15 @@ bool CSceneOptions::CreateMessageBox(const sPopupParms& parms) {
     m_pPopupMenu->setPosition(0.0f, 0.0f);
     addChild(m_pPopupMenu, kButtonDepth);
     if (first[0]) {
-        m_pPopupOkay = CMobButton::createWithFile(MobPath(g_szAppImageResDir, first[0]),
-                                                  MobPath(g_szAppImageResDir, first[1]), this,
-                                                  &CSceneOptions::MsgBoxOkayButtonCallback);
+        m_pPopupOkay = MobMakeButton(first[0], first[1], nullptr, x1, y, 0.5f, 0.5f, this,
+                                     &CSceneOptions::MsgBoxOkayButtonCallback);
         if (!m_pPopupOkay) return false;
-        MobSetNodePosAnchorScaleContent(m_pPopupOkay, x1, y, 0.5f, 0.5f, 1.0f, 1.0f);
         m_pPopupMenu->addChild(m_pPopupOkay);
     }
     if (second[0]) {
-        m_pPopupCancel = CMobButton::createWithFile(MobPath(g_szAppImageResDir, second[0]),
-                                                    MobPath(g_szAppImageResDir, second[1]), this,
-                                                    &CSceneOptions::MsgBoxCancelButtonCallback);
+        m_pPopupCancel = MobMakeButton(second[0], second[1], nullptr, x2, y, 0.5f, 0.5f, this,
+                                       &CSceneOptions::MsgBoxCancelButtonCallback);
         if (!m_pPopupCancel) return false;
-        MobSetNodePosAnchorScaleContent(m_pPopupCancel, x2, y, 0.5f, 0.5f, 1.0f, 1.0f);
         m_pPopupMenu->addChild(m_pPopupCancel);
     }
 

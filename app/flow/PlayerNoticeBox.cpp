@@ -5,9 +5,7 @@
 
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/SceneLayer.h"
-#include "data/state/Globals.h"
 #include "data/state/PlayerNotices.h"
-#include "moblib/services/MobStrings.h"
 #include "moblib/ui/MobMessageBox.h"
 
 namespace {
@@ -16,11 +14,6 @@ namespace {
 constexpr int kNoticeLayer = 10001;
 
 CMobMessageBox* g_pBox = nullptr;  // retained while open
-
-void Set(char*& setting, const char* text) {
-    MobStrFree(setting);
-    setting = MobStrDup(text);
-}
 
 // The screen a notice may show on: none during the preload, the logo or a change of screen.
 CSceneLayer* NoticeScreen() {
@@ -33,15 +26,7 @@ CSceneLayer* NoticeScreen() {
 }
 
 void Open(const sPlayerNotice& notice, CSceneLayer* screen) {
-    CMobMessageBox::ClearSettings();
-    Set(CMobMessageBox::s_pszTitleFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_40.fnt"));
-    Set(CMobMessageBox::s_pszTitleFontText, notice.title.c_str());
-    Set(CMobMessageBox::s_pszMessageFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_36.fnt"));
-    Set(CMobMessageBox::s_pszMessageFontText, notice.text.c_str());
-    Set(CMobMessageBox::s_pszBackgroundImage, MobPath(g_szAppImageResDir, "ui_generic_window_big.png"));
-    Set(CMobMessageBox::s_pszButtonUpFiles[0], MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_up.png"));
-    Set(CMobMessageBox::s_pszButtonDownFiles[0], MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_down.png"));
-    CMobMessageBox* box = CMobMessageBox::create();
+    CMobMessageBox* box = MobCreateOkayBox(notice.title.c_str(), notice.text.c_str());
     if (!box) return;  // the notice is dropped: a box the game cannot build cannot be shown later either
     box->retain();
     screen->addChild(box, kNoticeLayer);

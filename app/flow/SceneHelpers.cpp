@@ -1,12 +1,16 @@
 #include "app/flow/SceneHelpers.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <utility>
 
 #include "data/state/Globals.h"
+#include "moblib/services/MobLastError.h"
+#include "moblib/services/MobStrings.h"
 #include "moblib/sprites/MobSprite.h"
 #include "moblib/ui/MobButton.h"
 #include "moblib/ui/MobMenu.h"
+#include "moblib/ui/MobMessageBox.h"
 #include "moblib/ui/MobPosition.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
 #include "platform/engine/Scene.h"
@@ -82,6 +86,10 @@ MobMessageBox MobAddMessageBox(eng::Node* pParent, const MobMessageBoxLayout& la
                                      1, layout.windowScale);
     box.pTitle = MobAddShadowLabel(node, "hatten_white_48.fnt", pszTitle, 512, layout.titleY, 0.5f, 0.5f, 4);
     box.pText = MobAddShadowLabel(node, "hatten_white_42.fnt", pszText, 512, layout.textY, 0.5f, 0.5f, 4);
+    if (layout.centreLines) {
+        for (CMobShadowLabelBMFont* label : {box.pTitle, box.pText})
+            if (label) label->setAlignment(eng::TextAlignment::Center);
+    }
     CMobButton* back =
         MobMakeButton("buttons/ui_btn_window_back_up.png", "buttons/ui_btn_window_back_down.png", nullptr,
                       512, layout.buttonY, 0.5f, layout.buttonAnchorY, std::move(onBack));
@@ -93,5 +101,39 @@ MobMessageBox MobAddMessageBox(eng::Node* pParent, const MobMessageBoxLayout& la
     menu->setPosition(0.0f, 0.0f);
     node->addChild(menu, 501);
     box.pBox = node;
+    return box;
+}
+
+namespace {
+
+void SetBoxSetting(char*& pszSetting, const char* pszValue) {
+    MobStrFree(pszSetting);
+    pszSetting = MobStrDup(pszValue);
+}
+
+}  // namespace
+
+CMobMessageBox* MobCreateOkayBox(const char* pszTitle, const char* pszText) {
+    CMobMessageBox::ClearSettings();
+    SetBoxSetting(CMobMessageBox::s_pszTitleFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_40.fnt"));
+    SetBoxSetting(CMobMessageBox::s_pszTitleFontText, pszTitle);
+    SetBoxSetting(CMobMessageBox::s_pszMessageFontFile, MobPath(g_szAppFontDir, "calibri_bold_white_36.fnt"));
+    SetBoxSetting(CMobMessageBox::s_pszMessageFontText, pszText);
+    SetBoxSetting(CMobMessageBox::s_pszBackgroundImage,
+                  MobPath(g_szAppImageResDir, "ui_generic_window_big.png"));
+    SetBoxSetting(CMobMessageBox::s_pszButtonUpFiles[0],
+                  MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_up.png"));
+    SetBoxSetting(CMobMessageBox::s_pszButtonDownFiles[0],
+                  MobPath(g_szAppImageResDir, "buttons/ui_btn_okay_down.png"));
+    return CMobMessageBox::create();
+}
+
+CMobMessageBox* MobAddLoadErrorBox(eng::Node* pParent) {
+    char error[256] = "";
+    MobGetLastError(error);
+    char message[320];
+    std::snprintf(message, sizeof message, "Unable to load file\n%s", error);
+    CMobMessageBox* box = MobCreateOkayBox("ERROR", message);
+    if (box) pParent->addChild(box, 10000);
     return box;
 }

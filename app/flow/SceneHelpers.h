@@ -7,6 +7,7 @@
 #include "platform/engine/Types.h"
 
 class CMobButton;
+class CMobMessageBox;
 class CMobShadowLabelBMFont;
 class CMobSprite;
 namespace eng {
@@ -57,6 +58,7 @@ struct MobMessageBoxLayout {
     int textY;          // "hatten_white_42.fnt"
     int buttonY;        // the back button, centred on x 512
     float buttonAnchorY;
+    bool centreLines = false;  // the title's and the text's lines centred on each other (else left-aligned)
 };
 struct MobMessageBox {
     eng::Node* pBox = nullptr;  // null when the box could not be built (nothing is left added then)
@@ -65,6 +67,15 @@ struct MobMessageBox {
 };
 MobMessageBox MobAddMessageBox(eng::Node* pParent, const MobMessageBoxLayout& layout, const char* pszTitle,
                                const char* pszText, eng::MenuItem::Callback onBack);
+
+// The engine's modal box (moblib/ui/MobMessageBox.h) in the game's look: the big generic window, the
+// title in "calibri_bold_white_40.fnt", the text in "calibri_bold_white_36.fnt" and one okay button.
+// Fills the box's static settings and builds it, not yet added anywhere; null when it cannot be built.
+// Its owner removes it once CMobMessageBox::s_bTimeToRemoveScene is set.
+CMobMessageBox* MobCreateOkayBox(const char* pszTitle, const char* pszText);
+// The box a screen shows when a screen it opens cannot be loaded: "ERROR" over "Unable to load
+// file" and the library's last error, added to `parent` above the screen's own popups (depth 10000).
+CMobMessageBox* MobAddLoadErrorBox(eng::Node* pParent);
 
 // A shadowed bitmap-font label "font" of the application font folder with `text`, placed with the
 // common scale and added at depth `z`. Null when the font cannot be loaded.

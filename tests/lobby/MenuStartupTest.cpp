@@ -311,6 +311,14 @@ TEST_F(MenuStartupTest, NetworkLostAtTheStatusCheckShowsTheMessageBoxThenIdles) 
     ASSERT_TRUE(PlayToMenu(M::STATE_NO_INTERNET_POPUP));
     EXPECT_EQ(Menu()->GetStatusBar(), nullptr);
     ASSERT_NE(Menu()->GetMessageBox(), nullptr);
+    // Its two lines of different widths are centred on each other.
+    bool centred = false;
+    for (eng::Node* child : Menu()->GetMessageBox()->getChildren()) {
+        auto* label = dynamic_cast<CMobShadowLabelBMFont*>(child);
+        if (label && Text(label) == "Turn off Airplane Mode or\nuse Wi-Fi to access Internet")
+            centred = label->getLabel()->getAlignment() == eng::TextAlignment::Center;
+    }
+    EXPECT_TRUE(centred);
     TapAndStep(kMessageBoxButton);
     EXPECT_TRUE(PlayToIdle());
 }
