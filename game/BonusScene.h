@@ -95,25 +95,25 @@ public:
     const char* GetSceneStateName() const override;
 
     // ---- State handlers, one per state, in state order --------------------------------------------
-    virtual void OnStateBonusEnter(float dt);
-    virtual void OnStateIntroEnter(float dt);
-    virtual void OnStateIntro(float dt);
-    virtual void OnStateStartRoundEnter(float dt);
-    virtual void OnStateStartRound(float dt);
-    virtual void OnStateChooseEnter(float dt);
-    virtual void OnStateChoose(float dt);
-    virtual void OnStatePickEnter(float dt);
-    virtual void OnStatePick(float dt);
-    virtual void OnStateAnimWaitEnter(float dt);
-    virtual void OnStateAnimWait(float dt);
-    virtual void OnStateCollectEnter(float dt);
-    virtual void OnStateCollect(float dt);
-    virtual void OnStateCongratsEnter(float dt);
-    virtual void OnStateCongrats(float dt);
-    virtual void OnStateOutroEnter(float dt);
-    virtual void OnStateOutro(float dt);
-    virtual void OnStateBonusExitEnter(float dt);
-    virtual void OnStateBonusExit(float dt);
+    void OnStateBonusEnter(float dt);
+    void OnStateIntroEnter(float dt);
+    void OnStateIntro(float dt);
+    void OnStateStartRoundEnter(float dt);
+    void OnStateStartRound(float dt);
+    void OnStateChooseEnter(float dt);
+    void OnStateChoose(float dt);
+    void OnStatePickEnter(float dt);
+    void OnStatePick(float dt);
+    void OnStateAnimWaitEnter(float dt);
+    void OnStateAnimWait(float dt);
+    void OnStateCollectEnter(float dt);
+    void OnStateCollect(float dt);
+    void OnStateCongratsEnter(float dt);
+    void OnStateCongrats(float dt);
+    void OnStateOutroEnter(float dt);
+    void OnStateOutro(float dt);
+    void OnStateBonusExitEnter(float dt);
+    void OnStateBonusExit(float dt);
 
     // ---- Helpers -------------------------------------------------------------------------------------
     bool CreateIntro();

@@ -76,24 +76,24 @@ public:
     int GetSceneState() const override { return m_nState; }
     const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
-    virtual void OnStateIdleEnter(float dt);
-    virtual void OnStateIdle(float dt);
-    virtual void OnStateFreeWheelSpinEnter(float dt);
-    virtual void OnStateFreeWheelSpin(float dt);
-    virtual void OnStatePaidWheelEnter(float dt);
-    virtual void OnStatePaidWheel(float dt);
-    virtual void OnStateCollectEnter(float dt);
-    virtual void OnStateCollect(float dt);
-    virtual void OnStateBuyProductWaitEnter(float dt);
-    virtual void OnStateBuyProductWait(float dt);
-    virtual void OnStateBuyProductSuccessEnter(float dt);
-    virtual void OnStateBuyProductSuccess(float dt);
-    virtual void OnStateBuyProductFailureEnter(float dt);
-    virtual void OnStateBuyProductFailure(float dt);
-    virtual void OnStateDisplayCommErrorEnter(float dt);
-    virtual void OnStateDisplayCommError(float dt);
-    virtual void OnStateExit(float dt);
-    virtual void OnStateExitWait(float dt);
+    void OnStateIdleEnter(float dt);
+    void OnStateIdle(float dt);
+    void OnStateFreeWheelSpinEnter(float dt);
+    void OnStateFreeWheelSpin(float dt);
+    void OnStatePaidWheelEnter(float dt);
+    void OnStatePaidWheel(float dt);
+    void OnStateCollectEnter(float dt);
+    void OnStateCollect(float dt);
+    void OnStateBuyProductWaitEnter(float dt);
+    void OnStateBuyProductWait(float dt);
+    void OnStateBuyProductSuccessEnter(float dt);
+    void OnStateBuyProductSuccess(float dt);
+    void OnStateBuyProductFailureEnter(float dt);
+    void OnStateBuyProductFailure(float dt);
+    void OnStateDisplayCommErrorEnter(float dt);
+    void OnStateDisplayCommError(float dt);
+    void OnStateExit(float dt);
+    void OnStateExitWait(float dt);
 
     void ButtonCallback(eng::Ref* pSender);
     // True when the server's time is confirmed and four hours have passed since the last spin; a

@@ -41,8 +41,8 @@ public:
     int GetSceneState() const override { return m_nState; }
     const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
-    virtual void OnStateScrollEnter(float dt);
-    virtual void OnStateScroll(float dt);
+    void OnStateScrollEnter(float dt);
+    void OnStateScroll(float dt);
 
     eng::Node* GetScroller() const { return m_pScroller; }
     // The design y reached after the last entry (100 when the list is empty).

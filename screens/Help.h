@@ -37,9 +37,9 @@ public:
     // Copies up to eight page descriptions and keeps the symbol table (entry s - 1 is symbol s).
     void SetFileList(int nCount, const SHelpScreenInfo* pPages, const sSymbolInfo* pSymbols);
 
-    virtual void onPrevButtonCallback(eng::Ref* pSender);
-    virtual void onBackButtonCallback(eng::Ref* pSender);
-    virtual void onNextButtonCallback(eng::Ref* pSender);
+    void onPrevButtonCallback(eng::Ref* pSender);
+    void onBackButtonCallback(eng::Ref* pSender);
+    void onNextButtonCallback(eng::Ref* pSender);
 
     int GetCurrentPage() const { return m_nCurrentPage; }
     int GetNumPages() const { return m_nNumPages; }
@@ -55,9 +55,9 @@ public:
 
 protected:
     // The symbols and pays drawn onto a pay-template page; false when a label cannot be made.
-    virtual bool DrawPayTemplate(CMobSprite* pPage, const sMobPaytableData& paytable);
+    bool DrawPayTemplate(CMobSprite* pPage, const sMobPaytableData& paytable);
     // The wild, scatter and bonus symbols drawn onto a special-symbol template page.
-    virtual void DrawSpecialTemplate(CMobSprite* pPage, const sMobPaytableData& paytable);
+    void DrawSpecialTemplate(CMobSprite* pPage, const sMobPaytableData& paytable);
     // The symbol's animation centred at (x, y) of the page (picture coordinates, bottom-left
     // origin) at `scale` times the symbol's own scale; nothing when it cannot be loaded.
     void DrawSymbol(CMobSprite* pPage, int nSymbol, float x, float y, float scale);

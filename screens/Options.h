@@ -80,40 +80,40 @@ public:
     int GetSceneState() const override { return m_nState; }
     const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
-    virtual void CreditsButtonCallback(eng::Ref* pSender);
-    virtual void MuteButtonCallback(eng::Ref* pSender);
-    virtual void TapToSpinButtonCallback(eng::Ref* pSender);
-    virtual void InfoButtonCallback(eng::Ref* pSender);
-    virtual void DoubleUpButtonCallback(eng::Ref* pSender);
-    virtual void FeatureButtonCallback(eng::Ref* pSender);
-    virtual void PrivacyButtonCallback(eng::Ref* pSender);
-    virtual void MsgBoxOkayButtonCallback(eng::Ref* pSender);
-    virtual void MsgBoxCancelButtonCallback(eng::Ref* pSender);
-    virtual void volumeSfxSliderCallback(eng::Slider* pSender, float fValue);
+    void CreditsButtonCallback(eng::Ref* pSender);
+    void MuteButtonCallback(eng::Ref* pSender);
+    void TapToSpinButtonCallback(eng::Ref* pSender);
+    void InfoButtonCallback(eng::Ref* pSender);
+    void DoubleUpButtonCallback(eng::Ref* pSender);
+    void FeatureButtonCallback(eng::Ref* pSender);
+    void PrivacyButtonCallback(eng::Ref* pSender);
+    void MsgBoxOkayButtonCallback(eng::Ref* pSender);
+    void MsgBoxCancelButtonCallback(eng::Ref* pSender);
+    void volumeSfxSliderCallback(eng::Slider* pSender, float fValue);
     void onMenuButtonCallback(eng::Ref* pSender) override;
 
-    virtual void OnStateIdleEnter(float dt);
-    virtual void OnStateIdle(float dt);
-    virtual void OnStateShowInfoPopupEnter(float dt);
-    virtual void OnStateShowInfoPopupWait(float dt);
-    virtual void OnStatePrivacyPolicyEnter(float dt);
-    virtual void OnStatePrivacyPolicy(float dt);
-    virtual void OnStateSupportEnter(float dt);
-    virtual void OnStateSupport(float dt);
-    virtual void OnStateSupportFileEnter(float dt);
-    virtual void OnStateSupportFile(float dt);
-    virtual void OnStateSupportFileResults(float dt);
-    virtual void OnStateRateEnter(float dt);
-    virtual void OnStateRate(float dt);
-    virtual void OnStateDisplayMessageWait(float dt);
+    void OnStateIdleEnter(float dt);
+    void OnStateIdle(float dt);
+    void OnStateShowInfoPopupEnter(float dt);
+    void OnStateShowInfoPopupWait(float dt);
+    void OnStatePrivacyPolicyEnter(float dt);
+    void OnStatePrivacyPolicy(float dt);
+    void OnStateSupportEnter(float dt);
+    void OnStateSupport(float dt);
+    void OnStateSupportFileEnter(float dt);
+    void OnStateSupportFile(float dt);
+    void OnStateSupportFileResults(float dt);
+    void OnStateRateEnter(float dt);
+    void OnStateRate(float dt);
+    void OnStateDisplayMessageWait(float dt);
 
     // Builds the popup; false when its window or a label cannot be made (the caller then destroys
     // what was made).
-    virtual bool CreateMessageBox(const sPopupParms& parms);
+    bool CreateMessageBox(const sPopupParms& parms);
     // Removes every part of the popup and trims the caches.
-    virtual void DestroyMessageBox();
+    void DestroyMessageBox();
     // The options menu, the exit button's menu and the volume slider together.
-    virtual void EnableMenu(bool bOn);
+    void EnableMenu(bool bOn);
 
     // Scrolling the help popup's text.
     bool onTouchBegan(eng::Touch* pTouch) override;

@@ -23,10 +23,10 @@ public:
     bool init() override;
     const char* GetSceneClassName() const override { return "CSceneShare"; }
 
-    virtual void FacebookButtonCallback(eng::Ref* pSender);
-    virtual void TwitterButtonCallback(eng::Ref* pSender);
-    virtual void EmailButtonCallback(eng::Ref* pSender);
-    virtual void TextButtonCallback(eng::Ref* pSender);
+    void FacebookButtonCallback(eng::Ref* pSender);
+    void TwitterButtonCallback(eng::Ref* pSender);
+    void EmailButtonCallback(eng::Ref* pSender);
+    void TextButtonCallback(eng::Ref* pSender);
 
     CMobMenu* GetShareMenu() const { return m_pMenu; }
 

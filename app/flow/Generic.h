@@ -19,12 +19,12 @@ public:
     void onBackKey() override;
 
     // The exit button: a menu item at design (512, 734), tag 1, calling onMenuButtonCallback.
-    virtual eng::MenuItem* createExitButton();
+    eng::MenuItem* createExitButton();
     // Plays the button sound and goes back.
     virtual void onMenuButtonCallback(eng::Ref* pSender);
     // Back to the lobby through the mirror of the transition that came here, or back to the machine
     // through the black change when the store was opened from it.
-    virtual void ReturnToLastScene();
+    void ReturnToLastScene();
 
 protected:
     CMobMenu* m_pExitMenu = nullptr;  // child of the layer, holds the exit button

@@ -36,16 +36,16 @@ public:
     int GetSceneState() const override { return m_nState; }
     const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
-    virtual void OnStateIdleEnter(float dt);
-    virtual void OnStateIdle(float dt);
-    virtual void OnStateTopEnter(float dt);
-    virtual void OnStateTop(float dt);
-    virtual void OnStateBottomEnter(float dt);
-    virtual void OnStateBottom(float dt);
-    virtual void OnStateCenterEnter(float dt);
-    virtual void OnStateCenter(float dt);
-    virtual void OnStateExitEnter(float dt);
-    virtual void OnStateExitWait(float dt);
+    void OnStateIdleEnter(float dt);
+    void OnStateIdle(float dt);
+    void OnStateTopEnter(float dt);
+    void OnStateTop(float dt);
+    void OnStateBottomEnter(float dt);
+    void OnStateBottom(float dt);
+    void OnStateCenterEnter(float dt);
+    void OnStateCenter(float dt);
+    void OnStateExitEnter(float dt);
+    void OnStateExitWait(float dt);
 
 private:
     using StateTable = SceneStateTable<CSceneLogo, 10>;

@@ -47,14 +47,14 @@ public:
     int GetSceneState() const override { return m_nState; }
     const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
-    virtual void OnStateReadDataEnter(float dt);
-    virtual void OnStateReadData(float dt);
-    virtual void OnStateInitAdsEnter(float dt);
-    virtual void OnStateInitAds(float dt);
-    virtual void OnStateLoadAssetsEnter(float dt);
-    virtual void OnStateLoadAssets(float dt);
-    virtual void OnStateExitEnter(float dt);
-    virtual void OnStateExitWait(float dt);
+    void OnStateReadDataEnter(float dt);
+    void OnStateReadData(float dt);
+    void OnStateInitAdsEnter(float dt);
+    void OnStateInitAds(float dt);
+    void OnStateLoadAssetsEnter(float dt);
+    void OnStateLoadAssets(float dt);
+    void OnStateExitEnter(float dt);
+    void OnStateExitWait(float dt);
 
     // The progress bar's pieces, for tests that follow the loading.
     CMobSprite* GetBarBackground() const { return m_pBarBackground; }
