@@ -1,7 +1,6 @@
 // The level-up bonus wheel: the draw, the round's screen, the turning wheel with its ticks, speeds,
 // pointer and sounds, the outro with the level multiplier, and the prize counted straight into the
 // balance (states 45 to 53).
-#include "game/BonusWheel.h"
 
 #include <cstdio>
 #include <string>
@@ -12,6 +11,7 @@
 #include "data/state/ProgressionLevels.h"
 #include "game/GameGlobals.h"
 #include "game/GameScene.h"
+#include "machine/LevelWheel.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/sound/MobSound.h"
 #include "moblib/sound/MobSoundManager.h"
@@ -20,14 +20,6 @@
 #include "moblib/ui/MobPosition.h"
 #include "moblib/ui/MobShadowLabelBMFont.h"
 #include "platform/engine/Menu.h"
-#include "slot/Random.h"
-
-const sBonusWheelEntry g_sBonusWheelTable[kBonusWheelEntries] = {
-    {16, 50, 5},    {16, 50, 15},   {16, 50, 9},    {16, 50, 19},   {64, 100, 1},
-    {64, 100, 3},   {64, 100, 11},  {64, 100, 13},  {128, 150, 7},  {128, 150, 17},
-    {256, 200, 18}, {224, 250, 16}, {192, 300, 14}, {160, 350, 12}, {128, 500, 10},
-    {96, 750, 8},   {64, 1000, 6},  {32, 1250, 4},  {16, 1500, 2},  {8, 2000, 0},
-};
 
 CMobSound* CSceneGame::s_pBonusRoundSounds[kNumBonusRoundSounds] = {};
 
@@ -86,56 +78,22 @@ void RemoveNode(T*& pNode) {
 
 }  // namespace
 
-// ---- The table -------------------------------------------------------------------------------------
-
-int BonusWheelEntryForDraw(unsigned long r) {
-    unsigned long sum = 0;
-    for (int e = 0; e < kBonusWheelEntries; ++e) {
-        sum += static_cast<unsigned long>(g_sBonusWheelTable[e].nWeight);
-        if (sum > r) return e;
-    }
-    return kBonusWheelEntries - 1;
-}
-
-int BonusWheelTargetForEntry(int nEntry) {
-    if (nEntry < 0 || nEntry >= kBonusWheelEntries) nEntry = kBonusWheelEntries - 1;
-    const int prize = g_sBonusWheelTable[nEntry].nPrize;
-    for (const sBonusWheelEntry& e : g_sBonusWheelTable)
-        if (e.nPrize == prize) return kBonusWheelSegments + 1 - e.nPosition;
-    return kBonusWheelSegments + 1;
-}
-
-unsigned long long BonusWheelPrizeForLevel(unsigned long long nPrize, int nLevel) {
-    // 1 + level / 10 in whole tenths, so that 1.3 times 5000 is 6500 and not a float's 6499.
-    const unsigned long long tenths = 10ULL + static_cast<unsigned long long>(nLevel > 0 ? nLevel : 0);
-    return nPrize / 10 * tenths + nPrize % 10 * tenths / 10;
-}
-
-// ---- 45: the draw ------------------------------------------------------------------------------------
-
-void CSceneGame::DrawBonusWheel() {
-    const int entry = BonusWheelEntryForDraw(MobRandom(kBonusWheelTotalWeight));
-    m_nWheelPrize = static_cast<unsigned long long>(g_sBonusWheelTable[entry].nPrize) * 100ULL;
-    m_wheel.Reset(BonusWheelTargetForEntry(entry));
-    MoneyHoldAward(MONEY_LEVEL_WHEEL, BonusWheelPrizeForLevel(m_nWheelPrize, GetLevel()));
-    m_bWheelDrawn = true;
-}
+// ---- 45: the round opens -----------------------------------------------------------------------------
 
 void CSceneGame::OnStateBonusRoundEnter(float) {
     m_fBonusTime = 0.0f;
-    // The level-up drew it already (the wheel is put at rest, stopping at the prize); a round
+    // The level-up drew the prize already (the wheel is put at rest, stopping at it); a round
     // entered another way draws it here.
-    if (m_bWheelDrawn)
-        m_wheel.Reset(m_wheel.Target());
-    else
-        DrawBonusWheel();
+    const sMachineWheelPrize& prize =
+        Session().WheelPrize().bDrawn ? Session().WheelPrize() : Session().DrawWheelPrize(GetLevel());
+    m_wheel.Reset(prize.nTarget);
 
     if (!CreateBonusRound()) {
-        // Without its screen the round is skipped; the level-up still ends as the round would
-        // (its new limits applied, saved), without counting the spin's experience a second time.
+        // Without its screen the round is skipped and its prize is not paid; the level-up still ends
+        // as the round would (its new limits applied, saved), without counting the spin's experience
+        // a second time.
         DestroyBonusRound();
-        m_nWheelPrize = 0;
-        MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
+        Session().CloseWheelPrize();
         m_eState = STATE_BONUS_ROUND_EXIT;
         return;
     }
@@ -289,19 +247,18 @@ void CSceneGame::OnStateBonusRoundCollect(float dt) {
 // ---- 51, 52: the outro and the count into the balance ------------------------------------------------
 
 bool CSceneGame::CreateBonusRoundOutro() {
-    const int level = GetLevel();
+    const sMachineWheelPrize& wheel = Session().WheelPrize();
     char multiplier[32];
     std::snprintf(multiplier, sizeof multiplier, "%.1f ",
-                  static_cast<double>(static_cast<float>(level) / 10.0f + 1.0f));
-    const std::string prize = Credits(m_nWheelPrize, false, false);
-    m_nWheelPrize = BonusWheelPrizeForLevel(m_nWheelPrize, level);
-    const std::string newPrize = "$" + Credits(m_nWheelPrize, false, true);
+                  static_cast<double>(static_cast<float>(wheel.nLevel) / 10.0f + 1.0f));
+    const std::string prize = Credits(wheel.nPrize, false, false);
+    const std::string newPrize = "$" + Credits(wheel.nCredits, false, true);
 
     char sum[160], balance[160];
     std::snprintf(sum, sizeof sum, "$%s x %s level multiplier = %s", prize.c_str(), multiplier,
                   newPrize.c_str());
     const unsigned long long after =
-        MoneyBalance() + m_nWheelPrize < MoneyBalance() ? ~0ULL : MoneyBalance() + m_nWheelPrize;
+        MoneyBalance() + wheel.nCredits < MoneyBalance() ? ~0ULL : MoneyBalance() + wheel.nCredits;
     std::snprintf(balance, sizeof balance, "%s + BONUS OF %s = %s",
                   Credits(MoneyBalance(), true, true).c_str(), newPrize.c_str(),
                   Credits(after, true, true).c_str());
@@ -339,8 +296,7 @@ void CSceneGame::OnStateBonusRoundOutroEnter(float) {
         if (pNode) pNode->setVisible(true);
     m_fFrameTime = 0.0f;
     m_fBonusTime = 0.0f;
-    m_wheelCount.StartInTicks(m_nWheelPrize, kCountTicks);
-    MoneyHoldAward(MONEY_LEVEL_WHEEL, m_nWheelPrize);
+    m_wheelCount.StartInTicks(Session().WheelPrize().nCredits, kCountTicks);
     if (s_pBonusRoundSounds[BONUS_SOUND_OUTRO]) s_pBonusRoundSounds[BONUS_SOUND_OUTRO]->Play(false);
     m_eState = STATE_BONUS_ROUND_OUTRO;
 }
@@ -351,10 +307,10 @@ void CSceneGame::OnStateBonusRoundOutro(float dt) {
     m_fBonusTime = 0.0f;
     // Straight into the balance: neither the spin's win nor the win box sees the prize. A balance that
     // cannot take more ends the count.
-    m_wheelCount.Count(
-        [](unsigned long long amount) { return MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, amount); });
+    CMachineSession& session = Session();
+    m_wheelCount.Count([&session](unsigned long long amount) { return session.CreditWheelPrize(amount); });
     if (m_wheelCount.Done()) {
-        MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
+        session.CloseWheelPrize();
         m_eState = STATE_BONUS_ROUND_EXIT;
     }
     UpdateBonusRoundCreditsAvailable();
@@ -363,7 +319,6 @@ void CSceneGame::OnStateBonusRoundOutro(float dt) {
 // ---- 53: back to the machine -------------------------------------------------------------------------
 
 void CSceneGame::OnStateBonusRoundExit(float) {
-    m_bWheelDrawn = false;
     UpdateCreditsAvailable();
     DestroyBonusRoundOutro();
     DestroyBonusRound();

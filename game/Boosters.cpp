@@ -1,7 +1,6 @@
-// Boosters: the choice popup (states 39 to 42), starting the chosen ability, the summary after the
-// booster's last spin (states 63, 64) and the booster a level-up awards. The spin cycle applies a
-// running booster to each spin; the dashboard's two status lines are UpdateWandMessages.
-#include <algorithm>
+// Boosters: the choice popup (states 39 to 42), starting the chosen ability and the summary after
+// the booster's last spin (states 63, 64). The machine session holds the rules (the abilities, their
+// spins, the booster a level-up awards); the dashboard's two status lines are UpdateWandMessages.
 #include <cstdio>
 
 #include "app/flow/SceneHelpers.h"
@@ -31,11 +30,8 @@ constexpr int kLayerWindowText = 5003;
 constexpr int kLayerChoices = 5005;
 constexpr int kLayerWindowMenu = 5500;
 // A booster's abilities: double winnings, double experience, free spins at a fixed bet.
-constexpr int kBoosterWins = 0;
-constexpr int kBoosterExperience = 1;
-constexpr int kBoosterFreeSpins = 2;
-constexpr int kFreeSpinsBoosterLevel = 10;  // the level from which the free spins are offered
-constexpr int kFreeSpinsBoosterDenom = 2;   // their bet index: 5.00 a line
+constexpr int kBoosterWins = MACHINE_BOOSTER_WINS;
+constexpr int kBoosterExperience = MACHINE_BOOSTER_EXPERIENCE;
 // Above this many credits the summary writes its total in the smaller gold font.
 constexpr unsigned long long kLargeTotal = 999999;
 
@@ -217,44 +213,26 @@ void CSceneGame::WandExitButtonCallback(eng::Ref*) {
 void CSceneGame::WandUseButtonCallback(eng::Ref* pSender) {
     PlayCommonSound(kSoundButton);
     if (pSender) DestroyWandPopup();
-    // Only a booster owned, with an ability the popup offered, can start.
-    const bool bOffered = m_nBoosterChoice == kBoosterWins || m_nBoosterChoice == kBoosterExperience ||
-                          (m_nBoosterChoice == kBoosterFreeSpins && GetLevel() >= kFreeSpinsBoosterLevel);
-    if (g_nNumWandsOwned <= 0 || !bOffered) {
+    // Only a booster owned, with an ability the popup offered, starts.
+    const sMachineBooster booster = Session().StartBooster(m_nBoosterChoice, GetLevel());
+    if (!booster.bStarted) {
         m_eState = STATE_IDLE_ENTER;
         return;
     }
-    --g_nNumWandsOwned;
     m_eState = STATE_SHOW_WAND_CHOICE_ENTER;
-    switch (m_nBoosterChoice) {
-    case kBoosterWins:
+    switch (booster.nType) {
+    case MACHINE_BOOSTER_WINS:
         LogEvent("WandUsed_2x_Wins");
-        g_nExperienceMultiplier = 1;
-        g_nWinMultiplier = 2;
-        g_eActiveBoosterType = kBoosterWins;
-        g_nActiveWandSpinsLeft = 10;
         StartMultiplierTab(true);
         break;
-    case kBoosterExperience:
+    case MACHINE_BOOSTER_EXPERIENCE:
         LogEvent("WandUsed_2x_Experience");
-        g_nWinMultiplier = 1;
-        g_nExperienceMultiplier = 2;
-        g_eActiveBoosterType = kBoosterExperience;
-        g_nActiveWandSpinsLeft = 15;
         break;
     default:
-        // Ten spins at 5.00 a line on the most lines the level allows, without a bet.
+        // The fixed bet the session set.
         LogEvent("WandUsed_10_FS_2Dollars");
-        g_nWinMultiplier = 1;
-        g_nExperienceMultiplier = 1;
-        g_eActiveBoosterType = kBoosterFreeSpins;
-        g_nActiveWandSpinsLeft = 10;
-        g_nNumLines = std::min(g_nLevelMaxLines, m_nNumPaylines);
         UpdateNumLines();
-        g_nCreditsPerLine = g_nDenomsList[kFreeSpinsBoosterDenom];
-        g_nDenomIndex = kFreeSpinsBoosterDenom;
         UpdateCreditsPerLine();
-        g_nCreditsBet = static_cast<unsigned long long>(g_nNumLines) * g_nCreditsPerLine;
         UpdateCreditsBet();
         break;
     }
@@ -374,38 +352,4 @@ void CSceneGame::WandSummaryBuyWandsButtonCallback(eng::Ref* pSender) {
     g_nSummaryWandWinTotal = 0;
     g_nSummaryWandExpTotal = 0;
     BuyWandsButtonCallback(pSender);
-}
-
-// ---- The booster of a level-up -------------------------------------------------------------------
-
-bool CSceneGame::ShouldAwardBooster(int nLevel) {
-    // The spins at the level's highest total bet that the level takes: one hundredth of a point of
-    // experience per credit staked.
-    const unsigned long long points = GetExperienceForLevel(nLevel + 1) - GetExperienceForLevel(nLevel);
-    const unsigned long long bet = g_nDenomsList[GetMaxBetIndexForLevel(nLevel)] *
-                                   static_cast<unsigned long long>(GetMaxPayLinesForLevel(nLevel));
-    const int spins = static_cast<int>(points * 100 / bet);
-    if (spins >= 40 || nLevel < 20) return true;
-    if (spins < 20) return nLevel % 3 == 0;
-    return nLevel % 2 == 0;
-}
-
-bool CSceneGame::AwardLevelUpBooster(int nLevel) {
-    g_bAutoBumpLines = false;
-    g_bAutoBumpDenom = false;
-    const bool bLines = HasMaxPayLinesIncreased(nLevel, m_nNumPaylines);
-    const bool bBet = HasMaxBetIncreased(nLevel);
-    const bool bBooster = ShouldAwardBooster(nLevel);
-    bool bAward = bBooster;
-    // At the top level nothing rises any more: only the level's own length can award one.
-    if (!g_bReachedMaxLevel) {
-        g_bAutoBumpLines = bLines;
-        g_bAutoBumpDenom = bBet;
-        bAward = bBet || bLines || bBooster;
-    }
-    if (bAward) {
-        ++g_nNumWandsOwned;
-        ++g_dwGameStats.nBoostersAwarded;
-    }
-    return bAward;
 }

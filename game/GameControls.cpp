@@ -175,11 +175,8 @@ void CSceneGame::BuyWandsButtonCallback(eng::Ref* pSender) {
 
 void CSceneGame::SettlePendingWin() {
     // A level-up wheel drawn and not yet counted in goes into the balance in whole as well.
-    if (m_bWheelDrawn) {
-        MoneyCreditHeldAward(MONEY_LEVEL_WHEEL, MoneyHeldAward(MONEY_LEVEL_WHEEL));
-        MoneyReleaseHeldAward(MONEY_LEVEL_WHEEL);
-        m_nWheelPrize = 0;
-        m_bWheelDrawn = false;
+    if (Session().WheelPrize().bDrawn) {
+        Session().SettleWheelPrize();
         UpdateCreditsAvailable();
     }
     if (g_nGameWin == 0) return;

@@ -392,12 +392,6 @@ public:
     // The summary after a booster's last spin; its sound plays even when a node cannot be made.
     bool CreateWandSummary();
     void DestroyWandSummary();
-    // Whether reaching `nLevel` awards a booster by itself, from the spins at the level's highest
-    // total bet that the level takes.
-    static bool ShouldAwardBooster(int nLevel);
-    // A level-up to `nLevel`: sets the bump flags and awards a booster when the level raised a limit
-    // (or ShouldAwardBooster says so); true when a booster was awarded.
-    bool AwardLevelUpBooster(int nLevel);
 
     // ---- Level-up ----------------------------------------------------------------------------------
     bool CreateLevelUpPopup();
@@ -595,7 +589,6 @@ public:
     CMobShadowLabelBMFont* m_pSaleTimeLabel = nullptr;
 
     // ---- Random features and progressive strip ---------------------------------------------------
-    bool m_bFeatureLevelUp = false;
     eng::Node* m_pProgressiveStrip = nullptr;
     eng::RefPtr<eng::Action> m_pProgressiveMove;
     bool m_bProgressiveShown = false;
@@ -609,7 +602,6 @@ public:
     int m_nFeatureCount = 0;                 // symbols swapped, 1 to 3
     unsigned long long m_nFeatureTotal = 0;  // experience gathered by the swapped symbols
     unsigned long long m_nFeatureStep = 0;   // experience added per tick of the count
-    int m_nFeatureLevel = 0;                 // the level when the count started
     float m_fSwapTime = 0.0f;                // timer of the swaps and of the count's ticks
     float m_fSavedWinAnimTime = 0.0f;        // m_fWinAnimTime while a swap runs
     bool m_bSwapped[kMaxSceneReels] = {};    // the reel's symbol has been swapped in this pass
@@ -631,9 +623,6 @@ public:
     void SwitchBonusSound(int nSound);
     // The wheel's and the pointer's rotation from the wheel's motion.
     void ShowWheelRotation();
-    // Draws the prize and where the wheel stops; the prize times the level multiplier is held from
-    // then on, so that a save (the program closed at the popup or the wheel) keeps it.
-    void DrawBonusWheel();
     // Stops and frees the round's sounds (also when the machine is left during the round).
     void DestroyBonusRoundSounds();
 
@@ -641,9 +630,8 @@ public:
     int m_nBonusSound = -1;                           // the wheel sound that plays, -1 none
     // (m_fBonusTime, with the level-up popup's members, times the collect pause, the count's steps and
     // double-up's exit pause.)
-    unsigned long long m_nWheelPrize = 0;  // credits; times the level multiplier at the outro
-    CountUp m_wheelCount;                  // the prize counted into the balance at the outro
-    bool m_bWheelDrawn = false;            // the prize is drawn and held until it is counted in
+    // The prize itself is drawn and held by the session (Session().WheelPrize()).
+    CountUp m_wheelCount;  // the prize counted into the balance at the outro
     static constexpr int kNumBonusRoundSounds = 7;
     static CMobSound* s_pBonusRoundSounds[kNumBonusRoundSounds];
     // The round's nodes (children of the layer), while it shows.

@@ -39,10 +39,13 @@ void CSceneGame::OnStateLevelUpPopupEnter(float) {
     DisableButtons();
     if (m_pStopButton) m_pStopButton->setEnabled(false);
     const int level = GetLevel();
-    m_bLevelUpBooster = AwardLevelUpBooster(level);
-    // The wheel that ends every level-up is drawn now, so the save keeps its prize with the new
-    // level, the booster and the bump flags before anything is shown.
-    DrawBonusWheel();
+    // The session awards the booster and draws the wheel that ends every level-up now, so the save
+    // keeps its prize with the new level, the booster and the bump flags before anything is shown.
+    const sMachineLevelUp up = Session().LevelUp(level);
+    m_bLevelUpBooster = up.bBooster;
+    g_bAutoBumpLines = up.bLinesRaised;
+    g_bAutoBumpDenom = up.bBetRaised;
+    m_wheel.Reset(up.wheel.nTarget);
     MobSavePlayerState();
     CMobGameNetwork().PostScore(level, kLevelLeaderboard);
     PostAchievement(ACHIEVEMENT_LEVEL_UP);

@@ -14,7 +14,6 @@
 #include "data/state/Money.h"
 #include "data/state/ProgressionBonus.h"
 #include "data/state/ProgressionCredits.h"
-#include "data/state/ProgressionLevels.h"
 #include "game/GameScene.h"
 #include "moblib/MobLibGlobals.h"
 #include "moblib/reels/MobReels.h"
@@ -294,8 +293,6 @@ void CSceneGame::RestoreSwappedSymbol(int nReel) {
 void CSceneGame::OnStateFeatureExperienceEnter(float) {
     for (int j = 0; j < kMaxSceneReels; ++j)
         if (m_pSymbolExplosions[j]) m_pSymbolExplosions[j]->setVisible(false);
-    m_bFeatureLevelUp = false;
-    m_nFeatureLevel = GetLevel();
     char text[48];
     std::snprintf(text, sizeof text, "%d BONUS XP WON", static_cast<int>(m_nFeatureTotal / 100));
     UpdateStatusMessage(text);
@@ -308,16 +305,13 @@ void CSceneGame::OnStateFeatureExperience(float) {
     m_fSwapTime += m_fFrameTime;
     if (m_fSwapTime <= kExperienceTick) return;
     m_fSwapTime = 0.0f;
-    const unsigned long long multiplier =
-        static_cast<unsigned long long>(std::max(g_nExperienceMultiplier, 0)) *
-        static_cast<unsigned long long>(std::max(g_nSpecialXPMult, 0));
+    // The session adds each tick's part; a level it reaches shows after the spin.
     if (m_nFeatureTotal < m_nFeatureStep) {
-        g_nExperience += m_nFeatureTotal * multiplier;
+        Session().AddFeatureExperience(m_nFeatureTotal);
         m_nFeatureTotal = 0;
-        if (GetLevel() != m_nFeatureLevel) m_bFeatureLevelUp = true;
         m_eState = STATE_SYMBOL_SWAP_OUT_ENTER;
     } else {
-        g_nExperience += m_nFeatureStep * multiplier;
+        Session().AddFeatureExperience(m_nFeatureStep);
         m_nFeatureTotal -= m_nFeatureStep;
     }
     UpdateExperience();

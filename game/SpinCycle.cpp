@@ -32,7 +32,6 @@ namespace {
 constexpr float kSpinDuration = 1.1f;
 constexpr float kFreeSpinDuration = 0.6f;
 constexpr float kBonusFadeSeconds = 0.1f;
-constexpr int kMaxExperienceLevel = 9000;
 // Ticks of the count-up by the win's ratio to the total bet.
 constexpr float kTicksBelow4 = 4.0f;
 constexpr float kTicks4To8 = 4.8666667f;
@@ -123,10 +122,10 @@ void CSceneGame::OnStatePlayEnter(float) {
 
     g_nLastCreditsWon = 0;
     UpdateCreditsWon();
-    if (g_nActiveWandSpinsLeft > 0) {
-        if (!m_bFreeSpin) --g_nActiveWandSpinsLeft;
+    const sMachineBoosterSpin booster = Session().CountBoosterSpin(m_bFreeSpin);
+    if (booster.bRunning) {
         UpdateWandMessages();
-        if (g_nActiveWandSpinsLeft <= 0) m_bBoosterEnded = true;
+        if (booster.bLast) m_bBoosterEnded = true;
     }
     if (g_nNumLines == 50 && g_nDenomIndex == 12) PostAchievement(ACHIEVEMENT_MAX_BET);
     if (++g_sScoreCardStats.nSpins == 500) PostAchievement(ACHIEVEMENT_500_SPINS);
@@ -296,8 +295,7 @@ void CSceneGame::OnStateCountWinEnter(float) {
     StopSymbolSound();
     m_bWinOnFreeSpin = m_bFreeSpin;
     if (m_bFreeSpin) g_nSummaryFreespinTotal += g_nGameWin;
-    if (g_eActiveBoosterType == 0 || g_eActiveBoosterType == 2) g_nSummaryWandWinTotal += g_nGameWin;
-    Session().FinishSpin();
+    g_nSummaryWandWinTotal += Session().FinishSpin().nBoosterWin;
     m_nAwardTier = -1;
     if (!m_bFreeSpin) g_nSummaryFreespinCount = 0;
 
@@ -408,36 +406,18 @@ void CSceneGame::OnStateAddExperienceEnter(float) {
         ++g_dwNewUserDayCount;
         ++g_dwLastPurchaseDayCount;
     }
-    const int level = GetLevel();
-    if (!m_bFreeSpin && g_eActiveBoosterType != 2) {
-        const unsigned long long xp = g_nCreditsBet *
-                                      static_cast<unsigned long long>(std::max(g_nExperienceMultiplier, 0)) *
-                                      static_cast<unsigned long long>(std::max(g_nSpecialXPMult, 0));
-        g_nExperience += xp;
-        if (g_eActiveBoosterType == 1) g_nSummaryWandExpTotal += xp;
-    }
-    m_eSummaryBoosterType = g_eActiveBoosterType;
-    const bool bLevelUp = GetLevel() != level || m_bFeatureLevelUp;
-    m_bFeatureLevelUp = false;
-    if (g_nExperience >= 100 * GetExperienceForLevel(kMaxExperienceLevel + 1)) {
-        g_nExperience = 100 * GetExperienceForLevel(kMaxExperienceLevel);
-        g_bReachedMaxLevel = true;
-    }
-    // A booster whose last spin has been played ends.
-    if (g_nActiveWandSpinsLeft <= 0 && g_eActiveBoosterType != -1) {
-        g_eActiveBoosterType = -1;
-        g_nExperienceMultiplier = 1;
-        g_nWinMultiplier = 1;
+    // The spin's experience, the level-up, the end of a booster and of a free-spin run.
+    const sMachineExperience xp = Session().AddSpinExperience(m_bFreeSpin);
+    g_nSummaryWandExpTotal += xp.nBoosterExperience;
+    m_eSummaryBoosterType = xp.nBoosterType;
+    if (xp.bBoosterEnded) {
         UpdateAllPays();
         UpdateWandMessages();
         if (m_pExpBar) m_pExpBar->setColor(eng::Color3B(255, 0, 0));
     }
     UpdateLevel();
     UpdateExperience();
-    if (m_bFreeSpin && g_nRespinsToAward == 0) {
-        g_nRespinMultiplier = 1;
-        UpdateAllPays();
-    }
+    if (xp.bFreeSpinRunEnded) UpdateAllPays();
     m_bFreeSpin = false;
 
     bool bOthers = true;
@@ -449,10 +429,7 @@ void CSceneGame::OnStateAddExperienceEnter(float) {
         if (LineWins()[i].nCount == 5) PostAchievement(ACHIEVEMENT_FIVE_OF_A_KIND);
     }
 
-    if (bLevelUp) {
-        const int now = GetLevel();
-        g_nLevelMaxLines = std::min(GetMaxPayLinesForLevel(now), m_nNumPaylines);
-        g_nLevelMaxDenomIndex = GetMaxBetIndexForLevel(now);
+    if (xp.bLevelUp) {
         m_bSkip = false;
         m_eState = STATE_LEVEL_UP_POPUP_ENTER;
         return;

@@ -106,7 +106,8 @@ void CMachineSession::ClearWins() {
 // ---- The bet -------------------------------------------------------------------------------------
 
 eMachineBet CMachineSession::PlaceBet(unsigned long long now) {
-    if (g_nActiveWandSpinsLeft > 0 && g_eActiveBoosterType == 2) return MACHINE_BET_FREE;
+    if (g_nActiveWandSpinsLeft > 0 && g_eActiveBoosterType == MACHINE_BOOSTER_FREE_SPINS)
+        return MACHINE_BET_FREE;
     if (MoneyBalance() < g_nCreditsBet) {
         const unsigned long long lowerBet = static_cast<unsigned long long>(g_nNumLines) * g_nDenomsList[1];
         return MoneyBalance() > lowerBet ? MACHINE_BET_DECREASE : MACHINE_BET_BUY_CREDITS;
@@ -259,8 +260,12 @@ sMachinePayOutcome CMachineSession::Pay(bool bFreeSpin) {
     return pay;
 }
 
-void CMachineSession::FinishSpin() {
+sMachineSpinEnd CMachineSession::FinishSpin() {
+    sMachineSpinEnd end;
+    if (g_eActiveBoosterType == MACHINE_BOOSTER_WINS || g_eActiveBoosterType == MACHINE_BOOSTER_FREE_SPINS)
+        end.nBoosterWin = g_nGameWin;
     if (g_nRespinsToAward == 0) g_nRespinsWon = 0;
+    return end;
 }
 
 // ---- Free spins ----------------------------------------------------------------------------------

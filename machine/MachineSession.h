@@ -89,6 +89,69 @@ struct sMachineFeature {
     unsigned long long nExperience = 0;
 };
 
+// What a spin's experience decided, once its win is counted (AddSpinExperience).
+struct sMachineExperience {
+    unsigned long long nAdded = 0;  // experience added (hundredths of a point): none on a free spin or
+                                    // a free-spins booster's spin
+    unsigned long long nBoosterExperience = 0;  // of it, what a double-experience booster's summary counts
+    int nBoosterType = -1;                      // the booster the spin ran on (-1 none)
+    int nLevelBefore = 1;
+    int nLevelAfter = 1;
+    // The level rose with the spin's experience or with its experience feature; the level's limits
+    // (g_nLevelMaxLines, g_nLevelMaxDenomIndex) are then the new level's.
+    bool bLevelUp = false;
+    bool bBoosterEnded = false;      // the booster's last spin was played: it ends, both multipliers 1
+    bool bFreeSpinRunEnded = false;  // a free spin with none pending: the free spins' multiplier is 1
+};
+
+// The boosters' abilities (g_eActiveBoosterType).
+enum eMachineBooster : int {
+    MACHINE_BOOSTER_NONE = -1,
+    MACHINE_BOOSTER_WINS = 0,        // double winnings for 10 spins
+    MACHINE_BOOSTER_EXPERIENCE = 1,  // double experience for 15 spins
+    MACHINE_BOOSTER_FREE_SPINS = 2,  // 10 spins without a bet at bet index 2
+};
+constexpr int kFreeSpinsBoosterLevel = 10;  // the free spins are offered from this level on
+constexpr int kFreeSpinsBoosterDenom = 2;   // their bet index: 5.00 a line
+
+// A booster started (StartBooster).
+struct sMachineBooster {
+    bool bStarted = false;  // false: none owned, or the ability is not offered at the level
+    int nType = MACHINE_BOOSTER_NONE;
+    int nSpins = 0;
+};
+
+// A spin's start with a booster running (CountBoosterSpin).
+struct sMachineBoosterSpin {
+    bool bRunning = false;  // a booster has spins left
+    int nLeft = 0;          // after this spin
+    bool bLast = false;     // this is its last spin: it ends once the spin is over
+};
+
+// What the spin's counted win gave the running booster (FinishSpin).
+struct sMachineSpinEnd {
+    unsigned long long nBoosterWin = 0;  // what a double-winnings or free-spins booster's summary counts
+};
+
+// The level-up wheel's prize (DrawWheelPrize), held for the player until it is counted in.
+struct sMachineWheelPrize {
+    bool bDrawn = false;
+    int nEntry = -1;                  // of g_sBonusWheelTable
+    int nTarget = 0;                  // the segment (1 .. 21) the wheel stops at
+    int nLevel = 1;                   // the level it was drawn at
+    unsigned long long nPrize = 0;    // credits, before the level multiplier
+    unsigned long long nCredits = 0;  // times the level multiplier: what the player is paid
+};
+
+// What a level-up decided (LevelUp): the booster, the raised limits, the wheel's prize.
+struct sMachineLevelUp {
+    int nLevel = 1;
+    bool bBooster = false;      // a booster was awarded
+    bool bLinesRaised = false;  // the level raised the line limit (below the highest level)
+    bool bBetRaised = false;    // or the bet limit
+    sMachineWheelPrize wheel;
+};
+
 // The credits a pick bonus prize of `prize` (per line) pays: times the credits per line, the free
 // spins' multiplier and the booster's.
 unsigned long long PickBonusAwardCredits(unsigned long long prize);
@@ -136,8 +199,9 @@ public:
     // one with more symbols first), the bonus run's line and length, and the spin's total times the
     // free spins' and the booster's multipliers added to the pending win by source.
     sMachinePayOutcome Pay(bool bFreeSpin);
-    // The spin's win is being counted: a run with no free spin left is over (g_nRespinsWon back to 0).
-    void FinishSpin();
+    // The spin's win is being counted: a run with no free spin left is over (g_nRespinsWon back to 0),
+    // and a double-winnings or free-spins booster's summary counts the win.
+    sMachineSpinEnd FinishSpin();
 
     // ---- Free spins --------------------------------------------------------------------------------
     // The next free spin, when one is pending: one fewer pending, counted as played, the multiplier
@@ -171,6 +235,49 @@ public:
     // what it added is credited, or the win goes back out when it was lost. Returns the stake.
     unsigned long long SettleDoubleUp(unsigned long long won, unsigned long long stake);
 
+    // ---- Experience and levels -----------------------------------------------------------------
+    // The spin's experience, after its win is counted: its bet times the booster's experience
+    // multiplier and the special one, unless it was a free spin or a free-spins booster's spin. Then
+    // the level-up (the level rose, or the spin's experience feature raised it), the highest level's
+    // cap, a booster whose last spin this was ends, and a free-spin run with none pending gets back
+    // the multiplier 1.
+    sMachineExperience AddSpinExperience(bool bFreeSpin);
+    // A part of the experience feature's count: `amount` times the booster's experience multiplier and
+    // the special one. A level reached by it is shown after the spin (AddSpinExperience). Returns the
+    // experience added.
+    unsigned long long AddFeatureExperience(unsigned long long amount);
+    // The experience feature raised the level and AddSpinExperience has not yet taken it.
+    bool LevelUpPending() const { return m_bFeatureLevelUp; }
+    // A level-up to `nLevel`: the booster it awards (always below the highest level when it raised the
+    // line or the bet limit, else by ShouldAwardBooster) and the wheel's prize, drawn now so that a
+    // save keeps it with the level.
+    sMachineLevelUp LevelUp(int nLevel);
+    // Whether reaching `nLevel` awards a booster by itself, from the spins at the level's highest
+    // total bet that the level takes.
+    static bool ShouldAwardBooster(int nLevel);
+
+    // ---- Boosters --------------------------------------------------------------------------------
+    // Whether an ability can be chosen at a level (the free spins from level 10).
+    static bool BoosterOffered(int nAbility, int nLevel);
+    // Spends an owned booster on an offered ability: its multipliers and spins; the free-spins
+    // booster also sets its fixed bet (bet index 2 on the most lines the level allows).
+    sMachineBooster StartBooster(int nAbility, int nLevel);
+    // A spin starts: a running booster counts it, unless it is a free spin.
+    sMachineBoosterSpin CountBoosterSpin(bool bFreeSpin);
+
+    // ---- The level-up wheel ----------------------------------------------------------------------
+    // Draws the wheel's prize (one draw over the table's weights) and holds it, times the level
+    // multiplier of `nLevel`, from now on (a save keeps it).
+    const sMachineWheelPrize& DrawWheelPrize(int nLevel);
+    // The prize drawn and not yet closed (bDrawn false: none).
+    const sMachineWheelPrize& WheelPrize() const { return m_wheel; }
+    // Part of the held prize straight into the balance; false (nothing moved) when it would wrap.
+    bool CreditWheelPrize(unsigned long long amount);
+    // The prize is done with: what is still held is forgotten (counted in, or not shown at all).
+    void CloseWheelPrize();
+    // The machine is left: what is still held of a drawn prize goes into the balance at once; returns it.
+    unsigned long long SettleWheelPrize();
+
     // ---- What the presentation reads -------------------------------------------------------------
     // The records of the last evaluation: entry n - 1 for line n until Pay orders them.
     sMobLineWinInfo* LineWins() { return m_sLineWins; }
@@ -193,6 +300,8 @@ public:
 
 private:
     unsigned long Random(unsigned long n) const { return m_pRandom ? m_pRandom(n) : MobRandom(n); }
+    // g_nLevelMaxLines (at most the machine's paylines) and g_nLevelMaxDenomIndex for a level.
+    void ApplyLevelLimits(int nLevel);
 
     CMobMathModel* m_pModel = nullptr;
     const int32_t (*m_pLines)[MOB_MAX_REELS] = nullptr;
@@ -203,6 +312,9 @@ private:
     int m_nScatterSymbol = 0;
     CMobWinEvaluator m_evaluator;
     sMobPaytableData* m_pEvaluatedPaytable = nullptr;
+
+    bool m_bFeatureLevelUp = false;  // the experience feature raised the level
+    sMachineWheelPrize m_wheel;
 
     sMobLineWinInfo m_sLineWins[MOB_MAX_LINE_WINS] = {};
     sMobScatterWinInfo m_sScatterWin = {};

@@ -15,8 +15,9 @@
 #include "data/state/ProgressionCredits.h"
 #include "data/state/ProgressionLevels.h"
 #include "data/state/Settings.h"
-#include "game/BonusWheel.h"
 #include "game/GameGlobals.h"
+#include "machine/LevelWheel.h"
+#include "machine/MachineSession.h"
 #include "moblib/sprites/MobSprite.h"
 #include "slot/Random.h"
 #include "tests/scenes/MachineTestSupport.h"
@@ -101,7 +102,7 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
     EXPECT_EQ(LabelText(m->m_pBonusTitle), "BONUS ROUND");
     EXPECT_EQ(LabelText(m->m_pBonusCreditsLabel), LabelText(m->m_pCreditsLabel));
     EXPECT_TRUE(m->m_pBonusSpinButton->isEnabled());
-    const unsigned long long prize = m->m_nWheelPrize;
+    const unsigned long long prize = GameMachineSession().WheelPrize().nPrize;
     bool inTable = false;
     for (const sBonusWheelEntry& e : g_sBonusWheelTable) inTable |= prize == e.nPrize * 100ULL;
     EXPECT_TRUE(inTable) << prize;
@@ -118,7 +119,7 @@ TEST_F(BonusWheelTest, ASpinThatLevelsUpSpinsTheWheelAndItsPrizeGoesStraightInto
     EXPECT_FALSE(m->m_pBonusSpinButton->isEnabled());
     ASSERT_EQ(StatesOf(PlayUntil(G::STATE_BONUS_ROUND_OUTRO, 30.0f)).back(), G::STATE_BONUS_ROUND_OUTRO);
     EXPECT_EQ(MoneyBalance(), balance) << "nothing is counted before the outro";
-    EXPECT_EQ(m->m_nWheelPrize, credited);
+    EXPECT_EQ(GameMachineSession().WheelPrize().nCredits, credited);
 
     // The count: a step every 0.15 s, the rest last, straight into the balance.
     const unsigned long long step = m->m_wheelCount.Step();
@@ -186,7 +187,7 @@ TEST_P(BonusWheelDrawTest, EveryPrizeStopsAtItsFirstPositionAndIsPaidTimesTheLev
     const unsigned long long balance = MoneyBalance();
     EnterWheel(c.draw);
     CSceneTorvaneTokensGame* m = Machine();
-    EXPECT_EQ(m->m_nWheelPrize, c.coins * 100ULL);
+    EXPECT_EQ(GameMachineSession().WheelPrize().nPrize, c.coins * 100ULL);
     EXPECT_EQ(m->m_wheel.Target(), c.target);
 
     const std::vector<Turn> turns = SpinWheel();
@@ -363,9 +364,9 @@ TEST_F(BonusWheelTest, TheBackKeyWaitsForThePrizeAndEverySaveOnTheWayKeepsIt) {
     ChooseStops(kLosing);
     Press(kSpin);
     ASSERT_EQ(StatesOf(PlayUntil(G::STATE_LEVEL_UP_POPUP)).back(), G::STATE_LEVEL_UP_POPUP);
-    CSceneTorvaneTokensGame* m = Machine();
     // The wheel's prize is drawn with the level-up and saved with it.
-    const unsigned long long owed = BonusWheelPrizeForLevel(m->m_nWheelPrize, 10);
+    const unsigned long long owed = GameMachineSession().WheelPrize().nCredits;
+    EXPECT_EQ(owed, BonusWheelPrizeForLevel(GameMachineSession().WheelPrize().nPrize, 10));
     ASSERT_GT(owed, 0u);
     EXPECT_EQ(MoneyHeldAward(MONEY_LEVEL_WHEEL), owed);
     EXPECT_EQ(MoneyBalanceToSave(), balance + owed);

@@ -386,45 +386,4 @@ TEST_F(BoostersTest, FreeSpinsDoNotUseUpTheBoosterAndPayItsMultiplierToo) {
     ExpectBalanced();
 }
 
-// How many spins at the level's highest total bet a level takes decides, past level 19.
-TEST(ShouldAwardBoosterTest, LevelsBelowTwentyAndLongLevelsAwardOthersByTheirLength) {
-    struct Case {
-        int level;
-        bool award;
-    } cases[] = {
-        {1, true},
-        {9, true},
-        {19, true},  // below 20 always
-        // 80,000 points at the level's top bet: 20 at 150.00 x 50 takes 10 spins, 21 and 22 at
-        // 200.00 x 50 take 8, 23 and 24 at 250.00 x 50 take 6, 27 and 28 at 1,000.00 x 50 take 1.
-        // Fewer than 20 spins: the multiples of 3 award.
-        {20, false},
-        {21, true},
-        {22, false},
-        {23, false},
-        {24, true},
-        {27, true},
-        {28, false},
-        // From level 29 each level takes 2,500 points more: 393 and 394 take 19 spins, 395 and 396
-        // take 20 (the even ones award), 793 and 794 take 39, 795 takes 40 (all award from here).
-        {393, true},
-        {394, false},
-        {395, false},
-        {396, true},
-        {793, false},
-        {794, true},
-        {795, true},
-        // From level 997 every level takes 50 spins, and more past 8000.
-        {996, true},
-        {997, true},
-        {4001, true},
-        {8000, true},
-        {8001, true},
-        {8999, true},
-        {9000, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CSceneGame::ShouldAwardBooster(c.level), c.award) << "level " << c.level;
-}
-
 }  // namespace

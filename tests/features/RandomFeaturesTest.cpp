@@ -13,6 +13,7 @@
 #include "data/state/Money.h"
 #include "data/state/ProgressionLevels.h"
 #include "game/RandomFeatures.h"
+#include "machine/MachineSession.h"
 #include "moblib/reels/MobReels.h"
 #include "moblib/ui/MobPosition.h"
 #include "platform/engine/Director.h"
@@ -220,7 +221,7 @@ TEST_F(RandomFeaturesTest, BetsOf30000GatheredSwapTwoSymbolsOfTwentyFivePoints) 
     EXPECT_EQ(Status(), "50 BONUS XP WON");
     EXPECT_EQ(ticks, (std::vector<unsigned long long>{1250, 1250, 1250, 1250}));
     EXPECT_EQ(g_nExperience, experience + 5000) << "50 points before the spin's own";
-    EXPECT_FALSE(m->m_bFeatureLevelUp);
+    EXPECT_FALSE(GameMachineSession().LevelUpPending());
 
     // The swap out gives the symbols back and the spin ends with its own experience.
     const std::vector<int> states = StatesOf(PlayUntil(G::STATE_IDLE));

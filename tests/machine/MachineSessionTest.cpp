@@ -6,6 +6,7 @@
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
 #include "data/state/ProgressionLevels.h"
+#include "machine/LevelWheel.h"
 #include "machine/MachineSession.h"
 #include "slot/LSMachineData.h"
 #include "slot/LSMathModel.h"
@@ -43,6 +44,13 @@ protected:
         g_nWinMultiplier = 1;
         g_nActiveWandSpinsLeft = 0;
         g_eActiveBoosterType = -1;
+        g_nExperienceMultiplier = 1;
+        g_nSpecialXPMult = 1;
+        g_nExperience = 0;
+        g_bReachedMaxLevel = false;
+        g_nNumWandsOwned = 0;
+        g_nLevelMaxLines = 15;
+        g_nLevelMaxDenomIndex = 1;
         MoneyClearPendingWin();
         MoneyResetMeters();
         g_draws.clear();
@@ -360,6 +368,270 @@ TEST_F(MachineSessionTest, TheDoubleUpDealsFourAcesAndSettlesOnce) {
         EXPECT_EQ(g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS], c.out);
         EXPECT_EQ(MoneyBalance(), balance + c.in - c.out);
     }
+}
+
+}  // namespace
+
+// ---- Experience, boosters, the level-up and its wheel ------------------------------------------------
+
+namespace {
+
+TEST_F(MachineSessionTest, ASpinsExperienceIsItsBetTimesTheBoosterAndSpecialMultipliers) {
+    struct Case {
+        const char* what;
+        int boosterType, experienceMultiplier, special;
+        bool freeSpin;
+        unsigned long long added, boosterExperience;
+    } cases[] = {
+        {"no booster", -1, 1, 1, false, 3000, 0},
+        {"double experience", 1, 2, 1, false, 6000, 6000},
+        {"double winnings, special experience x3", 0, 1, 3, false, 9000, 0},
+        {"a free spin earns none", 1, 2, 1, true, 0, 0},
+        {"the free-spins booster earns none", 2, 1, 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_nExperience = 0;
+        g_eActiveBoosterType = c.boosterType;
+        g_nActiveWandSpinsLeft = c.boosterType < 0 ? 0 : 5;  // the booster goes on
+        g_nExperienceMultiplier = c.experienceMultiplier;
+        g_nSpecialXPMult = c.special;
+        const sMachineExperience xp = m_session.AddSpinExperience(c.freeSpin);
+        EXPECT_EQ(xp.nAdded, c.added);
+        EXPECT_EQ(g_nExperience, c.added);
+        EXPECT_EQ(xp.nBoosterExperience, c.boosterExperience);
+        EXPECT_EQ(xp.nBoosterType, c.boosterType);
+        EXPECT_FALSE(xp.bLevelUp);
+        EXPECT_FALSE(xp.bBoosterEnded);
+    }
+}
+
+TEST_F(MachineSessionTest, ALevelUpIsSeenAcrossOneOrSeveralLevelsAndSetsTheNewLimits) {
+    struct Case {
+        const char* what;
+        unsigned long long experience, bet;
+        int before, after;
+        int maxLines, maxDenom;  // the limits afterwards (15 and 1 stay without a level-up)
+    } cases[] = {
+        {"short of level 2", 0, 3000, 1, 1, 15, 1},
+        {"a hundredth short of level 2", 100 * 1000 - 1, 3000, 1, 2, 20, 1},
+        {"4,000 points at once: levels 2, 3 and 4", 0, 400000, 1, 4, 20, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_nExperience = c.experience;
+        g_nCreditsBet = c.bet;
+        g_nLevelMaxLines = 15;
+        g_nLevelMaxDenomIndex = 1;
+        const sMachineExperience xp = m_session.AddSpinExperience(false);
+        EXPECT_EQ(xp.nLevelBefore, c.before);
+        EXPECT_EQ(xp.nLevelAfter, c.after);
+        EXPECT_EQ(xp.bLevelUp, c.after != c.before);
+        EXPECT_EQ(GetLevel(), c.after);
+        EXPECT_EQ(g_nLevelMaxLines, c.maxLines);
+        EXPECT_EQ(g_nLevelMaxDenomIndex, c.maxDenom);
+    }
+}
+
+TEST_F(MachineSessionTest, TheExperienceFeaturesLevelUpShowsAtTheSpinsEndEvenOnAFreeSpin) {
+    g_nExperience = 100 * 1000 - 100;  // a point short of level 2
+    g_nExperienceMultiplier = 2;
+    EXPECT_EQ(m_session.AddFeatureExperience(40), 80u);
+    EXPECT_FALSE(m_session.LevelUpPending());
+    EXPECT_EQ(m_session.AddFeatureExperience(40), 80u);
+    EXPECT_TRUE(m_session.LevelUpPending());
+    const sMachineExperience xp = m_session.AddSpinExperience(true);
+    EXPECT_EQ(xp.nAdded, 0u);
+    EXPECT_EQ(xp.nLevelBefore, 2);
+    EXPECT_TRUE(xp.bLevelUp) << "the level the feature reached";
+    EXPECT_EQ(g_nLevelMaxLines, 20);
+    EXPECT_FALSE(m_session.LevelUpPending());
+    EXPECT_FALSE(m_session.AddSpinExperience(true).bLevelUp) << "shown once";
+}
+
+TEST_F(MachineSessionTest, TheHighestLevelKeepsItsExperience) {
+    g_nExperience = 100 * GetExperienceForLevel(kMaxLevel + 1) - 1;
+    const sMachineExperience xp = m_session.AddSpinExperience(false);
+    EXPECT_EQ(g_nExperience, 100 * GetExperienceForLevel(kMaxLevel));
+    EXPECT_TRUE(g_bReachedMaxLevel);
+    EXPECT_EQ(xp.nLevelAfter, kMaxLevel);
+    EXPECT_FALSE(xp.bLevelUp);
+}
+
+TEST_F(MachineSessionTest, ABoosterCountsItsPaidSpinsAndEndsAfterTheLast) {
+    struct Case {
+        int ability, spins, winMultiplier, experienceMultiplier;
+    } cases[] = {{MACHINE_BOOSTER_WINS, 10, 2, 1}, {MACHINE_BOOSTER_EXPERIENCE, 15, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ability " << c.ability);
+        g_nNumWandsOwned = 2;
+        const sMachineBooster booster = m_session.StartBooster(c.ability, 1);
+        ASSERT_TRUE(booster.bStarted);
+        EXPECT_EQ(booster.nSpins, c.spins);
+        EXPECT_EQ(g_nNumWandsOwned, 1);
+        for (int spin = 1; spin <= c.spins; ++spin) {
+            SCOPED_TRACE(testing::Message() << "spin " << spin);
+            const sMachineBoosterSpin counted = m_session.CountBoosterSpin(false);
+            EXPECT_TRUE(counted.bRunning);
+            EXPECT_EQ(counted.nLeft, c.spins - spin);
+            EXPECT_EQ(counted.bLast, spin == c.spins);
+            EXPECT_EQ(g_nWinMultiplier, c.winMultiplier);
+            EXPECT_EQ(g_nExperienceMultiplier, c.experienceMultiplier);
+            g_nGameWin = 700;
+            EXPECT_EQ(m_session.FinishSpin().nBoosterWin, c.ability == MACHINE_BOOSTER_WINS ? 700u : 0u);
+            g_nGameWin = 0;
+            if (spin == 3) {
+                const sMachineBoosterSpin free = m_session.CountBoosterSpin(true);
+                EXPECT_EQ(free.nLeft, c.spins - 3) << "a free spin does not use it up";
+                EXPECT_FALSE(m_session.AddSpinExperience(true).bBoosterEnded);
+            }
+            EXPECT_EQ(m_session.AddSpinExperience(false).bBoosterEnded, spin == c.spins);
+        }
+        EXPECT_EQ(g_eActiveBoosterType, MACHINE_BOOSTER_NONE);
+        EXPECT_EQ(g_nWinMultiplier, 1);
+        EXPECT_EQ(g_nExperienceMultiplier, 1);
+        EXPECT_FALSE(m_session.CountBoosterSpin(false).bRunning);
+    }
+}
+
+TEST_F(MachineSessionTest, TheFreeSpinsBoosterIsOfferedFromLevelTenAtItsFixedBet) {
+    EXPECT_FALSE(m_session.StartBooster(MACHINE_BOOSTER_WINS, 1).bStarted) << "none owned";
+    g_nNumWandsOwned = 1;
+    EXPECT_FALSE(m_session.StartBooster(MACHINE_BOOSTER_FREE_SPINS, 9).bStarted);
+    EXPECT_FALSE(m_session.StartBooster(-1, 9).bStarted) << "the popup closed without a choice";
+    EXPECT_EQ(g_nNumWandsOwned, 1);
+    g_nLevelMaxLines = 40;
+    const sMachineBooster booster = m_session.StartBooster(MACHINE_BOOSTER_FREE_SPINS, 10);
+    ASSERT_TRUE(booster.bStarted);
+    EXPECT_EQ(booster.nSpins, 10);
+    EXPECT_EQ(g_nNumLines, 40);
+    EXPECT_EQ(g_nDenomIndex, kFreeSpinsBoosterDenom);
+    EXPECT_EQ(g_nCreditsBet, 40u * 500u);
+    const unsigned long long balance = MoneyBalance();
+    EXPECT_EQ(m_session.PlaceBet(0), MACHINE_BET_FREE);
+    EXPECT_EQ(MoneyBalance(), balance);
+}
+
+TEST_F(MachineSessionTest, ALevelUpAwardsABoosterWhenItRaisesALimitOrByTheLevelsLength) {
+    struct Case {
+        int level;
+        bool atTheTop;
+        bool booster, lines, bet;
+    } cases[] = {
+        {2, false, true, true, false},     // 15 to 20 lines
+        {3, false, true, false, true},     // bet index 1 to 2
+        {4, false, true, false, false},    // below level 20 always
+        {22, false, false, false, false},  // nothing rises and the level is short
+        {23, false, true, false, true},    // the bet limit rises
+        {23, true, false, false, false},   // at the top level only the level's length counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.atTheTop ? " at the top" : ""));
+        g_bReachedMaxLevel = c.atTheTop;
+        g_nNumWandsOwned = 0;
+        g_dwGameStats.nBoostersAwarded = 0;
+        const sMachineLevelUp up = m_session.LevelUp(c.level);
+        EXPECT_EQ(up.bBooster, c.booster);
+        EXPECT_EQ(up.bLinesRaised, c.lines);
+        EXPECT_EQ(up.bBetRaised, c.bet);
+        EXPECT_EQ(g_nNumWandsOwned, c.booster ? 1 : 0);
+        EXPECT_EQ(g_dwGameStats.nBoostersAwarded, c.booster ? 1u : 0u);
+        EXPECT_TRUE(up.wheel.bDrawn) << "every level-up ends with the wheel";
+        EXPECT_EQ(MoneyHeldAward(MONEY_LEVEL_WHEEL), up.wheel.nCredits);
+        m_session.CloseWheelPrize();
+    }
+}
+
+TEST_F(MachineSessionTest, TheWheelsPrizeIsDrawnOverTheTableAndPaidTimesTheLevelMultiplier) {
+    struct Case {
+        unsigned long draw;
+        int level;
+        int target;
+        unsigned long long prize, credits;
+    } cases[] = {
+        {0, 1, 16, 5000, 5500},          // entry 0, 50 coins, position 5
+        {16, 1, 16, 5000, 5500},         // entry 1: every 50 stops at the first 50's position
+        {64, 5, 20, 10000, 15000},       // entry 4, 100 coins at 1.5 times
+        {1751, 25, 21, 200000, 700000},  // entry 19, 2000 coins: past the last segment
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "draw " << c.draw);
+        g_draws = {c.draw};
+        g_asked.clear();
+        const sMachineWheelPrize prize = m_session.DrawWheelPrize(c.level);
+        EXPECT_EQ(g_asked, std::vector<unsigned long>{kBonusWheelTotalWeight});
+        EXPECT_EQ(prize.nTarget, c.target);
+        EXPECT_EQ(prize.nPrize, c.prize);
+        EXPECT_EQ(prize.nCredits, c.credits);
+        m_session.CloseWheelPrize();
+    }
+}
+
+TEST_F(MachineSessionTest, TheWheelsPrizeIsHeldUntilCountedAndCreditedOnce) {
+    const unsigned long long balance = MoneyBalance();
+    g_draws = {64};
+    const unsigned long long owed = m_session.DrawWheelPrize(5).nCredits;  // 150.00
+    ASSERT_EQ(owed, 15000u);
+    EXPECT_EQ(MoneyBalance(), balance) << "held, not yet paid";
+    EXPECT_EQ(MoneyBalanceToSave(), balance + owed) << "a save keeps it";
+    // Counted part of the way, then the machine is left: the rest at once.
+    EXPECT_TRUE(m_session.CreditWheelPrize(6000));
+    EXPECT_EQ(MoneyHeldAward(MONEY_LEVEL_WHEEL), owed - 6000);
+    EXPECT_EQ(m_session.SettleWheelPrize(), owed - 6000);
+    EXPECT_FALSE(m_session.WheelPrize().bDrawn);
+    EXPECT_EQ(m_session.SettleWheelPrize(), 0u) << "once";
+    EXPECT_EQ(MoneyBalance(), balance + owed);
+    EXPECT_EQ(MoneyBalanceToSave(), balance + owed);
+    EXPECT_EQ(g_dwGameStats.nIn[MONEY_LEVEL_WHEEL], owed);
+    EXPECT_EQ(g_nGameWin, 0u) << "not the spin's win";
+    EXPECT_TRUE(MoneyIsBalanced());
+
+    // A round that is not shown pays nothing.
+    m_session.DrawWheelPrize(5);
+    m_session.CloseWheelPrize();
+    EXPECT_EQ(m_session.SettleWheelPrize(), 0u);
+    EXPECT_EQ(MoneyBalanceToSave(), balance + owed);
+}
+
+// How many spins at the level's highest total bet a level takes decides, past level 19.
+TEST(ShouldAwardBoosterTest, LevelsBelowTwentyAndLongLevelsAwardOthersByTheirLength) {
+    struct Case {
+        int level;
+        bool award;
+    } cases[] = {
+        {1, true},
+        {9, true},
+        {19, true},  // below 20 always
+        // 80,000 points at the level's top bet: 20 at 150.00 x 50 takes 10 spins, 21 and 22 at
+        // 200.00 x 50 take 8, 23 and 24 at 250.00 x 50 take 6, 27 and 28 at 1,000.00 x 50 take 1.
+        // Fewer than 20 spins: the multiples of 3 award.
+        {20, false},
+        {21, true},
+        {22, false},
+        {23, false},
+        {24, true},
+        {27, true},
+        {28, false},
+        // From level 29 each level takes 2,500 points more: 393 and 394 take 19 spins, 395 and 396
+        // take 20 (the even ones award), 793 and 794 take 39, 795 takes 40 (all award from here).
+        {393, true},
+        {394, false},
+        {395, false},
+        {396, true},
+        {793, false},
+        {794, true},
+        {795, true},
+        // From level 997 every level takes 50 spins, and more past 8000.
+        {996, true},
+        {997, true},
+        {4001, true},
+        {8000, true},
+        {8001, true},
+        {8999, true},
+        {9000, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMachineSession::ShouldAwardBooster(c.level), c.award) << "level " << c.level;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The level-up bonus wheel's prize table and the rules read from it: which entry a draw picks, where
-// the wheel stops for it, and the level multiplier of the prize. The round itself (its screen and
-// states 45 to 53) is part of CSceneGame, in BonusWheel.cpp.
+// the wheel stops for it, and the level multiplier of the prize. The machine session draws the prize
+// (CMachineSession::DrawWheelPrize); the machine scene turns the wheel and counts the prize in.
 #pragma once
 
 #include <cstdint>
