@@ -256,13 +256,20 @@ TEST_F(ParReportFiles, GamePageSetsTheGameSimulatorsReturnBesideTheSheetAndRende
         const std::string src = m.name.GetString();
         SCOPED_TRACE(src);
         const double sim = m.value["simulated"].GetDouble(), se = m.value["standard_error"].GetDouble();
+        // A source the sheet does not price has no exact figure: "-" and no z.
+        const bool priced = m.value.HasMember("exact");
         const std::string row = "<tr><td class=\"l\">" + src + "</td><td>" + pct(sim) + "</td><td>" +
                                 pct(se) + "</td><td>" + pct(sim - 1.96 * se) + " to " + pct(sim + 1.96 * se) +
-                                "</td><td>" + pct(m.value["exact"].GetDouble()) + "</td>";
+                                "</td><td>" + (priced ? pct(m.value["exact"].GetDouble()) : "-") +
+                                "</td><td>" + (priced ? "" : "</td>");
         EXPECT_NE(page.find(row), std::string::npos) << row;
         ++rows;
     }
-    EXPECT_EQ(rows, 7) << "line, scatter, pick bonus, free spins, jackpot, double-up net and total";
+    EXPECT_EQ(rows, 10) << "line, scatter, pick bonus, free spins, jackpot, double-up net, level-up wheel, "
+                           "total, total without the wheel, the booster's share";
+    for (const char* unpriced : {"level_wheel", "total", "booster_share"})
+        EXPECT_FALSE(sources[unpriced].HasMember("exact")) << unpriced;
+    EXPECT_GT(sources["level_wheel"]["simulated"].GetDouble(), 0) << "20,000 spins level up";
     EXPECT_GT(sources["total"]["standard_error"].GetDouble(), 0);
     EXPECT_GT(sources["line"]["exact"].GetDouble(), 0.3);
 
@@ -275,14 +282,17 @@ TEST_F(ParReportFiles, GamePageSetsTheGameSimulatorsReturnBesideTheSheetAndRende
         else if (inGame && row.size() == 4 && row[0] != "source")
             gameRows[row[0]] = row;
     }
-    ASSERT_EQ(gameRows.size(), 7u);
+    ASSERT_EQ(gameRows.size(), 10u);
     for (const auto& m : sources.GetObject()) {
         SCOPED_TRACE(m.name.GetString());
         const auto& row = gameRows[m.name.GetString()];
         ASSERT_EQ(row.size(), 4u);
         EXPECT_NEAR(std::stod(row[1]), m.value["simulated"].GetDouble(), 1e-9);
         EXPECT_NEAR(std::stod(row[2]), m.value["standard_error"].GetDouble(), 1e-9);
-        EXPECT_NEAR(std::stod(row[3]), m.value["exact"].GetDouble(), 1e-9);
+        if (m.value.HasMember("exact"))
+            EXPECT_NEAR(std::stod(row[3]), m.value["exact"].GetDouble(), 1e-9);
+        else
+            EXPECT_EQ(row[3], "");
     }
 
     const std::regex plot("<svg class=\"plot\"");

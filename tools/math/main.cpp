@@ -40,11 +40,18 @@ int main(int argc, char** argv) {
     int jobs = 1;
     app.add_flag(
         "--game", game,
-        "play the whole game through the machine session (with --spins, --seed, --lines, --jobs, --rtp) "
-        "and set its return by source beside the exact sheet");
+        "play the whole game through the machine session (with --spins, --seed, --lines, --jobs, --rtp, "
+        "--boosters) and set its return by source beside the exact sheet; the automatic player spins every "
+        "level-up's wheel and takes its prize, doubles up every tenth paid win once on red and keeps its "
+        "bet");
     app.add_option("--spins", gameSpins, "paid spins of --game")
         ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 40));
     app.add_option("--jobs", jobs, "processes of --game, each with its own game")->check(CLI::Range(1, 256));
+    std::string boosters = "on";
+    app.add_option("--boosters", boosters,
+                   "--game: on, the automatic player uses each booster a level-up awards at once, on double "
+                   "winnings; off, it keeps them (the machine the exact sheet prices)")
+        ->check(CLI::IsMember({"on", "off"}));
     CLI11_PARSE(app, argc, argv);
     CLSMathModel model;
     const sMobPaytableData& pt = *model.GetPaytableData();
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
         options.spins = gameSpins;
         options.seed = seed;
         options.jobs = jobs;
+        options.boosters = boosters == "on";
         options.rtp = rtps.empty() ? 92 : rtps.front();
         options.lines = lineCounts.empty() ? LS_NUM_PAYLINES : lineCounts.front();
         return gamesim::Main(options, threads, json, csvFile, htmlFile, &pt, name);

@@ -18,13 +18,25 @@ namespace gamesim {
 
 namespace {
 
-// The sheet's figure for each simulated source.
+// The sheet's figure for each simulated source (kNumFigures: the sheet does not price it). The
+// double-up's guesses on colour are a fair game, which returns 0 in the long run.
 constexpr par::FigureId kSheetFigure[kNumSources] = {
-    par::kLineReturn,    par::kScatterReturn, par::kBonusReturn, par::kFreeSpinsReturn,
-    par::kJackpotReturn, par::kNumFigures,    par::kTotalReturn};
+    par::kLineReturn, par::kScatterReturn, par::kBonusReturn, par::kFreeSpinsReturn, par::kJackpotReturn,
+    par::kNumFigures, par::kNumFigures,    par::kNumFigures,  par::kTotalReturn,     par::kNumFigures};
+constexpr bool kPriced[kNumSources] = {true, true, true, true, true, true, false, false, true, false};
 
-// The game's sources the session does not play yet: their rules are still in the machine scene.
-const char* const kNotPlayed[] = {"level_wheel"};
+// The automatic player's choices, as the report states them.
+std::string Policy(const Options& options) {
+    return std::string("every feature on; the bet stays at 1.00 a line on the lines chosen (the level's "
+                       "limits and the level-up's max bet are not played); every tenth paid win that "
+                       "starts no free spins is doubled up once on red; pick-bonus pots in order; each "
+                       "level-up's wheel is spun and its prize taken whole; ") +
+           (options.boosters ? "a booster a level-up awards is used at once, on double winnings (line, "
+                               "scatter, pick bonus and free spins include its doubling, booster_share "
+                               "tells how much)"
+                             : "boosters are kept, never used (--boosters off: the sheet's machine)") +
+           "; each job starts a new player at level 1";
+}
 
 }  // namespace
 
@@ -43,14 +55,12 @@ int Main(const Options& options, int threads, bool json, const std::string& csvF
     }
     const double spins = static_cast<double>(result.sums.spins);
     const double rate = result.seconds > 0 ? spins / result.seconds : 0.0;
-    // The double-up's guesses on colour are a fair game: it returns 0 in the long run, which the
-    // sheet does not list.
     auto exact = [&](int s) {
         return kSheetFigure[s] == par::kNumFigures ? 0.0 : sheet.fig[kSheetFigure[s]].value;
     };
     auto z = [&](int s) {
         const double se = result.StandardError(s);
-        return se > 0 ? (result.Mean(s) - exact(s)) / se : 0.0;
+        return kPriced[s] && se > 0 ? (result.Mean(s) - exact(s)) / se : 0.0;
     };
     if (!csvFile.empty() || !htmlFile.empty()) {
         if (!pt || !symbolName) {
@@ -63,9 +73,10 @@ int Main(const Options& options, int threads, bool json, const std::string& csvF
         run.summary = "Game simulator: " + par::Grouped(spins) + " paid spins (" +
                       par::Grouped(static_cast<double>(result.sums.freeSpins)) + " free spins), seed " +
                       std::to_string(options.seed) + ", " + std::to_string(result.jobs) +
-                      " job(s), through the machine session; the level-up wheel is not played.";
+                      " job(s), through the machine session; " + Policy(options) + ".";
         for (int s = 0; s < kNumSources; ++s)
-            run.sources.push_back({kSourceNames[s], result.Mean(s), result.StandardError(s), exact(s)});
+            run.sources.push_back(
+                {kSourceNames[s], result.Mean(s), result.StandardError(s), exact(s), kPriced[s]});
         const std::vector<par::Sheet> sheets = {sheet};
         const std::vector<par::Sheet> none;
         auto write = [&](const std::string& file, const std::string& text) {
@@ -98,6 +109,20 @@ int Main(const Options& options, int threads, bool json, const std::string& csvF
         w.Uint64(result.sums.jackpots);
         w.Key("double_ups");
         w.Uint64(result.sums.doubleUps);
+        w.Key("level_ups");
+        w.Uint64(result.sums.levelUps);
+        w.Key("top_level");
+        w.Int(result.sums.topLevel);
+        w.Key("boosters");
+        w.Bool(options.boosters);
+        w.Key("boosters_awarded");
+        w.Uint64(result.sums.boostersAwarded);
+        w.Key("boosters_used");
+        w.Uint64(result.sums.boostersUsed);
+        w.Key("boosted_spins");
+        w.Uint64(result.sums.boostedSpins);
+        w.Key("policy");
+        w.String(Policy(options).c_str());
         w.Key("seed");
         w.Uint64(options.seed);
         w.Key("jobs");
@@ -115,24 +140,23 @@ int Main(const Options& options, int threads, bool json, const std::string& csvF
             w.Double(result.Mean(s));
             w.Key("standard_error");
             w.Double(result.StandardError(s));
-            w.Key("exact");
-            w.Double(exact(s));
-            w.Key("z");
-            w.Double(z(s));
+            if (kPriced[s]) {
+                w.Key("exact");
+                w.Double(exact(s));
+                w.Key("z");
+                w.Double(z(s));
+            }
             w.EndObject();
         }
         w.EndObject();
-        w.Key("not_played");
-        w.StartArray();
-        for (const char* name : kNotPlayed) w.String(name);
-        w.EndArray();
         w.EndObject();
         std::printf("%s\n", buffer.GetString());
     } else {
         std::printf(
             "The game through the machine session: reel set %d, %d lines, %llu paid spins (%llu free spins "
-            "in %llu runs, %llu pick bonuses, %llu random features, %llu jackpots, %llu double-ups), seed "
-            "%llu, %d job(s)\n",
+            "in %llu runs, %llu pick bonuses, %llu random features, %llu jackpots, %llu double-ups, %llu "
+            "level-ups to level %d, %llu boosters awarded, %llu used over %llu paid spins), seed %llu, %d "
+            "job(s)\n",
             options.rtp, options.lines, static_cast<unsigned long long>(result.sums.spins),
             static_cast<unsigned long long>(result.sums.freeSpins),
             static_cast<unsigned long long>(result.sums.freeSpinRuns),
@@ -140,15 +164,28 @@ int Main(const Options& options, int threads, bool json, const std::string& csvF
             static_cast<unsigned long long>(result.sums.features),
             static_cast<unsigned long long>(result.sums.jackpots),
             static_cast<unsigned long long>(result.sums.doubleUps),
+            static_cast<unsigned long long>(result.sums.levelUps), result.sums.topLevel,
+            static_cast<unsigned long long>(result.sums.boostersAwarded),
+            static_cast<unsigned long long>(result.sums.boostersUsed),
+            static_cast<unsigned long long>(result.sums.boostedSpins),
             static_cast<unsigned long long>(options.seed), result.jobs);
+        std::printf("The automatic player: %s.\n", Policy(options).c_str());
         std::printf("%-22s %11s %11s %11s %7s\n", "return by source", "simulated", "std error", "exact", "z");
-        for (int s = 0; s < kNumSources; ++s)
-            std::printf("%-22s %10.4f%% %10.4f%% %10.4f%% %7.2f\n", kSourceNames[s], 100 * result.Mean(s),
-                        100 * result.StandardError(s), 100 * exact(s), z(s));
-        for (const char* name : kNotPlayed) std::printf("%-22s %11s\n", name, "not played");
-        std::printf("(the level-up wheel keeps its rules in the machine scene; the sheet prices neither it "
-                    "nor the double-up, "
-                    "a fair game on colour)\n");
+        for (int s = 0; s < kNumSources; ++s) {
+            if (kPriced[s])
+                std::printf("%-22s %10.4f%% %10.4f%% %10.4f%% %7.2f\n", kSourceNames[s], 100 * result.Mean(s),
+                            100 * result.StandardError(s), 100 * exact(s), z(s));
+            else
+                std::printf("%-22s %10.4f%% %10.4f%% %11s %7s\n", kSourceNames[s], 100 * result.Mean(s),
+                            100 * result.StandardError(s), "-", "");
+        }
+        std::printf("(the sheet prices neither the level-up wheel nor the double-up, a fair game on colour; "
+                    "total_priced is the total without the wheel; booster_share is part of line, scatter, "
+                    "pick_bonus and free_spins, not a source of its own)\n");
+        if (options.boosters && result.sums.boostersUsed != 0)
+            std::printf("(boosters on: their doubling is in the line, scatter, pick-bonus and free-spin "
+                        "figures, which the sheet prices without it; --boosters off compares the machine "
+                        "alone)\n");
     }
     std::fprintf(json ? stderr : stdout,
                  "timing: %llu paid spins in %.3f s wall, %d job(s), %.0f paid spins/s\n",

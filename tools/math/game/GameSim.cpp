@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -16,8 +17,9 @@
 
 namespace gamesim {
 
-const char* const kSourceNames[kNumSources] = {"line",    "scatter",   "pick_bonus", "free_spins",
-                                               "jackpot", "double_up", "total"};
+const char* const kSourceNames[kNumSources] = {"line",         "scatter",      "pick_bonus",  "free_spins",
+                                               "jackpot",      "double_up",    "level_wheel", "total",
+                                               "total_priced", "booster_share"};
 
 void Sums::Add(const Sums& other) {
     spins += other.spins;
@@ -27,6 +29,11 @@ void Sums::Add(const Sums& other) {
     features += other.features;
     jackpots += other.jackpots;
     doubleUps += other.doubleUps;
+    levelUps += other.levelUps;
+    boostersAwarded += other.boostersAwarded;
+    boostersUsed += other.boostersUsed;
+    boostedSpins += other.boostedSpins;
+    topLevel = std::max(topLevel, other.topLevel);
     for (int s = 0; s < kNumSources; ++s) {
         sum[s] += other.sum[s];
         sumSq[s] += other.sumSq[s];
@@ -51,7 +58,8 @@ constexpr unsigned long long kCreditsPerLine = 100;
 constexpr unsigned long long kDoubleUpEvery = 10;
 
 // The player's state the simulated game starts from: a balance no run can spend, the lines and bet
-// chosen, no booster, the new player's five-of-a-kind deck already given, features on.
+// chosen, level 1 without experience or boosters, the new player's five-of-a-kind deck already given,
+// features on.
 void StartState(int lines) {
     ResetGlobalData(false);
     MoneyCredit(MONEY_PURCHASE, 1ULL << 60);  // the meters start after it
@@ -73,10 +81,10 @@ void StartState(int lines) {
 
 class Player {
 public:
-    Player(CMobMathModel& model, int lines) : m_model(model), m_set(*model.GetActiveReelData()) {
+    Player(CMobMathModel& model, bool boosters)
+        : m_model(model), m_set(*model.GetActiveReelData()), m_boosters(boosters) {
         m_session.Configure(&model, g_nLineSymbolIntersection, LS_NUM_REELS, LS_NUM_ROWS, LS_NUM_PAYLINES);
         m_session.SetScatterSymbol(model.GetPaytableData()->nScatterSymbol);
-        (void)lines;
     }
 
     // One paid spin and the free spins it starts; false when the bet was refused.
@@ -84,8 +92,14 @@ public:
         unsigned long long before[MONEY_NUM_SOURCES];
         for (int s = 0; s < MONEY_NUM_SOURCES; ++s) before[s] = g_dwGameStats.nIn[s];
         const unsigned long long lossBefore = g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS];
+        // A booster owned is used at once, as soon as none runs (its button is off while one does).
+        if (m_boosters && g_eActiveBoosterType == MACHINE_BOOSTER_NONE && g_nNumWandsOwned > 0 &&
+            m_session.StartBooster(MACHINE_BOOSTER_WINS, m_level).bStarted)
+            ++sums.boostersUsed;
         if (m_session.PlaceBet(0) != MACHINE_BET_TAKEN) return false;
         MoneySpinStarted();
+        if (g_nWinMultiplier > 1) ++sums.boostedSpins;
+        m_boosted = 0;
         const unsigned long long won = Spin(false, sums);
         // Every tenth paid spin that wins, and starts no free spins, is doubled up once on red.
         if (won != 0 && g_nRespinsToAward == 0 && ++m_wins % kDoubleUpEvery == 0) {
@@ -110,33 +124,35 @@ public:
         if (run) m_model.SelectDeck(DECK_NONE);
 
         const double bet = static_cast<double>(g_nCreditsBet);
+        auto in = [&](eMoneySource s) { return static_cast<double>(g_dwGameStats.nIn[s] - before[s]) / bet; };
         double x[kNumSources] = {};
-        x[kLine] = static_cast<double>(g_dwGameStats.nIn[MONEY_LINE_WIN] - before[MONEY_LINE_WIN]) / bet;
-        x[kScatter] =
-            static_cast<double>(g_dwGameStats.nIn[MONEY_SCATTER_WIN] - before[MONEY_SCATTER_WIN]) / bet;
-        x[kPickBonus] =
-            static_cast<double>(g_dwGameStats.nIn[MONEY_PICK_BONUS] - before[MONEY_PICK_BONUS]) / bet;
-        x[kFreeSpins] =
-            static_cast<double>(g_dwGameStats.nIn[MONEY_FREE_SPINS] - before[MONEY_FREE_SPINS]) / bet;
-        x[kJackpot] = static_cast<double>(g_dwGameStats.nIn[MONEY_JACKPOT] - before[MONEY_JACKPOT]) / bet;
-        x[kDoubleUp] = (static_cast<double>(g_dwGameStats.nIn[MONEY_DOUBLE_UP] - before[MONEY_DOUBLE_UP]) -
-                        static_cast<double>(g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS] - lossBefore)) /
-                       bet;
-        x[kTotal] = x[kLine] + x[kScatter] + x[kPickBonus] + x[kFreeSpins] + x[kJackpot] + x[kDoubleUp];
+        x[kLine] = in(MONEY_LINE_WIN);
+        x[kScatter] = in(MONEY_SCATTER_WIN);
+        x[kPickBonus] = in(MONEY_PICK_BONUS);
+        x[kFreeSpins] = in(MONEY_FREE_SPINS);
+        x[kJackpot] = in(MONEY_JACKPOT);
+        x[kDoubleUp] = in(MONEY_DOUBLE_UP) -
+                       static_cast<double>(g_dwGameStats.nOut[MONEY_DOUBLE_UP_LOSS] - lossBefore) / bet;
+        x[kLevelWheel] = in(MONEY_LEVEL_WHEEL);
+        x[kPricedTotal] = x[kLine] + x[kScatter] + x[kPickBonus] + x[kFreeSpins] + x[kJackpot] + x[kDoubleUp];
+        x[kTotal] = x[kPricedTotal] + x[kLevelWheel];
+        x[kBoosterShare] = static_cast<double>(m_boosted) / bet;
         for (int s = 0; s < kNumSources; ++s) {
             sums.sum[s] += x[s];
             sums.sumSq[s] += x[s] * x[s];
         }
         ++sums.spins;
+        sums.topLevel = std::max(sums.topLevel, m_level);
         return true;
     }
 
 private:
-    // One spin from its stops to its counted win; returns the win.
+    // One spin from its stops to its counted win and its experience; returns the win.
     unsigned long long Spin(bool bFreeSpin, Sums& sums, bool bRunWonNothing = true) {
         sMachineStops stops;
         m_session.ClearWins();
-        m_session.DrawStops(stops, m_set.nReelLength, m_set.nStrip, bFreeSpin, 1, bRunWonNothing);
+        m_session.CountBoosterSpin(bFreeSpin);
+        m_session.DrawStops(stops, m_set.nReelLength, m_set.nStrip, bFreeSpin, m_level, bRunWonNothing);
         const sMachineSpinOutcome outcome = m_session.StopSpin(&stops, m_set.nStrip, bFreeSpin);
         if (outcome.result.bWon) {
             const sMachinePayOutcome pay = m_session.Pay(bFreeSpin);
@@ -147,22 +163,42 @@ private:
             }
         }
         const unsigned long long win = g_nGameWin;
+        // What the booster's multiplier added to the spin's win (line, scatter, pick bonus).
+        if (g_nWinMultiplier > 1) m_boosted += win - win / static_cast<unsigned long long>(g_nWinMultiplier);
         m_session.FinishSpin();
         if (win == 0 && m_session.LosingSpin(m_featureValue)) {
-            // A losing spin's random feature: the big-win feature's pieces may pay the jackpot.
+            // A losing spin's random feature: experience on its symbols, or the big-win feature's
+            // pieces, which may pay the jackpot.
             const sMachineFeature feature = m_session.DrawFeature(m_featureValue);
             if (feature.nType != MACHINE_FEATURE_NONE) ++sums.features;
+            if (feature.nType == MACHINE_FEATURE_EXPERIENCE)
+                m_session.AddFeatureExperience(feature.nExperience *
+                                               static_cast<unsigned long long>(feature.nCount));
             if (feature.nType == MACHINE_FEATURE_BIG_WIN && m_session.PayJackpot() != 0) ++sums.jackpots;
         }
         MoneyCountPendingWin(g_nGameWin);
+        // The spin's experience; a level-up's wheel is spun and its prize taken whole. The bet stays
+        // as chosen (the level's raised limits are not played).
+        const sMachineExperience xp = m_session.AddSpinExperience(bFreeSpin);
+        m_level = xp.nLevelAfter;
+        if (xp.bLevelUp) {
+            const sMachineLevelUp up = m_session.LevelUp(m_level);
+            ++sums.levelUps;
+            if (up.bBooster) ++sums.boostersAwarded;
+            m_session.CreditWheelPrize(up.wheel.nCredits);
+            m_session.CloseWheelPrize();
+        }
         return win;
     }
 
     CMobMathModel& m_model;
     const SMobReelData& m_set;
     CMachineSession m_session;
+    bool m_boosters;
+    int m_level = 1;
     unsigned long long m_featureValue = 0;  // what the losing spins bet since the last feature
     unsigned long long m_wins = 0;          // paid spins that won and started no free spins
+    unsigned long long m_boosted = 0;       // the booster's part of the paid spin's wins
 };
 
 }  // namespace
@@ -175,7 +211,7 @@ bool PlayJob(const Options& options, uint64_t spins, uint64_t seed, Sums* out, s
     }
     StartState(options.lines);
     MobSeedRandom(static_cast<unsigned>(seed));
-    Player player(model, options.lines);
+    Player player(model, options.boosters);
     Sums sums;
     for (uint64_t i = 0; i < spins; ++i) {
         if (!player.PaidSpin(sums)) {

@@ -10,15 +10,19 @@
 namespace gamesim {
 
 // Where a paid spin's credits come from (the free spins' own wins, pick bonuses in them included,
-// are the free-spin source, as the game's meters count them).
+// are the free-spin source, as the game's meters count them). A double-winnings booster's doubling
+// stays in the source it doubled; kBoosterShare tells how much of those sources it was.
 enum Source : int {
     kLine = 0,
     kScatter,
     kPickBonus,
     kFreeSpins,
     kJackpot,
-    kDoubleUp,  // the double-up's net: what its games added, less what they took back
-    kTotal,
+    kDoubleUp,      // the double-up's net: what its games added, less what they took back
+    kLevelWheel,    // the level-up wheel's prizes, straight into the balance
+    kTotal,         // every source above
+    kPricedTotal,   // the sources the exact sheet prices: the total without the level-up wheel
+    kBoosterShare,  // the part of line, scatter, pick bonus and free spins that a booster doubled
     kNumSources
 };
 extern const char* const kSourceNames[kNumSources];
@@ -29,6 +33,9 @@ struct Options {
     int lines = 50;
     int rtp = 92;  // the reel set the game plays
     int jobs = 1;  // processes, each with its own game state and random sequence
+    // The automatic player uses the boosters its level-ups award (double winnings, at once); off, it
+    // keeps them, and the line, scatter, pick-bonus and free-spin sources are the sheet's machine.
+    bool boosters = true;
 };
 
 struct Sums {
@@ -38,7 +45,12 @@ struct Sums {
     uint64_t freeSpinRuns = 0;
     uint64_t features = 0;  // random features drawn on losing spins
     uint64_t jackpots = 0;
-    uint64_t doubleUps = 0;          // double-up games played
+    uint64_t doubleUps = 0;        // double-up games played
+    uint64_t levelUps = 0;         // each with its wheel
+    uint64_t boostersAwarded = 0;  // by the level-ups
+    uint64_t boostersUsed = 0;
+    uint64_t boostedSpins = 0;       // paid spins with a double-winnings booster running
+    int topLevel = 1;                // the highest level a job reached
     double sum[kNumSources] = {};    // credits per unit of total bet, summed over paid spins
     double sumSq[kNumSources] = {};  // and their squares (one paid spin with its free spins is one draw)
     void Add(const Sums& other);

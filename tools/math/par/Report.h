@@ -33,10 +33,11 @@ std::string FormatJson(const std::vector<Sheet>& sheets, const sMobPaytableData&
 // The full game's measured return by source beside the exact sheet's figure
 // for the same reel set and lines (torvane-math --game).
 struct GameSource {
-    std::string name;      // line, scatter, pick_bonus, free_spins, jackpot, double_up, total
+    std::string name;      // line, scatter, pick_bonus, free_spins, jackpot, double_up, ..., total
     double simulated = 0;  // per unit of total bet
     double se = 0;         // its standard error
     double exact = 0;      // the sheet's figure (0 for the double-up, a fair game)
+    bool priced = true;    // false: the sheet has no figure for it (shown without one)
 };
 struct GameRun {
     int rtp = 0;

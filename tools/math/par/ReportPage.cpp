@@ -252,7 +252,7 @@ std::string GamePlot(const GameRun& g) {
         const char* color = GameColor(s.name);
         const double half = 1.96 * std::max(0.0, s.se);
         p.body += Text(p.left - 8, y + barH / 2.0 + 12, s.name, "end");
-        if (s.exact != 0)
+        if (s.priced && s.exact != 0)
             p.marks += Rect(std::min(X(0), X(s.exact)), y, std::abs(X(s.exact) - X(0)), barH, color,
                             s.name + ", exact: " + Percent(s.exact));
         else
@@ -266,7 +266,8 @@ std::string GamePlot(const GameRun& g) {
                             ("stroke=\"" + std::string(color) + "\" stroke-width=\"1.5\"").c_str());
         p.marks +=
             Line(X(s.simulated), ys - 7, X(s.simulated), ys + 7, "stroke=\"#000\" stroke-width=\"1.5\"");
-        p.marks += Text(p.width - p.right + 10, y + barH / 2.0 + 4, "exact " + Percent(s.exact), "start",
+        p.marks += Text(p.width - p.right + 10, y + barH / 2.0 + 4,
+                        s.priced ? "exact " + Percent(s.exact) : std::string("not priced"), "start",
                         " font-size=\"11\"");
         p.marks += Text(p.width - p.right + 10, ys + 4,
                         "game " + Percent(s.simulated) + " ± " + Percent(half), "start", " font-size=\"11\"");
@@ -284,8 +285,10 @@ std::string GameTable(const GameRun& g) {
         const double half = 1.96 * std::max(0.0, s.se);
         o += "<tr><td class=\"l\">" + Escape(s.name) + "</td><td>" + Percent(s.simulated) + "</td><td>" +
              Percent(s.se) + "</td><td>" + Percent(s.simulated - half) + " to " +
-             Percent(s.simulated + half) + "</td><td>" + Percent(s.exact) + "</td><td>" +
-             (s.se > 0 ? Num("%.2f", (s.simulated - s.exact) / s.se) : std::string("")) + "</td></tr>\n";
+             Percent(s.simulated + half) + "</td><td>" + (s.priced ? Percent(s.exact) : std::string("-")) +
+             "</td><td>" +
+             (s.priced && s.se > 0 ? Num("%.2f", (s.simulated - s.exact) / s.se) : std::string("")) +
+             "</td></tr>\n";
     }
     return o + "</table>\n";
 }
@@ -438,7 +441,8 @@ std::string FormatCsv(const std::vector<Sheet>& sheets, const sMobPaytableData& 
                   game->summary});
         o += Row({"source", "simulated", "standard error", "exact"});
         for (const GameSource& s : game->sources)
-            o += Row({s.name, Num("%.9f", s.simulated), Num("%.9f", s.se), Num("%.9f", s.exact)});
+            o += Row({s.name, Num("%.9f", s.simulated), Num("%.9f", s.se),
+                      s.priced ? Num("%.9f", s.exact) : std::string()});
         o += "\r\n";
     }
     return o;
