@@ -28,6 +28,15 @@ int LevelAfter(int before) {
 
 }  // namespace
 
+int CMachineSession::Level() const {
+    // The level of the last call while the experience is still within it, else GetLevel's search.
+    const unsigned long long points = GetExperience();
+    if (points < GetExperienceForLevel(m_nLevel) ||
+        (m_nLevel < kMaxLevel && points >= GetExperienceForLevel(m_nLevel + 1)))
+        m_nLevel = GetLevel();
+    return m_nLevel;
+}
+
 // ---- Experience and levels -----------------------------------------------------------------------
 
 void CMachineSession::ApplyLevelLimits(int nLevel) {
@@ -37,7 +46,7 @@ void CMachineSession::ApplyLevelLimits(int nLevel) {
 
 sMachineExperience CMachineSession::AddSpinExperience(bool bFreeSpin) {
     sMachineExperience xp;
-    xp.nLevelBefore = GetLevel();
+    xp.nLevelBefore = Level();
     xp.nBoosterType = g_eActiveBoosterType;
     if (!bFreeSpin && g_eActiveBoosterType != MACHINE_BOOSTER_FREE_SPINS) {
         xp.nAdded = g_nCreditsBet * ExperienceMultiplier();
@@ -68,7 +77,7 @@ sMachineExperience CMachineSession::AddSpinExperience(bool bFreeSpin) {
 }
 
 unsigned long long CMachineSession::AddFeatureExperience(unsigned long long amount) {
-    const int before = GetLevel();
+    const int before = Level();
     const unsigned long long added = amount * ExperienceMultiplier();
     g_nExperience += added;
     if (LevelAfter(before) != before) m_bFeatureLevelUp = true;

@@ -302,6 +302,8 @@ private:
     unsigned long Random(unsigned long n) const { return m_pRandom ? m_pRandom(n) : MobRandom(n); }
     // g_nLevelMaxLines (at most the machine's paylines) and g_nLevelMaxDenomIndex for a level.
     void ApplyLevelLimits(int nLevel);
+    // GetLevel, without its search while the experience stays within the level found last.
+    int Level() const;
 
     CMobMathModel* m_pModel = nullptr;
     const int32_t (*m_pLines)[MOB_MAX_REELS] = nullptr;
@@ -313,6 +315,7 @@ private:
     CMobWinEvaluator m_evaluator;
     sMobPaytableData* m_pEvaluatedPaytable = nullptr;
 
+    mutable int m_nLevel = 1;        // the level Level() found last
     bool m_bFeatureLevelUp = false;  // the experience feature raised the level
     sMachineWheelPrize m_wheel;
 
