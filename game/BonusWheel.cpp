@@ -1,6 +1,6 @@
-// The level-up bonus wheel: the draw, the round's screen, the turning wheel with its ticks, speeds,
-// pointer and sounds, the outro with the level multiplier, and the prize counted straight into the
-// balance (states 45 to 53).
+// The level-up bonus wheel (states 45 to 53): the round's screen, the turning wheel with its ticks,
+// speeds, pointer and sounds, the outro with the level multiplier, and the prize counted straight
+// into the balance. The machine session draws the prize and holds it until it is counted in.
 
 #include <cstdio>
 #include <string>

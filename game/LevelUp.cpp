@@ -1,5 +1,6 @@
-// A level-up (states 43, 44): the booster it may award, the save, the leaderboard and achievement
-// posts, and the popup that leads into the level-up wheel when a booster was awarded.
+// A level-up (states 43, 44): what the machine session decided at it (the booster, the raised
+// limits, the wheel's prize), the save, the leaderboard and achievement posts, and the popup that
+// leads into the level-up wheel when a booster was awarded.
 #include <cstdio>
 
 #include "app/GameApplication.h"
