@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneHelpers.h"
 #include "data/state/Globals.h"
 #include "data/state/Money.h"
@@ -127,10 +126,6 @@ CSceneTorvaneTokensBonus::~CSceneTorvaneTokensBonus() {
     }
 }
 
-const char* CSceneTorvaneTokensBonus::GetSceneStateName() const {
-    return StateName(s_States, m_eState);
-}
-
 B::sRect CSceneTorvaneTokensBonus::TouchBox(int nRound, int nPosition) {
     if (nRound < 0 || nRound >= kNumRounds || nPosition < 0 || nPosition >= kNumPositions[nRound]) return {};
     const sPosition& p = s_Positions[nRound][nPosition];
@@ -141,8 +136,6 @@ B::sRect CSceneTorvaneTokensBonus::TouchBox(int nRound, int nPosition) {
 // ---- Creation: the draw ---------------------------------------------------------------------------
 
 bool CSceneTorvaneTokensBonus::init() {
-    static_assert(s_States.IsWellFormed());
-    static_assert(s_States.rows.size() == NUM_BONUS_STATES);
     if (!CSceneLayer::init()) return false;
     std::fill(std::begin(m_nRank), std::end(m_nRank), -1);
     DrawAmounts();
@@ -192,11 +185,10 @@ void CSceneTorvaneTokensBonus::onExit() {
     CSceneLayer::onExit();
 }
 
-void CSceneTorvaneTokensBonus::update(float dt) {
-    const float t = MobAdvanceClockAndCap(dt, kPlayFrameCap);
-    m_fFrameTime = t;
-    m_fStateTime += t;
-    RunState(s_States, m_eState, t);
+void CSceneTorvaneTokensBonus::OnFrame(float dt) {
+    m_fFrameTime = dt;
+    m_fStateTime += dt;
+    RunState(dt);
 }
 
 bool CSceneTorvaneTokensBonus::onTouchBegan(eng::Touch*) {

@@ -23,31 +23,36 @@ class Scene;
 class Touch;
 }  // namespace eng
 
-class CSceneTorvaneTokensBonus : public CSceneLayer {
+namespace bonus_states {
+enum eBonusState : int {
+    STATE_NONE = 0,
+    STATE_BONUS_ENTER = 1,
+    STATE_INTRO_ENTER = 2,
+    STATE_INTRO = 3,
+    STATE_START_ROUND_ENTER = 4,
+    STATE_START_ROUND = 5,
+    STATE_CHOOSE_ENTER = 6,
+    STATE_CHOOSE = 7,
+    STATE_PICK_ENTER = 8,
+    STATE_PICK = 9,
+    STATE_ANIM_WAIT_ENTER = 10,
+    STATE_ANIM_WAIT = 11,
+    STATE_COLLECT_ENTER = 12,
+    STATE_COLLECT = 13,
+    STATE_CONGRATS_ENTER = 14,
+    STATE_CONGRATS = 15,
+    STATE_OUTRO_ENTER = 16,
+    STATE_OUTRO = 17,
+    STATE_BONUS_EXIT_ENTER = 18,
+    STATE_BONUS_EXIT = 19,
+    NUM_BONUS_STATES = 20,
+};
+}  // namespace bonus_states
+
+class CSceneTorvaneTokensBonus : public CStateScreen<CSceneTorvaneTokensBonus, bonus_states::eBonusState> {
 public:
-    enum eBonusState : int {
-        STATE_NONE = 0,
-        STATE_BONUS_ENTER = 1,
-        STATE_INTRO_ENTER = 2,
-        STATE_INTRO = 3,
-        STATE_START_ROUND_ENTER = 4,
-        STATE_START_ROUND = 5,
-        STATE_CHOOSE_ENTER = 6,
-        STATE_CHOOSE = 7,
-        STATE_PICK_ENTER = 8,
-        STATE_PICK = 9,
-        STATE_ANIM_WAIT_ENTER = 10,
-        STATE_ANIM_WAIT = 11,
-        STATE_COLLECT_ENTER = 12,
-        STATE_COLLECT = 13,
-        STATE_CONGRATS_ENTER = 14,
-        STATE_CONGRATS = 15,
-        STATE_OUTRO_ENTER = 16,
-        STATE_OUTRO = 17,
-        STATE_BONUS_EXIT_ENTER = 18,
-        STATE_BONUS_EXIT = 19,
-        NUM_BONUS_STATES = 19,
-    };
+    using eBonusState = bonus_states::eBonusState;
+    using enum bonus_states::eBonusState;
 
     static constexpr int kMaxPositions = 12;
     static constexpr int kNumRounds = 2;
@@ -83,7 +88,7 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
     bool onTouchBegan(eng::Touch* pTouch) override;
     void onTouchEnded(eng::Touch* pTouch) override;
     // The bonus cannot be left: the back key is taken and does nothing (unheld, it would end the
@@ -91,8 +96,6 @@ public:
     void onBackKey() override {}
 
     const char* GetSceneClassName() const override { return "CSceneTorvaneTokensBonus"; }
-    int GetSceneState() const override { return m_eState; }
-    const char* GetSceneStateName() const override;
 
     // ---- State handlers, one per state, in state order --------------------------------------------
     void OnStateBonusEnter(float dt);
@@ -137,7 +140,7 @@ public:
     bool IsEmceeDone() const;
 
     // ==== Members ====================================================================================
-    int m_eState = STATE_NONE;
+    using CStateScreen::m_eState;
     float m_fFrameTime = 0.0f;
     float m_fStateTime = 0.0f;
     int m_nSound = -1;
@@ -170,6 +173,9 @@ public:
     CMobSound* m_pSounds[kNumSounds] = {};
 
 private:
-    using StateTable = SceneStateTable<CSceneTorvaneTokensBonus, NUM_BONUS_STATES>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable =
+        SceneStateTable<CSceneTorvaneTokensBonus, eBonusState, STATE_BONUS_ENTER, NUM_BONUS_STATES>;
     static const StateTable s_States;
 };

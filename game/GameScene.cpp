@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneHelpers.h"
 #include "data/net/CMobServerTime.h"
 #include "data/state/Money.h"
@@ -129,17 +128,11 @@ CSceneGame::~CSceneGame() {
                 m_pSymbolInfo[s].pAnimation = nullptr;
 }
 
-const char* CSceneGame::GetSceneStateName() const {
-    return StateName(s_States, m_eState);
-}
-
 const char* CSceneGame::GetGameStateName(int nState) {
-    return StateName(s_States, nState);
+    return StateName(nState);
 }
 
 bool CSceneGame::init() {
-    static_assert(s_States.IsWellFormed());
-    static_assert(s_States.rows.size() == NUM_GAME_STATES);
     if (!MobLib::g_pReels) return false;
 
     // 1. The reels, with the stops they had when the machine was left for another scene.
@@ -252,9 +245,8 @@ void CSceneGame::onExit() {
     MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
-void CSceneGame::update(float dt) {
-    // 1. The game clock, then the frame time the states see.
-    const float t = MobAdvanceClockAndCap(dt, kPlayFrameCap);
+// 1. The base has advanced the game clock and capped the frame time the states see.
+void CSceneGame::OnFrame(float t) {
     m_fFrameTime = t;
     // 2, 3. The sale clock; the multiplier tab's slide.
     UpdateTimedSale();
@@ -273,7 +265,7 @@ void CSceneGame::update(float dt) {
     m_fPresentTime += t;
     for (float& timer : m_fPositionTime) timer += t;
     // 7. The state.
-    RunState(s_States, m_eState, t);
+    RunState(t);
     HoldDashboardUnderWindow();
     // 8. A help bubble hides itself after 7 s.
     if (m_bHelpBubbleShown) {

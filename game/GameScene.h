@@ -60,86 +60,91 @@ enum eScenePulse : int {
     NUM_SCENE_PULSES = 3,
 };
 
-class CSceneGame : public CSceneLayer {
+namespace game_states {
+enum eGameState : int {
+    STATE_NONE = 0,
+    STATE_GAME_ENTER = 1,
+    STATE_GAME_EXIT = 2,
+    STATE_GAME_EXIT_WAIT = 3,
+    STATE_IDLE_ENTER = 4,
+    STATE_CHECK_STATUS_ENTER = 5,
+    STATE_CHECK_STATUS = 6,
+    STATE_CHECK_STATUS_EXIT = 7,
+    STATE_IDLE = 8,
+    STATE_FREE_PLAY_IDLE_ENTER = 9,
+    STATE_FREE_PLAY_IDLE = 10,
+    STATE_PLACE_BET_ENTER = 11,
+    STATE_PLAY_ENTER = 12,
+    STATE_PLAY = 13,
+    STATE_PAY_ENTER = 14,
+    STATE_PAY = 15,
+    STATE_COUNT_WIN_ENTER = 16,
+    STATE_COUNT_WIN = 17,
+    STATE_CYCLE_WINS_ENTER = 18,
+    STATE_CYCLE_WINS = 19,
+    STATE_BONUS_ENTER = 20,
+    STATE_BONUS = 21,
+    STATE_SCATTER_ENTER = 22,
+    STATE_SCATTER = 23,
+    STATE_NO_WIN_ENTER = 24,
+    STATE_SYMBOL_SWAP_IN_ENTER = 25,
+    STATE_SYMBOL_SWAP_IN = 26,
+    STATE_SYMBOL_SWAP_OUT_ENTER = 27,
+    STATE_SYMBOL_SWAP_OUT = 28,
+    STATE_FEATURE_EXPERIENCE_ENTER = 29,
+    STATE_FEATURE_EXPERIENCE = 30,
+    STATE_FEATURE_BONUS_PIECE_ENTER = 31,
+    STATE_FEATURE_BONUS_PIECE = 32,
+    STATE_FEATURE_FRENZY_SPINS_ENTER = 33,
+    STATE_FEATURE_FRENZY_SPINS = 34,
+    STATE_FEATURE_BIG_WIN_ENTER = 35,
+    STATE_FEATURE_BIG_WIN = 36,
+    STATE_ADD_EXPERIENCE_ENTER = 37,
+    STATE_ADD_EXPERIENCE = 38,
+    STATE_CHOOSE_WAND_ENTER = 39,
+    STATE_CHOOSE_WAND = 40,
+    STATE_SHOW_WAND_CHOICE_ENTER = 41,
+    STATE_SHOW_WAND_CHOICE = 42,
+    STATE_LEVEL_UP_POPUP_ENTER = 43,
+    STATE_LEVEL_UP_POPUP = 44,
+    STATE_BONUS_ROUND_ENTER = 45,
+    STATE_BONUS_ROUND = 46,
+    STATE_BONUS_ROUND_ANIM_WAIT_ENTER = 47,
+    STATE_BONUS_ROUND_ANIM_WAIT = 48,
+    STATE_BONUS_ROUND_COLLECT_ENTER = 49,
+    STATE_BONUS_ROUND_COLLECT = 50,
+    STATE_BONUS_ROUND_OUTRO_ENTER = 51,
+    STATE_BONUS_ROUND_OUTRO = 52,
+    STATE_BONUS_ROUND_EXIT = 53,
+    STATE_DOUBLE_UP_ENTER = 54,
+    STATE_DOUBLE_UP_WAIT = 55,
+    STATE_DOUBLE_UP_SHOW_CARD_ENTER = 56,
+    STATE_DOUBLE_UP_SHOW_CARD = 57,
+    STATE_DOUBLE_UP_WIN = 58,
+    STATE_DOUBLE_UP_LOSE = 59,
+    STATE_DOUBLE_UP_EXIT = 60,
+    STATE_FREE_SPIN_SUMMARY_ENTER = 61,
+    STATE_FREE_SPIN_SUMMARY = 62,
+    STATE_WAND_SUMMARY_ENTER = 63,
+    STATE_WAND_SUMMARY = 64,
+    STATE_SHOW_REWARD_ENTER = 65,
+    STATE_SHOW_REWARD = 66,
+    STATE_SHOW_INTERSTITIAL_ENTER = 67,
+    STATE_SHOW_INTERSTITIAL = 68,
+    STATE_PAYTABLE_ENTER = 69,
+    STATE_PAYTABLE_DELAY = 70,
+    STATE_PAYTABLE_WAIT = 71,
+    STATE_ERROR_MESSAGE_ENTER = 72,
+    STATE_ERROR_MESSAGE = 73,
+    STATE_EXIT_GAME_WAIT = 74,
+    NUM_GAME_STATES = 75,
+};
+}  // namespace game_states
+
+class CSceneGame : public CStateScreen<CSceneGame, game_states::eGameState> {
 public:
-    enum eGameState : int {
-        STATE_NONE = 0,
-        STATE_GAME_ENTER = 1,
-        STATE_GAME_EXIT = 2,
-        STATE_GAME_EXIT_WAIT = 3,
-        STATE_IDLE_ENTER = 4,
-        STATE_CHECK_STATUS_ENTER = 5,
-        STATE_CHECK_STATUS = 6,
-        STATE_CHECK_STATUS_EXIT = 7,
-        STATE_IDLE = 8,
-        STATE_FREE_PLAY_IDLE_ENTER = 9,
-        STATE_FREE_PLAY_IDLE = 10,
-        STATE_PLACE_BET_ENTER = 11,
-        STATE_PLAY_ENTER = 12,
-        STATE_PLAY = 13,
-        STATE_PAY_ENTER = 14,
-        STATE_PAY = 15,
-        STATE_COUNT_WIN_ENTER = 16,
-        STATE_COUNT_WIN = 17,
-        STATE_CYCLE_WINS_ENTER = 18,
-        STATE_CYCLE_WINS = 19,
-        STATE_BONUS_ENTER = 20,
-        STATE_BONUS = 21,
-        STATE_SCATTER_ENTER = 22,
-        STATE_SCATTER = 23,
-        STATE_NO_WIN_ENTER = 24,
-        STATE_SYMBOL_SWAP_IN_ENTER = 25,
-        STATE_SYMBOL_SWAP_IN = 26,
-        STATE_SYMBOL_SWAP_OUT_ENTER = 27,
-        STATE_SYMBOL_SWAP_OUT = 28,
-        STATE_FEATURE_EXPERIENCE_ENTER = 29,
-        STATE_FEATURE_EXPERIENCE = 30,
-        STATE_FEATURE_BONUS_PIECE_ENTER = 31,
-        STATE_FEATURE_BONUS_PIECE = 32,
-        STATE_FEATURE_FRENZY_SPINS_ENTER = 33,
-        STATE_FEATURE_FRENZY_SPINS = 34,
-        STATE_FEATURE_BIG_WIN_ENTER = 35,
-        STATE_FEATURE_BIG_WIN = 36,
-        STATE_ADD_EXPERIENCE_ENTER = 37,
-        STATE_ADD_EXPERIENCE = 38,
-        STATE_CHOOSE_WAND_ENTER = 39,
-        STATE_CHOOSE_WAND = 40,
-        STATE_SHOW_WAND_CHOICE_ENTER = 41,
-        STATE_SHOW_WAND_CHOICE = 42,
-        STATE_LEVEL_UP_POPUP_ENTER = 43,
-        STATE_LEVEL_UP_POPUP = 44,
-        STATE_BONUS_ROUND_ENTER = 45,
-        STATE_BONUS_ROUND = 46,
-        STATE_BONUS_ROUND_ANIM_WAIT_ENTER = 47,
-        STATE_BONUS_ROUND_ANIM_WAIT = 48,
-        STATE_BONUS_ROUND_COLLECT_ENTER = 49,
-        STATE_BONUS_ROUND_COLLECT = 50,
-        STATE_BONUS_ROUND_OUTRO_ENTER = 51,
-        STATE_BONUS_ROUND_OUTRO = 52,
-        STATE_BONUS_ROUND_EXIT = 53,
-        STATE_DOUBLE_UP_ENTER = 54,
-        STATE_DOUBLE_UP_WAIT = 55,
-        STATE_DOUBLE_UP_SHOW_CARD_ENTER = 56,
-        STATE_DOUBLE_UP_SHOW_CARD = 57,
-        STATE_DOUBLE_UP_WIN = 58,
-        STATE_DOUBLE_UP_LOSE = 59,
-        STATE_DOUBLE_UP_EXIT = 60,
-        STATE_FREE_SPIN_SUMMARY_ENTER = 61,
-        STATE_FREE_SPIN_SUMMARY = 62,
-        STATE_WAND_SUMMARY_ENTER = 63,
-        STATE_WAND_SUMMARY = 64,
-        STATE_SHOW_REWARD_ENTER = 65,
-        STATE_SHOW_REWARD = 66,
-        STATE_SHOW_INTERSTITIAL_ENTER = 67,
-        STATE_SHOW_INTERSTITIAL = 68,
-        STATE_PAYTABLE_ENTER = 69,
-        STATE_PAYTABLE_DELAY = 70,
-        STATE_PAYTABLE_WAIT = 71,
-        STATE_ERROR_MESSAGE_ENTER = 72,
-        STATE_ERROR_MESSAGE = 73,
-        STATE_EXIT_GAME_WAIT = 74,
-        NUM_GAME_STATES = 74,
-    };
+    using eGameState = game_states::eGameState;
+    using enum game_states::eGameState;
 
     CSceneGame();
     ~CSceneGame() override;
@@ -149,14 +154,12 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
     bool onTouchBegan(eng::Touch* pTouch) override;
     void onTouchEnded(eng::Touch* pTouch) override;
     void onBackKey() override;
 
     const char* GetSceneClassName() const override { return "CSceneGame"; }
-    int GetSceneState() const override { return m_eState; }
-    const char* GetSceneStateName() const override;
     // The name of any state number ("" outside the table).
     static const char* GetGameStateName(int nState);
 
@@ -429,8 +432,8 @@ public:
     // ==== Members ==================================================================================
 
     // ---- Game flow -------------------------------------------------------------------------------
-    int m_eReturnState = 0;
-    int m_eState = STATE_NONE;
+    eGameState m_eReturnState = STATE_NONE;
+    using CStateScreen::m_eState;
     int m_eBonusScene = SCENE_NONE;
     int m_eHelpScene = SCENE_NONE;
     bool m_bSubMenuOpen = false;
@@ -697,7 +700,9 @@ protected:
     CMobSpriteSheet* m_pLoadedSymbols[LS_NUM_SYMBOL_SLOTS] = {};
 
 private:
-    using StateTable = SceneStateTable<CSceneGame, NUM_GAME_STATES>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable = SceneStateTable<CSceneGame, eGameState, STATE_GAME_ENTER, NUM_GAME_STATES>;
     static const StateTable s_States;
     void FreeSpinSoundFiles();
 };

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/GameApplication.h"
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
@@ -109,7 +108,6 @@ bool CSceneDailySpin::FreeSpinReady() {
 // ---- Building --------------------------------------------------------------------------------
 
 bool CSceneDailySpin::init() {
-    static_assert(s_States.IsWellFormed());
     if (!CSceneGeneric::init()) return false;
     m_pTitle = MobAddShadowLabel(this, "hatten_white_48.fnt", kDailySpinName, 512, 8, 0.5f, 1.0f, 105);
     m_pCenterLabel = MobAddShadowLabel(this, "hatten_white_48.fnt", "", 512, 384, 0.5f, 0.5f, 105);
@@ -134,7 +132,7 @@ bool CSceneDailySpin::init() {
     if (CreateBonusRound()) CreateInfoBox();
     UpdateCreditsAvailable();
     StopMenuMusic();
-    m_nState = STATE_IDLE_ENTER;
+    m_eState = STATE_IDLE_ENTER;
     return true;
 }
 
@@ -279,10 +277,9 @@ void CSceneDailySpin::onExit() {
     CSceneGeneric::onExit();
 }
 
-void CSceneDailySpin::update(float dt) {
-    dt = MobAdvanceClockAndCap(dt, kPlayFrameCap);
+void CSceneDailySpin::OnFrame(float dt) {
     UpdateNextSpinTime(dt);
-    RunState(s_States, m_nState, dt);
+    RunState(dt);
     UpdateCreditsAvailable();
 }
 
@@ -290,7 +287,7 @@ void CSceneDailySpin::update(float dt) {
 
 void CSceneDailySpin::UpdateSpinButton(bool bDue) {
     if (!m_pSpinButton) return;
-    const bool turning = m_nState == STATE_FREE_WHEEL_SPIN_ENTER || m_nState == STATE_FREE_WHEEL_SPIN;
+    const bool turning = m_eState == STATE_FREE_WHEEL_SPIN_ENTER || m_eState == STATE_FREE_WHEEL_SPIN;
     const bool on = !turning && bDue;
     m_pSpinButton->setBouncing(on);
     m_pSpinButton->setEnabled(on);
@@ -302,7 +299,7 @@ void CSceneDailySpin::UpdateNextSpinTime(float dt) {
     m_fSecondTimer += dt;
     if (m_fSecondTimer < 1.0f) return;
     m_fSecondTimer -= std::floor(m_fSecondTimer);
-    const bool turning = m_nState == STATE_FREE_WHEEL_SPIN_ENTER || m_nState == STATE_FREE_WHEEL_SPIN;
+    const bool turning = m_eState == STATE_FREE_WHEEL_SPIN_ENTER || m_eState == STATE_FREE_WHEEL_SPIN;
     if (turning || !m_pInfoCountdown || FreeSpinReady()) return;
     if (!StateClockConfirmed()) {
         m_pInfoCountdown->setString(kWaitingForTimeText);
@@ -339,8 +336,8 @@ void CSceneDailySpin::UpdateBackgroundColor() {
 // ---- Controls --------------------------------------------------------------------------------
 
 bool CSceneDailySpin::IsBusy() const {
-    return m_nState == STATE_FREE_WHEEL_SPIN_ENTER || m_nState == STATE_FREE_WHEEL_SPIN ||
-           m_nState == STATE_COLLECT_ENTER || m_nState == STATE_COLLECT;
+    return m_eState == STATE_FREE_WHEEL_SPIN_ENTER || m_eState == STATE_FREE_WHEEL_SPIN ||
+           m_eState == STATE_COLLECT_ENTER || m_eState == STATE_COLLECT;
 }
 
 void CSceneDailySpin::SetExitEnabled(bool bEnabled) {
@@ -350,12 +347,12 @@ void CSceneDailySpin::SetExitEnabled(bool bEnabled) {
 }
 
 void CSceneDailySpin::onMenuButtonCallback(eng::Ref* pSender) {
-    if (IsBusy() || m_nState == STATE_EXIT || m_nState == STATE_EXIT_WAIT) return;
+    if (IsBusy() || m_eState == STATE_EXIT || m_eState == STATE_EXIT_WAIT) return;
     CSceneGeneric::onMenuButtonCallback(pSender);
 }
 
 void CSceneDailySpin::onBackKey() {
-    if (IsBusy() || m_nState == STATE_EXIT || m_nState == STATE_EXIT_WAIT) return;
+    if (IsBusy() || m_eState == STATE_EXIT || m_eState == STATE_EXIT_WAIT) return;
     CSceneGeneric::onBackKey();
 }
 
@@ -363,12 +360,12 @@ void CSceneDailySpin::ButtonCallback(eng::Ref* pSender) {
     auto* item = dynamic_cast<eng::Node*>(pSender);
     if (!item) return;
     if (item->getTag() == kSpinButtonTag) {
-        if (m_nState != STATE_IDLE) return;
+        if (m_eState != STATE_IDLE) return;
         PlayButtonSound();
-        m_nState = STATE_FREE_WHEEL_SPIN_ENTER;
+        m_eState = STATE_FREE_WHEEL_SPIN_ENTER;
     } else if (item->getTag() == kBackButtonTag) {
         PlayButtonSound();
-        m_nState = STATE_EXIT;
+        m_eState = STATE_EXIT;
     }
 }
 
@@ -382,7 +379,7 @@ void CSceneDailySpin::OnStateIdleEnter(float) {
     if (m_pBackButton) m_pBackButton->setEnabled(true);
     ResetWheel();
     UpdateSpinButton(FreeSpinReady());
-    m_nState = STATE_IDLE;
+    m_eState = STATE_IDLE;
 }
 
 void CSceneDailySpin::OnStateIdle(float) {}
@@ -403,7 +400,7 @@ void CSceneDailySpin::OnStateFreeWheelSpinEnter(float) {
     SetExitEnabled(false);
     g_dwLastDailySpinTime = GetTimeInSeconds();
     if (m_pInfoMessage) m_pInfoMessage->setString("\n\nGood Luck!");
-    m_nState = STATE_FREE_WHEEL_SPIN;
+    m_eState = STATE_FREE_WHEEL_SPIN;
 }
 
 void CSceneDailySpin::PlaySound(int index) {
@@ -448,7 +445,7 @@ void CSceneDailySpin::OnStateFreeWheelSpin(float dt) {
     }
     if (events & WheelMotion::kStopped) StopSound();
     DrawWheel();
-    if (events & WheelMotion::kStopped) m_nState = STATE_COLLECT_ENTER;
+    if (events & WheelMotion::kStopped) m_eState = STATE_COLLECT_ENTER;
 }
 
 void CSceneDailySpin::OnStateCollectEnter(float) {
@@ -459,7 +456,7 @@ void CSceneDailySpin::OnStateCollectEnter(float) {
     m_fCountTimer = 0.0f;
     MoneyHoldAward(MONEY_DAILY_WHEEL, m_count.Left());
     PlaySound(6);
-    m_nState = STATE_COLLECT;
+    m_eState = STATE_COLLECT;
 }
 
 void CSceneDailySpin::OnStateCollect(float dt) {
@@ -480,7 +477,7 @@ void CSceneDailySpin::OnStateCollect(float dt) {
     }
     if (m_pBackButton) m_pBackButton->setEnabled(true);
     SetExitEnabled(true);
-    m_nState = STATE_IDLE_ENTER;
+    m_eState = STATE_IDLE_ENTER;
 }
 
 void CSceneDailySpin::OnStatePaidWheelEnter(float) {}
@@ -498,7 +495,7 @@ void CSceneDailySpin::OnStateExit(float) {
     DestroyInfoBox();
     DestroyBonusRound();
     unscheduleUpdate();
-    m_nState = STATE_EXIT_WAIT;
+    m_eState = STATE_EXIT_WAIT;
     MobFadeToScene(SceneClassFactory(SCENE_MENU), 1.0f);
 }
 
@@ -525,7 +522,7 @@ void CSceneDailySpin::DestroyMessageBox() {
 void CSceneDailySpin::MsgBoxOkayButtonCallback(eng::Ref*) {
     PlayButtonSound();
     DestroyMessageBox();
-    m_nState = STATE_IDLE;
+    m_eState = STATE_IDLE;
 }
 
 // ---- What the scene shows --------------------------------------------------------------------

@@ -21,28 +21,34 @@ class Node;
 class Scene;
 }  // namespace eng
 
-class CSceneDailySpin : public CSceneGeneric {
+namespace dailyspin_states {
+enum eState : int {
+    STATE_IDLE_ENTER = 0,
+    STATE_IDLE,
+    STATE_FREE_WHEEL_SPIN_ENTER,
+    STATE_FREE_WHEEL_SPIN,
+    STATE_PAID_WHEEL_ENTER,
+    STATE_PAID_WHEEL,
+    STATE_COLLECT_ENTER,
+    STATE_COLLECT,
+    STATE_BUY_PRODUCT_WAIT_ENTER,
+    STATE_BUY_PRODUCT_WAIT,
+    STATE_BUY_PRODUCT_SUCCESS_ENTER,
+    STATE_BUY_PRODUCT_SUCCESS,
+    STATE_BUY_PRODUCT_FAILURE_ENTER,
+    STATE_BUY_PRODUCT_FAILURE,
+    STATE_DISPLAY_COMM_ERROR_ENTER,
+    STATE_DISPLAY_COMM_ERROR,
+    STATE_EXIT,
+    STATE_EXIT_WAIT,
+    NUM_DAILY_SPIN_STATES,
+};
+}  // namespace dailyspin_states
+
+class CSceneDailySpin : public CStateScreen<CSceneDailySpin, dailyspin_states::eState, CSceneGeneric> {
 public:
-    enum eState {
-        STATE_IDLE_ENTER = 0,
-        STATE_IDLE,
-        STATE_FREE_WHEEL_SPIN_ENTER,
-        STATE_FREE_WHEEL_SPIN,
-        STATE_PAID_WHEEL_ENTER,
-        STATE_PAID_WHEEL,
-        STATE_COLLECT_ENTER,
-        STATE_COLLECT,
-        STATE_BUY_PRODUCT_WAIT_ENTER,
-        STATE_BUY_PRODUCT_WAIT,
-        STATE_BUY_PRODUCT_SUCCESS_ENTER,
-        STATE_BUY_PRODUCT_SUCCESS,
-        STATE_BUY_PRODUCT_FAILURE_ENTER,
-        STATE_BUY_PRODUCT_FAILURE,
-        STATE_DISPLAY_COMM_ERROR_ENTER,
-        STATE_DISPLAY_COMM_ERROR,
-        STATE_EXIT,
-        STATE_EXIT_WAIT,
-    };
+    using eState = dailyspin_states::eState;
+    using enum dailyspin_states::eState;
 
     static constexpr int kNumWedges = 20;
     static constexpr int kSpinButtonTag = 4096;
@@ -66,15 +72,13 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
     // The exit button and the back key leave through the generic way back, except while the wheel
     // turns and the prize is counted (leaving then would drop the part not yet counted).
     void onMenuButtonCallback(eng::Ref* pSender) override;
     void onBackKey() override;
 
     const char* GetSceneClassName() const override { return "CSceneDailySpin"; }
-    int GetSceneState() const override { return m_nState; }
-    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
     void OnStateIdleEnter(float dt);
     void OnStateIdle(float dt);
@@ -132,7 +136,9 @@ public:
     bool WasDueAtCreation() const { return m_bWasDue; }
 
 private:
-    using StateTable = SceneStateTable<CSceneDailySpin, 18>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable = SceneStateTable<CSceneDailySpin, eState, STATE_IDLE_ENTER, NUM_DAILY_SPIN_STATES>;
     static const StateTable s_States;
     static constexpr int kNumSounds = 7;
 
@@ -149,7 +155,6 @@ private:
     void SetExitEnabled(bool bEnabled);
     bool IsBusy() const;
 
-    int m_nState = STATE_IDLE_ENTER;
     WheelMotion m_wheel{WheelMotion::kDailyStart};
     int m_nSoundPlaying = -1;
     // The prize still to be counted, in steps, cents.

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/GameApplication.h"
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/startup/Startup.h"
@@ -137,7 +136,6 @@ CSceneMenu::~CSceneMenu() {
 }
 
 bool CSceneMenu::init() {
-    static_assert(s_States.IsWellFormed());
     if (!CSceneLayer::init()) return false;
     // The free coins' day moves only by the server's confirmed day.
     const unsigned long long today = StateClockConfirmed() ? StateClockToday() : 0;
@@ -202,22 +200,21 @@ void CSceneMenu::onExit() {
     CSceneLayer::onExit();
 }
 
-void CSceneMenu::update(float dt) {
+void CSceneMenu::OnFrame(float dt) {
     // Returning from the background without network restarts the menu, which then waits behind the
     // network popup. A menu already on its way out is not restarted again. The network is probed once
     // per return: a probe that answers is not repeated every frame (a probe can take a round trip).
     const bool leaving = m_eState == STATE_RESTART_SCENE_ENTER || m_eState == STATE_RESTART_SCENE ||
                          m_eState == STATE_EXIT_MENU_WAIT;
-    const float capped = MobAdvanceClockAndCap(dt, kPlayFrameCap);
     if (g_bAppEnteredForeground && !leaving && m_nProbedReturn != MobForegroundReturnCount()) {
         if (MenuIsNetworkReachable())
             m_nProbedReturn = MobForegroundReturnCount();
         else
             m_eState = STATE_RESTART_SCENE_ENTER;
     }
-    m_fBonusTimer += capped;
-    m_fNagTimer += capped;
-    RunState(s_States, m_eState, capped);
+    m_fBonusTimer += dt;
+    m_fNagTimer += dt;
+    RunState(dt);
 }
 
 void CSceneMenu::onBackKey() {

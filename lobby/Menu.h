@@ -49,70 +49,76 @@ enum eMenuPopup : int {
 // The text of the rate popup under "What's New in Version ...".
 extern const char* g_pWhatsNewText;
 
-class CSceneMenu : public CSceneLayer {
+namespace menu_states {
+enum eMenuState : int {
+    STATE_NONE = 0,
+    STATE_IDLE_ENTER = 1,
+    STATE_IDLE = 2,
+    STATE_SHOW_REWARD_ENTER = 3,
+    STATE_SHOW_REWARD = 4,
+    STATE_SHOW_INTERSTITIAL_ENTER = 5,
+    STATE_SHOW_INTERSTITIAL = 6,
+    STATE_LOAD_GAME_ENTER = 7,
+    STATE_LOAD_GAME = 8,
+    STATE_LOAD_GAME_SND_WAIT = 9,
+    STATE_CHECK_FOR_PURCHASE_ENTER = 10,
+    STATE_CHECK_FOR_PURCHASE_EXIT = 11,
+    STATE_DISPLAY_PURCHASE_MESSAGE_ENTER = 12,
+    STATE_DISPLAY_PURCHASE_MESSAGE = 13,
+    STATE_DISPLAY_PURCHASE_MESSAGE_EXIT = 14,
+    STATE_CHECK_ONLINE_STATUS_ENTER = 15,
+    STATE_CHECK_ONLINE_STATUS = 16,
+    STATE_CHECK_ONLINE_STATUS_EXIT = 17,
+    STATE_CHECK_FOR_UPDATE_ENTER = 18,
+    STATE_CHECK_FOR_UPDATE = 19,
+    STATE_CHECK_FOR_UPDATE_EXIT = 20,
+    STATE_CHECK_SERVER_TIME_ENTER = 21,
+    STATE_CHECK_SERVER_TIME = 22,
+    STATE_CHECK_SERVER_TIME_EXIT = 23,
+    STATE_NOT_ONLINE_POPUP_ENTER = 24,
+    STATE_NOT_ONLINE_POPUP = 25,
+    STATE_NOT_ONLINE_POPUP_EXIT = 26,
+    STATE_NO_INTERNET_POPUP_ENTER = 27,
+    STATE_NO_INTERNET_POPUP = 28,
+    STATE_NO_INTERNET_POPUP_EXIT = 29,
+    STATE_CHECK_FOR_STORE_SALE_ENTER = 30,
+    STATE_CHECK_FOR_STORE_SALE = 31,
+    STATE_CHECK_FOR_STORE_SALE_EXIT = 32,
+    STATE_DISPLAY_STORE_SALE_POPUP_ENTER = 33,
+    STATE_DISPLAY_STORE_SALE_POPUP = 34,
+    STATE_DISPLAY_STORE_SALE_POPUP_EXIT = 35,
+    STATE_SHOW_NEWS_POPUP_ENTER = 36,
+    STATE_SHOW_NEWS_POPUP = 37,
+    STATE_SHOW_NEWS_POPUP_EXIT = 38,
+    STATE_SHOW_NEWS_LINK_ENTER = 39,
+    STATE_SHOW_NEWS_LINK = 40,
+    STATE_SHOW_PRESET_SALE_POPUP_ENTER = 41,
+    STATE_SHOW_PRESET_SALE_POPUP = 42,
+    STATE_SHOW_PRESET_SALE_POPUP_EXIT = 43,
+    STATE_SHOW_FIRST_TIME_SALE_ENTER = 44,
+    STATE_SHOW_FIRST_TIME_SALE = 45,
+    STATE_SHOW_FIRST_TIME_SALE_EXIT = 46,
+    STATE_REWARD_BONUS_ENTER = 47,
+    STATE_REWARD_BONUS_WAIT = 48,
+    STATE_REWARD_BONUS_AWARD_ENTER = 49,
+    STATE_REWARD_BONUS_AWARD = 50,
+    STATE_REWARD_BONUS_EXIT = 51,
+    STATE_ERROR_MESSAGE_ENTER = 52,
+    STATE_ERROR_MESSAGE = 53,
+    STATE_SHOW_NETWORK_POPUP_ENTER = 54,
+    STATE_SHOW_NETWORK_POPUP = 55,
+    STATE_SHOW_NETWORK_POPUP_EXIT = 56,
+    STATE_RESTART_SCENE_ENTER = 57,
+    STATE_RESTART_SCENE = 58,
+    STATE_EXIT_MENU_WAIT = 59,
+    NUM_MENU_STATES,
+};
+}  // namespace menu_states
+
+class CSceneMenu : public CStateScreen<CSceneMenu, menu_states::eMenuState> {
 public:
-    enum eMenuState : int {
-        STATE_NONE = 0,
-        STATE_IDLE_ENTER = 1,
-        STATE_IDLE = 2,
-        STATE_SHOW_REWARD_ENTER = 3,
-        STATE_SHOW_REWARD = 4,
-        STATE_SHOW_INTERSTITIAL_ENTER = 5,
-        STATE_SHOW_INTERSTITIAL = 6,
-        STATE_LOAD_GAME_ENTER = 7,
-        STATE_LOAD_GAME = 8,
-        STATE_LOAD_GAME_SND_WAIT = 9,
-        STATE_CHECK_FOR_PURCHASE_ENTER = 10,
-        STATE_CHECK_FOR_PURCHASE_EXIT = 11,
-        STATE_DISPLAY_PURCHASE_MESSAGE_ENTER = 12,
-        STATE_DISPLAY_PURCHASE_MESSAGE = 13,
-        STATE_DISPLAY_PURCHASE_MESSAGE_EXIT = 14,
-        STATE_CHECK_ONLINE_STATUS_ENTER = 15,
-        STATE_CHECK_ONLINE_STATUS = 16,
-        STATE_CHECK_ONLINE_STATUS_EXIT = 17,
-        STATE_CHECK_FOR_UPDATE_ENTER = 18,
-        STATE_CHECK_FOR_UPDATE = 19,
-        STATE_CHECK_FOR_UPDATE_EXIT = 20,
-        STATE_CHECK_SERVER_TIME_ENTER = 21,
-        STATE_CHECK_SERVER_TIME = 22,
-        STATE_CHECK_SERVER_TIME_EXIT = 23,
-        STATE_NOT_ONLINE_POPUP_ENTER = 24,
-        STATE_NOT_ONLINE_POPUP = 25,
-        STATE_NOT_ONLINE_POPUP_EXIT = 26,
-        STATE_NO_INTERNET_POPUP_ENTER = 27,
-        STATE_NO_INTERNET_POPUP = 28,
-        STATE_NO_INTERNET_POPUP_EXIT = 29,
-        STATE_CHECK_FOR_STORE_SALE_ENTER = 30,
-        STATE_CHECK_FOR_STORE_SALE = 31,
-        STATE_CHECK_FOR_STORE_SALE_EXIT = 32,
-        STATE_DISPLAY_STORE_SALE_POPUP_ENTER = 33,
-        STATE_DISPLAY_STORE_SALE_POPUP = 34,
-        STATE_DISPLAY_STORE_SALE_POPUP_EXIT = 35,
-        STATE_SHOW_NEWS_POPUP_ENTER = 36,
-        STATE_SHOW_NEWS_POPUP = 37,
-        STATE_SHOW_NEWS_POPUP_EXIT = 38,
-        STATE_SHOW_NEWS_LINK_ENTER = 39,
-        STATE_SHOW_NEWS_LINK = 40,
-        STATE_SHOW_PRESET_SALE_POPUP_ENTER = 41,
-        STATE_SHOW_PRESET_SALE_POPUP = 42,
-        STATE_SHOW_PRESET_SALE_POPUP_EXIT = 43,
-        STATE_SHOW_FIRST_TIME_SALE_ENTER = 44,
-        STATE_SHOW_FIRST_TIME_SALE = 45,
-        STATE_SHOW_FIRST_TIME_SALE_EXIT = 46,
-        STATE_REWARD_BONUS_ENTER = 47,
-        STATE_REWARD_BONUS_WAIT = 48,
-        STATE_REWARD_BONUS_AWARD_ENTER = 49,
-        STATE_REWARD_BONUS_AWARD = 50,
-        STATE_REWARD_BONUS_EXIT = 51,
-        STATE_ERROR_MESSAGE_ENTER = 52,
-        STATE_ERROR_MESSAGE = 53,
-        STATE_SHOW_NETWORK_POPUP_ENTER = 54,
-        STATE_SHOW_NETWORK_POPUP = 55,
-        STATE_SHOW_NETWORK_POPUP_EXIT = 56,
-        STATE_RESTART_SCENE_ENTER = 57,
-        STATE_RESTART_SCENE = 58,
-        STATE_EXIT_MENU_WAIT = 59,
-    };
+    using eMenuState = menu_states::eMenuState;
+    using enum menu_states::eMenuState;
 
     // Reward popups OnStateRewardBonusEnter may show.
     enum eRewardType : int {
@@ -140,12 +146,10 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
     void onBackKey() override;
 
     const char* GetSceneClassName() const override { return "CSceneMenu"; }
-    int GetSceneState() const override { return m_eState; }
-    const char* GetSceneStateName() const override { return StateName(s_States, m_eState); }
 
     // ---- Button callbacks ------------------------------------------------------------------------
     void PlayButtonCallback(eng::Ref* pSender);
@@ -308,7 +312,8 @@ public:
     static std::string StorePageUrl();
 
 private:
-    using StateTable = SceneStateTable<CSceneMenu, 60>;
+    friend CStateScreen;
+    using StateTable = SceneStateTable<CSceneMenu, eMenuState, STATE_NONE, NUM_MENU_STATES>;
     static const StateTable s_States;
 
     // Layout (Menu.cpp).
@@ -341,12 +346,11 @@ private:
     // The store through the scene factory and a random transition; false when it cannot be built.
     bool OpenStore();
 
-    int m_eState = STATE_NONE;
     int m_eRewardType = REWARD_NONE;
-    int m_eStateIfOnline = STATE_CHECK_FOR_UPDATE_ENTER;
-    int m_eStateIfOffline = STATE_CHECK_FOR_PURCHASE_ENTER;
+    eMenuState m_eStateIfOnline = STATE_CHECK_FOR_UPDATE_ENTER;
+    eMenuState m_eStateIfOffline = STATE_CHECK_FOR_PURCHASE_ENTER;
     eMenuPopup m_eNagPopup = MENU_POPUP_NONE;
-    int m_eNagReturnState = STATE_IDLE_ENTER;
+    eMenuState m_eNagReturnState = STATE_IDLE_ENTER;
     bool m_bPopupShowing = false;
     bool m_bButtonsEnabled = true;
     bool m_bCollectingCoinBonus = false;

@@ -4,7 +4,6 @@
 
 #include "app/GameApplication.h"
 #include "app/flow/ChangeBlack.h"
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
@@ -112,12 +111,13 @@ unsigned long long SecondsSince(unsigned long long start) {
 
 }  // namespace
 
+CSceneStore::CSceneStore() : CStateScreen(STATE_CHECK_INTERNET_STATUS) {}
+
 eng::Scene* CSceneStore::scene() {
     return MobBuildScene<CSceneStore>();
 }
 
 bool CSceneStore::init() {
-    static_assert(s_States.IsWellFormed());
     if (!CSceneGeneric::init()) return false;
     m_pTitleLabel = MobAddShadowLabel(this, "hatten_white_48.fnt", "STORE", 512, 8, 0.5f, 1.0f, 105);
     m_pLoadingLabel =
@@ -153,8 +153,8 @@ bool CSceneStore::onTouchBegan(eng::Touch*) {
     return false;
 }
 
-void CSceneStore::update(float dt) {
-    RunState(s_States, m_eState, MobAdvanceClockAndCap(dt, kPlayFrameCap));
+void CSceneStore::OnFrame(float dt) {
+    RunState(dt);
 }
 
 // ---- Leaving -------------------------------------------------------------------------------
@@ -646,7 +646,7 @@ void CSceneStore::OnStateBuyProductExit(float) {
 
 // ---- Messages --------------------------------------------------------------------------------
 
-void CSceneStore::ShowMessage(const char* pszTitle, const char* pszText, int after) {
+void CSceneStore::ShowMessage(const char* pszTitle, const char* pszText, eState after) {
     CreateMessageBox(pszTitle, pszText);
     m_eStateAfterMessage = after;
     m_eState = STATE_DISPLAY_MESSAGE_WAIT;

@@ -19,41 +19,47 @@ class Scene;
 class Touch;
 }  // namespace eng
 
-class CSceneStore : public CSceneGeneric {
+namespace store_states {
+enum eState : int {
+    STATE_IDLE_ENTER = 0,
+    STATE_IDLE,
+    STATE_START_IAP_SERVER_ENTER,
+    STATE_START_IAP_SERVER_WAIT,
+    STATE_START_IAP_SERVER_EXIT,
+    STATE_INIT_ENTER,
+    STATE_INIT_WAIT,
+    STATE_MAIN_MENU_ENTER,
+    STATE_MAIN_MENU,
+    STATE_COINS_MENU_ENTER,
+    STATE_COINS_MENU,
+    STATE_BOOSTER_MENU_ENTER,
+    STATE_BOOSTER_MENU,
+    STATE_BUY_PRODUCT_ENTER,
+    STATE_BUY_PRODUCT_WAIT,
+    STATE_BUY_PRODUCT_COMPLETED,
+    STATE_BUY_PRODUCT_EXIT,
+    STATE_DISPLAY_STORE_UNAVAILABLE_ERROR,
+    STATE_DISPLAY_RESTRICTED_ERROR,
+    STATE_DISPLAY_COMM_ERROR,
+    STATE_DISPLAY_MESSAGE_WAIT,
+    STATE_EXIT_STORE_ENTER,
+    STATE_EXIT_STORE_WAIT,
+    STATE_CHECK_ONLINE_STATUS_ENTER,
+    STATE_CHECK_ONLINE_STATUS_WAIT,
+    STATE_CHECK_ONLINE_STATUS_EXIT,
+    STATE_CHECK_INTERNET_STATUS,
+    STATE_SPECIAL_SALE_COINS_MENU_ENTER,
+    STATE_SPECIAL_SALE_COINS_MENU,
+    STATE_LAST_CHANCE_ENTER,
+    STATE_LAST_CHANCE,
+    NUM_STORE_STATES,
+};
+}  // namespace store_states
+
+class CSceneStore : public CStateScreen<CSceneStore, store_states::eState, CSceneGeneric> {
 public:
-    enum eState {
-        STATE_IDLE_ENTER = 0,
-        STATE_IDLE,
-        STATE_START_IAP_SERVER_ENTER,
-        STATE_START_IAP_SERVER_WAIT,
-        STATE_START_IAP_SERVER_EXIT,
-        STATE_INIT_ENTER,
-        STATE_INIT_WAIT,
-        STATE_MAIN_MENU_ENTER,
-        STATE_MAIN_MENU,
-        STATE_COINS_MENU_ENTER,
-        STATE_COINS_MENU,
-        STATE_BOOSTER_MENU_ENTER,
-        STATE_BOOSTER_MENU,
-        STATE_BUY_PRODUCT_ENTER,
-        STATE_BUY_PRODUCT_WAIT,
-        STATE_BUY_PRODUCT_COMPLETED,
-        STATE_BUY_PRODUCT_EXIT,
-        STATE_DISPLAY_STORE_UNAVAILABLE_ERROR,
-        STATE_DISPLAY_RESTRICTED_ERROR,
-        STATE_DISPLAY_COMM_ERROR,
-        STATE_DISPLAY_MESSAGE_WAIT,
-        STATE_EXIT_STORE_ENTER,
-        STATE_EXIT_STORE_WAIT,
-        STATE_CHECK_ONLINE_STATUS_ENTER,
-        STATE_CHECK_ONLINE_STATUS_WAIT,
-        STATE_CHECK_ONLINE_STATUS_EXIT,
-        STATE_CHECK_INTERNET_STATUS,
-        STATE_SPECIAL_SALE_COINS_MENU_ENTER,
-        STATE_SPECIAL_SALE_COINS_MENU,
-        STATE_LAST_CHANCE_ENTER,
-        STATE_LAST_CHANCE,
-    };
+    using eState = store_states::eState;
+    using enum store_states::eState;
 
     // Seconds the billing service may take to connect, and the product list to arrive.
     static constexpr unsigned long long kBillingTimeout = 10;
@@ -68,11 +74,12 @@ public:
     // The special sale's bursts, small enough to leave the rows' coins clear.
     static constexpr float kSpecialSaleBurstScale = 0.45f;
 
+    CSceneStore();
     static eng::Scene* scene();
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
     void onBackKey() override;
     // The generic exit button leaves through ExitStoreEnter as well, so every way out saves.
     void onMenuButtonCallback(eng::Ref* pSender) override;
@@ -80,8 +87,6 @@ public:
     bool onTouchBegan(eng::Touch* pTouch) override;
 
     const char* GetSceneClassName() const override { return "CSceneStore"; }
-    int GetSceneState() const override { return m_eState; }
-    const char* GetSceneStateName() const override { return StateName(s_States, m_eState); }
 
     // An item of the radio menu: selects it.
     void ButtonCallback(eng::Ref* pSender);
@@ -169,14 +174,16 @@ public:
     static void AllowLastChance(bool bAllow) { s_bShowLastChance = bAllow; }
 
 private:
-    using StateTable = SceneStateTable<CSceneStore, 31>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable = SceneStateTable<CSceneStore, eState, STATE_IDLE_ENTER, NUM_STORE_STATES>;
     static const StateTable s_States;
     static bool s_bShowLastChance;
 
     static constexpr int kMaxItems = 7;
 
     // Shows a message box and waits for its button, which enters `after`.
-    void ShowMessage(const char* pszTitle, const char* pszText, int after);
+    void ShowMessage(const char* pszTitle, const char* pszText, eState after);
     void HideExitButton();
     // The section shown now, removed; the flags are cleared.
     void DestroySection();
@@ -195,10 +202,9 @@ private:
     // The text of the sale burst image of the running sale.
     static const char* SaleBurstImage();
 
-    int m_eState = STATE_CHECK_INTERNET_STATUS;
     int m_eStoreSection = 1;
     int m_nSelectedItem = -1;
-    int m_eStateAfterMessage = STATE_IDLE;
+    eState m_eStateAfterMessage = STATE_IDLE;
     int m_nSaleMultiplier = 1;
     unsigned long long m_dwWaitStart = 0;
     float m_fBuyDelay = 0.0f;

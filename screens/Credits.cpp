@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneHelpers.h"
 #include "data/state/Globals.h"
 #include "moblib/MobLibGlobals.h"
@@ -31,7 +30,6 @@ eng::Scene* CSceneCredits::scene() {
 }
 
 bool CSceneCredits::init() {
-    static_assert(s_States.IsWellFormed());
     if (!CSceneGeneric::init()) return false;
     CMobShadowLabelBMFont* title =
         MobAddShadowLabel(this, "hatten_white_48.fnt", "CREDITS", 512, 8, 0.5f, 1.0f, 105);
@@ -68,7 +66,7 @@ bool CSceneCredits::init() {
 
 void CSceneCredits::onEnter() {
     CSceneGeneric::onEnter();
-    m_nState = STATE_SCROLL_ENTER;
+    m_eState = STATE_SCROLL_ENTER;
     scheduleUpdate();
 }
 
@@ -83,14 +81,14 @@ void CSceneCredits::onExit() {
     CSceneGeneric::onExit();
 }
 
-void CSceneCredits::update(float dt) {
-    RunState(s_States, m_nState, MobAdvanceClockAndCap(dt, kPlayFrameCap));
+void CSceneCredits::OnFrame(float dt) {
+    RunState(dt);
 }
 
 void CSceneCredits::OnStateScrollEnter(float) {
     if (m_pScroller) m_pScroller->stopAllActions();
     m_pScroll.reset();
-    m_nState = STATE_SCROLL;
+    m_eState = STATE_SCROLL;
 }
 
 void CSceneCredits::OnStateScroll(float) {

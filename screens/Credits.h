@@ -23,23 +23,27 @@ struct sCreditInfo {
 constexpr int kMaxCreditEntries = 64;
 extern sCreditInfo g_sCreditInfo[kMaxCreditEntries];
 
-class CSceneCredits : public CSceneGeneric {
+namespace credits_states {
+enum eState : int {
+    STATE_NONE = 0,
+    STATE_SCROLL_ENTER,
+    STATE_SCROLL,
+    NUM_CREDITS_STATES,
+};
+}  // namespace credits_states
+
+class CSceneCredits : public CStateScreen<CSceneCredits, credits_states::eState, CSceneGeneric> {
 public:
-    enum eState {
-        STATE_NONE = 0,
-        STATE_SCROLL_ENTER,
-        STATE_SCROLL,
-    };
+    using eState = credits_states::eState;
+    using enum credits_states::eState;
 
     static eng::Scene* scene();
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
 
     const char* GetSceneClassName() const override { return "CSceneCredits"; }
-    int GetSceneState() const override { return m_nState; }
-    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
     void OnStateScrollEnter(float dt);
     void OnStateScroll(float dt);
@@ -50,10 +54,11 @@ public:
     int GetNumEntriesShown() const { return m_nNumShown; }
 
 private:
-    using StateTable = SceneStateTable<CSceneCredits, 2>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable = SceneStateTable<CSceneCredits, eState, STATE_SCROLL_ENTER, NUM_CREDITS_STATES>;
     static const StateTable s_States;
 
-    int m_nState = STATE_NONE;
     int m_nRunningY = 0;
     int m_nNumShown = 0;
     eng::Node* m_pScroller = nullptr;    // child of the layer

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
@@ -139,10 +138,6 @@ void CSceneHelp::onEnter() {
 void CSceneHelp::onExit() {
     unscheduleUpdate();
     CSceneLayer::onExit();
-}
-
-void CSceneHelp::update(float dt) {
-    MobAdvanceClockAndCap(dt, kPlayFrameCap);
 }
 
 void CSceneHelp::ShowPage(int nPage) {

@@ -30,7 +30,6 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
     void onBackKey() override;
     const char* GetSceneClassName() const override { return "CSceneHelp"; }
 

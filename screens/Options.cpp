@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/flow/Transitions.h"
@@ -69,13 +68,12 @@ eng::Scene* CSceneOptions::scene() {
 }
 
 bool CSceneOptions::init() {
-    static_assert(s_States.IsWellFormed());
     if (!CSceneGeneric::init()) return false;
     if (!BuildControls()) return false;
     if (g_pAnalytics) g_pAnalytics->logEventWithParam("Entered", "Entered", "Options");
     // The network is probed only when there is a request to ask about.
     const bool bRequestOpen = g_szSupportGUID[0] != '\0';
-    m_nState = bRequestOpen && CheckReachability("") != 0 ? STATE_SUPPORT_FILE_ENTER : STATE_IDLE_ENTER;
+    m_eState = bRequestOpen && CheckReachability("") != 0 ? STATE_SUPPORT_FILE_ENTER : STATE_IDLE_ENTER;
     return true;
 }
 
@@ -178,8 +176,8 @@ void CSceneOptions::onExit() {
     MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
-void CSceneOptions::update(float dt) {
-    RunState(s_States, m_nState, MobAdvanceClockAndCap(dt, kPlayFrameCap));
+void CSceneOptions::OnFrame(float dt) {
+    RunState(dt);
 }
 
 // ---- Controls -----------------------------------------------------------------------------------
@@ -223,12 +221,12 @@ void CSceneOptions::volumeSfxSliderCallback(eng::Slider*, float fValue) {
 
 void CSceneOptions::InfoButtonCallback(eng::Ref*) {
     PlayButtonSound();
-    m_nState = STATE_SHOW_INFO_POPUP_ENTER;
+    m_eState = STATE_SHOW_INFO_POPUP_ENTER;
 }
 
 void CSceneOptions::PrivacyButtonCallback(eng::Ref*) {
-    if (m_nState != STATE_IDLE) return;
-    m_nState = STATE_PRIVACY_POLICY_ENTER;
+    if (m_eState != STATE_IDLE) return;
+    m_eState = STATE_PRIVACY_POLICY_ENTER;
 }
 
 void CSceneOptions::CreditsButtonCallback(eng::Ref*) {
@@ -267,7 +265,7 @@ void CSceneOptions::onBackKey() {
 
 void CSceneOptions::OnStateIdleEnter(float) {
     EnableMenu(true);
-    m_nState = STATE_IDLE;
+    m_eState = STATE_IDLE;
 }
 
 void CSceneOptions::OnStateIdle(float) {}
@@ -276,12 +274,12 @@ void CSceneOptions::OnStatePrivacyPolicyEnter(float) {
     MobSetMenuEnabled(m_pMenu, false);
     CMobSocial().OpenURL(MobScreenSetting(ScreenSettingKeys::kPrivacyPage).c_str());
     m_fTimer = kPrivacyWait;
-    m_nState = STATE_PRIVACY_POLICY;
+    m_eState = STATE_PRIVACY_POLICY;
 }
 
 void CSceneOptions::OnStatePrivacyPolicy(float dt) {
     m_fTimer -= dt;
-    if (m_fTimer <= 0.0f) m_nState = STATE_IDLE_ENTER;
+    if (m_fTimer <= 0.0f) m_eState = STATE_IDLE_ENTER;
 }
 
 void CSceneOptions::OnStateDisplayMessageWait(float) {}

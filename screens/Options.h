@@ -34,25 +34,31 @@ struct sPopupParms {
     float fWindowScale;
 };
 
-class CSceneOptions : public CSceneGeneric {
+namespace options_states {
+enum eState : int {
+    STATE_NONE = 0,
+    STATE_IDLE_ENTER,
+    STATE_IDLE,
+    STATE_SHOW_INFO_POPUP_ENTER,
+    STATE_SHOW_INFO_POPUP_WAIT,
+    STATE_PRIVACY_POLICY_ENTER,
+    STATE_PRIVACY_POLICY,
+    STATE_SUPPORT_ENTER,
+    STATE_SUPPORT,
+    STATE_SUPPORT_FILE_ENTER,
+    STATE_SUPPORT_FILE,
+    STATE_SUPPORT_FILE_RESULTS,
+    STATE_RATE_ENTER,
+    STATE_RATE,
+    STATE_DISPLAY_MESSAGE_WAIT,
+    NUM_OPTIONS_STATES,
+};
+}  // namespace options_states
+
+class CSceneOptions : public CStateScreen<CSceneOptions, options_states::eState, CSceneGeneric> {
 public:
-    enum eState {
-        STATE_NONE = 0,
-        STATE_IDLE_ENTER,
-        STATE_IDLE,
-        STATE_SHOW_INFO_POPUP_ENTER,
-        STATE_SHOW_INFO_POPUP_WAIT,
-        STATE_PRIVACY_POLICY_ENTER,
-        STATE_PRIVACY_POLICY,
-        STATE_SUPPORT_ENTER,
-        STATE_SUPPORT,
-        STATE_SUPPORT_FILE_ENTER,
-        STATE_SUPPORT_FILE,
-        STATE_SUPPORT_FILE_RESULTS,
-        STATE_RATE_ENTER,
-        STATE_RATE,
-        STATE_DISPLAY_MESSAGE_WAIT,
-    };
+    using eState = options_states::eState;
+    using enum options_states::eState;
     // Tags of the controls.
     enum eTag {
         TAG_MUTE_ON = 1,
@@ -73,12 +79,10 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
     void onBackKey() override;
 
     const char* GetSceneClassName() const override { return "CSceneOptions"; }
-    int GetSceneState() const override { return m_nState; }
-    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
     void CreditsButtonCallback(eng::Ref* pSender);
     void MuteButtonCallback(eng::Ref* pSender);
@@ -137,7 +141,9 @@ public:
     bool HasLeft() const { return m_bLeaving; }
 
 private:
-    using StateTable = SceneStateTable<CSceneOptions, 14>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable = SceneStateTable<CSceneOptions, eState, STATE_IDLE_ENTER, NUM_OPTIONS_STATES>;
     static const StateTable s_States;
 
     bool BuildControls();
@@ -154,7 +160,6 @@ private:
     // A point of a touch in screen pixels with y measured from the top.
     static eng::Vec2 ScreenPoint(eng::Touch* pTouch);
 
-    int m_nState = STATE_NONE;
     float m_fTimer = 0.0f;
     bool m_bLeaving = false;
 

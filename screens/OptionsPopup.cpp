@@ -212,27 +212,27 @@ void CSceneOptions::DestroyMessageBox() {
 
 void CSceneOptions::MsgBoxOkayButtonCallback(eng::Ref*) {
     PlayButtonSound();
-    const int from = m_nState;
+    const int from = m_eState;
     DestroyMessageBox();
     EnableMenu(true);
     if (from == STATE_SHOW_INFO_POPUP_WAIT) {
         setTouchEnabled(false);
         m_fTimer = 0.4f;
-        m_nState = STATE_SUPPORT_ENTER;
+        m_eState = STATE_SUPPORT_ENTER;
     } else if (from == STATE_SUPPORT_FILE_RESULTS) {
-        m_nState = STATE_RATE_ENTER;
+        m_eState = STATE_RATE_ENTER;
     } else {
-        m_nState = STATE_IDLE_ENTER;
+        m_eState = STATE_IDLE_ENTER;
     }
 }
 
 void CSceneOptions::MsgBoxCancelButtonCallback(eng::Ref*) {
     PlayButtonSound();
-    const int from = m_nState;
+    const int from = m_eState;
     DestroyMessageBox();
     EnableMenu(true);
     if (from == STATE_SHOW_INFO_POPUP_WAIT) setTouchEnabled(false);
-    m_nState = STATE_IDLE_ENTER;
+    m_eState = STATE_IDLE_ENTER;
 }
 
 // ---- The help popup -----------------------------------------------------------------------------
@@ -258,12 +258,12 @@ void CSceneOptions::OnStateShowInfoPopupEnter(float) {
         // A popup that cannot be built leaves the screen usable again.
         DestroyMessageBox();
         EnableMenu(true);
-        m_nState = STATE_IDLE;
+        m_eState = STATE_IDLE;
         return;
     }
     m_bMoved = false;
     setTouchEnabled(true);
-    m_nState = STATE_SHOW_INFO_POPUP_WAIT;
+    m_eState = STATE_SHOW_INFO_POPUP_WAIT;
 }
 
 void CSceneOptions::OnStateShowInfoPopupWait(float) {}
@@ -280,7 +280,7 @@ bool CSceneOptions::onTouchBegan(eng::Touch* pTouch) {
 }
 
 void CSceneOptions::onTouchMoved(eng::Touch* pTouch) {
-    if (m_nState != STATE_SHOW_INFO_POPUP_WAIT || !m_pPopupContainer) return;
+    if (m_eState != STATE_SHOW_INFO_POPUP_WAIT || !m_pPopupContainer) return;
     const eng::Vec2 p = ScreenPoint(pTouch);
     if (!m_rcPopupVisible.containsPoint(p)) return;
     const float travel = p.y - m_ptTouchStart.y;

@@ -39,24 +39,24 @@ void CSceneOptions::OnStateSupportEnter(float dt) {
     if (m_fTimer > 0.0f) return;
     SendSupportEmail();
     m_fTimer = 0.0f;
-    m_nState = STATE_SUPPORT;
+    m_eState = STATE_SUPPORT;
 }
 
 void CSceneOptions::OnStateSupport(float dt) {
     m_fTimer += dt;
-    if (m_fTimer > kSupportWait) m_nState = STATE_IDLE_ENTER;
+    if (m_fTimer > kSupportWait) m_eState = STATE_IDLE_ENTER;
 }
 
 void CSceneOptions::OnStateSupportFileEnter(float) {
     EnableMenu(false);
     if (!g_pAppcelerator) {
-        m_nState = STATE_IDLE_ENTER;
+        m_eState = STATE_IDLE_ENTER;
         return;
     }
     const std::string name = std::string(g_szSupportGUID) + ".txt";
     g_pAppcelerator->DownloadFile(name.c_str(), CAppceleratorWrapper::kFileSupport);
     m_fTimer = 0.0f;
-    m_nState = STATE_SUPPORT_FILE;
+    m_eState = STATE_SUPPORT_FILE;
 }
 
 void CSceneOptions::OnStateSupportFile(float dt) {
@@ -64,14 +64,14 @@ void CSceneOptions::OnStateSupportFile(float dt) {
     if (g_pAppcelerator->m_bBusy) {
         if (m_fTimer > kSupportFileTimeout) {
             EnableMenu(true);
-            m_nState = STATE_IDLE_ENTER;
+            m_eState = STATE_IDLE_ENTER;
         }
         return;
     }
     if (!MobSupportAnswerHasContent(*g_pAppcelerator)) {
         // Nothing yet: the request stays open and is asked for again next time.
         EnableMenu(true);
-        m_nState = STATE_IDLE_ENTER;
+        m_eState = STATE_IDLE_ENTER;
         return;
     }
     const std::string resolution = MobApplySupportAnswer(*g_pAppcelerator);
@@ -100,10 +100,10 @@ void CSceneOptions::ShowSupportResolution(const char* pszText) {
         // The answer is applied and saved; without its popup the screen goes back to the controls.
         DestroyMessageBox();
         EnableMenu(true);
-        m_nState = STATE_IDLE;
+        m_eState = STATE_IDLE;
         return;
     }
-    m_nState = STATE_SUPPORT_FILE_RESULTS;
+    m_eState = STATE_SUPPORT_FILE_RESULTS;
 }
 
 void CSceneOptions::OnStateSupportFileResults(float) {}
@@ -112,10 +112,10 @@ void CSceneOptions::OnStateRateEnter(float) {
     if (g_pAnalytics) g_pAnalytics->logEvent("SupportRate_App");
     CMobSocial().OpenURL(MobScreenSetting(ScreenSettingKeys::kStorePage).c_str());
     m_fTimer = 0.0f;
-    m_nState = STATE_RATE;
+    m_eState = STATE_RATE;
 }
 
 void CSceneOptions::OnStateRate(float dt) {
     m_fTimer += dt;
-    if (m_fTimer > kRateWait) m_nState = STATE_IDLE_ENTER;
+    if (m_fTimer > kRateWait) m_eState = STATE_IDLE_ENTER;
 }

@@ -82,6 +82,17 @@ bool CSceneShare::init() {
     return true;
 }
 
+// The screen has nothing of its own to do in a frame; the update runs for the game clock.
+void CSceneShare::onEnter() {
+    CSceneGeneric::onEnter();
+    scheduleUpdate();
+}
+
+void CSceneShare::onExit() {
+    unscheduleUpdate();
+    CSceneGeneric::onExit();
+}
+
 void CSceneShare::FacebookButtonCallback(eng::Ref*) {
     StartShare("Facebook");
     const std::string site = MobSettings::GetString(MobSettingKeys::kRedirectHost);

@@ -21,6 +21,8 @@ public:
 
     static eng::Scene* scene();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     const char* GetSceneClassName() const override { return "CSceneShare"; }
 
     void FacebookButtonCallback(eng::Ref* pSender);

@@ -2,7 +2,6 @@
 
 #include "app/flow/SceneFactory.h"
 #include "app/flow/Transitions.h"
-#include "data/net/CMobServerTime.h"
 #include "moblib/services/MobPurge.h"
 #include "platform/engine/Director.h"
 
@@ -29,8 +28,7 @@ void CSceneChangeBlack::onExit() {
     MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
 }
 
-void CSceneChangeBlack::update(float dt) {
-    CMobServerTime::getInstance()->addDelta(dt, true);
+void CSceneChangeBlack::OnFrame(float dt) {
     m_fTimer += dt;
     if (m_fTimer <= kPause) return;
     unscheduleUpdate();

@@ -14,10 +14,11 @@ extern bool g_bGameOpenStore;   // the store was opened from the machine
 
 class CSceneChangeBlack : public CSceneLayer {
 public:
+    CSceneChangeBlack() : CSceneLayer(kNoFrameCap) {}
     static eng::Scene* scene();
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
     const char* GetSceneClassName() const override { return "CSceneChangeBlack"; }
 
 private:

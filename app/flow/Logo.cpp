@@ -1,7 +1,6 @@
 #include "app/flow/Logo.h"
 
 #include "app/flow/ChangeBlack.h"
-#include "app/flow/FrameTime.h"
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneHelpers.h"
 #include "data/state/Globals.h"
@@ -26,12 +25,13 @@ constexpr CSceneLogo::StateTable CSceneLogo::s_States = {{{
 }}};
 // clang-format on
 
+CSceneLogo::CSceneLogo() : CStateScreen(STATE_NONE, kIntroFrameCap) {}
+
 eng::Scene* CSceneLogo::scene() {
     return MobBuildScene<CSceneLogo>();
 }
 
 bool CSceneLogo::init() {
-    static_assert(s_States.IsWellFormed());
     if (!CSceneLayer::init()) return false;
     addChild(CMobSprite::CreateTexture(0, 0, 1024, 768, 0, 0, 0, 255), 0);
     m_pTop = MobAddImage(this, g_szAppImageResDir, "ui_quarrow_logo_top.png", 512, 384, 0.5f, 0.5f, 100);
@@ -43,7 +43,7 @@ bool CSceneLogo::init() {
     m_pCenter->setVisible(false);
     m_pBottom->setVisible(false);
     if (!MobAddVersionLabel(this)) return false;
-    m_nState = STATE_IDLE_ENTER;
+    m_eState = STATE_IDLE_ENTER;
     return true;
 }
 
@@ -52,8 +52,8 @@ void CSceneLogo::onEnter() {
     scheduleUpdate();
 }
 
-void CSceneLogo::update(float dt) {
-    RunState(s_States, m_nState, MobAdvanceClockAndCap(dt, kIntroFrameCap));
+void CSceneLogo::OnFrame(float dt) {
+    RunState(dt);
 }
 
 void CSceneLogo::Hold(CMobSprite* piece, eng::Action* action) {
@@ -68,47 +68,47 @@ bool CSceneLogo::HeldActionDone() {
 }
 
 void CSceneLogo::OnStateIdleEnter(float) {
-    m_nState = STATE_IDLE;
+    m_eState = STATE_IDLE;
 }
 
 void CSceneLogo::OnStateIdle(float dt) {
     m_fTimer += dt;
-    if (m_fTimer >= 0.2f) m_nState = STATE_TOP_ENTER;
+    if (m_fTimer >= 0.2f) m_eState = STATE_TOP_ENTER;
 }
 
 void CSceneLogo::OnStateTopEnter(float) {
     MobSetNodePosAnchorScaleContent(m_pTop, 512, 0, 0.5f, 0.5f, 1.0f, 1.0f);
     m_pTop->setVisible(true);
     Hold(m_pTop, eng::MoveTo::create(0.3f, MobDesignPoint(512, 384)));
-    m_nState = STATE_TOP;
+    m_eState = STATE_TOP;
 }
 
 void CSceneLogo::OnStateTop(float) {
-    if (HeldActionDone()) m_nState = STATE_BOTTOM_ENTER;
+    if (HeldActionDone()) m_eState = STATE_BOTTOM_ENTER;
 }
 
 void CSceneLogo::OnStateBottomEnter(float) {
     MobSetNodePosAnchorScaleContent(m_pBottom, 512, 768, 0.5f, 0.5f, 1.0f, 1.0f);
     m_pBottom->setVisible(true);
     Hold(m_pBottom, eng::MoveTo::create(0.3f, MobDesignPoint(512, 384)));
-    m_nState = STATE_BOTTOM;
+    m_eState = STATE_BOTTOM;
 }
 
 void CSceneLogo::OnStateBottom(float) {
-    if (HeldActionDone()) m_nState = STATE_CENTER_ENTER;
+    if (HeldActionDone()) m_eState = STATE_CENTER_ENTER;
 }
 
 void CSceneLogo::OnStateCenterEnter(float) {
     m_pCenter->setOpacity(0);
     m_pCenter->setVisible(true);
     Hold(m_pCenter, eng::FadeTo::create(0.6f, 255));
-    m_nState = STATE_CENTER;
+    m_eState = STATE_CENTER;
 }
 
 void CSceneLogo::OnStateCenter(float) {
     if (!HeldActionDone()) return;
     m_fTimer = 0.0f;
-    m_nState = STATE_EXIT_ENTER;
+    m_eState = STATE_EXIT_ENTER;
 }
 
 void CSceneLogo::OnStateExitEnter(float dt) {
@@ -117,7 +117,7 @@ void CSceneLogo::OnStateExitEnter(float dt) {
     // The lobby's first question is whether the network can be reached: the host's first probe
     // answers before it opens (the frames go on meanwhile).
     if (!MobReachabilitySettled()) return;
-    m_nState = STATE_EXIT_WAIT;
+    m_eState = STATE_EXIT_WAIT;
     unscheduleUpdate();
     if (eng::Scene* lobby = SceneClassFactory(SCENE_MENU))
         eng::Director::instance().replaceScene(lobby);

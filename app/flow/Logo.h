@@ -11,30 +11,35 @@ class Action;
 class Scene;
 }  // namespace eng
 
-class CSceneLogo : public CSceneLayer {
-public:
-    enum eState {
-        STATE_NONE = 0,
-        STATE_IDLE_ENTER,
-        STATE_IDLE,
-        STATE_TOP_ENTER,
-        STATE_TOP,
-        STATE_BOTTOM_ENTER,
-        STATE_BOTTOM,
-        STATE_CENTER_ENTER,
-        STATE_CENTER,
-        STATE_EXIT_ENTER,
-        STATE_EXIT_WAIT,
-    };
+namespace logo_states {
+enum eState : int {
+    STATE_NONE = 0,
+    STATE_IDLE_ENTER,
+    STATE_IDLE,
+    STATE_TOP_ENTER,
+    STATE_TOP,
+    STATE_BOTTOM_ENTER,
+    STATE_BOTTOM,
+    STATE_CENTER_ENTER,
+    STATE_CENTER,
+    STATE_EXIT_ENTER,
+    STATE_EXIT_WAIT,
+    NUM_LOGO_STATES,
+};
+}  // namespace logo_states
 
+class CSceneLogo : public CStateScreen<CSceneLogo, logo_states::eState> {
+public:
+    using eState = logo_states::eState;
+    using enum logo_states::eState;
+
+    CSceneLogo();
     static eng::Scene* scene();
     bool init() override;
     void onEnter() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
 
     const char* GetSceneClassName() const override { return "CSceneLogo"; }
-    int GetSceneState() const override { return m_nState; }
-    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
     void OnStateIdleEnter(float dt);
     void OnStateIdle(float dt);
@@ -48,7 +53,9 @@ public:
     void OnStateExitWait(float dt);
 
 private:
-    using StateTable = SceneStateTable<CSceneLogo, 10>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable = SceneStateTable<CSceneLogo, eState, STATE_IDLE_ENTER, NUM_LOGO_STATES>;
     static const StateTable s_States;
 
     // Starts a move or fade on `piece` and holds it until it is done.
@@ -56,7 +63,6 @@ private:
     // True once the held action has finished; it is then dropped.
     bool HeldActionDone();
 
-    int m_nState = STATE_NONE;
     float m_fTimer = 0.0f;
     CMobSprite* m_pTop = nullptr;  // children of the layer
     CMobSprite* m_pCenter = nullptr;

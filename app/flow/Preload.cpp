@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/flow/FrameTime.h"
 #include "app/flow/Logo.h"
 #include "app/flow/SceneHelpers.h"
 #include "app/startup/Startup.h"
@@ -87,7 +86,6 @@ eng::Scene* CSceneBasePreload::scene() {
 }
 
 bool CSceneBasePreload::init() {
-    static_assert(s_States.IsWellFormed());
     if (!CSceneLayer::init()) return false;
     if (!MobAddImage(this, g_szGameImageResDir, g_pLoadBackgroundImage, 0, 0, 0.0f, 1.0f, 0))
         addChild(CMobSprite::CreateTexture(0, 0, 1024, 768, 0, 0, 0, 255), 0);
@@ -106,7 +104,7 @@ bool CSceneBasePreload::init() {
     if (!m_pBarBackground || !m_pBarLeft || !m_pBarFill || !m_pBarRight) return false;
 
     if (!MobAddVersionLabel(this)) return false;
-    m_nState = STATE_READ_DATA_ENTER;
+    m_eState = STATE_READ_DATA_ENTER;
     return true;
 }
 
@@ -116,8 +114,8 @@ void CSceneBasePreload::onEnter() {
     scheduleUpdate();
 }
 
-void CSceneBasePreload::update(float dt) {
-    RunState(s_States, m_nState, MobAdvanceClockAndCap(dt, kIntroFrameCap));
+void CSceneBasePreload::OnFrame(float dt) {
+    RunState(dt);
 }
 
 void CSceneBasePreload::OnStateReadDataEnter(float) {
@@ -128,7 +126,7 @@ void CSceneBasePreload::OnStateReadDataEnter(float) {
     sound->SetMixerVolume(CMobSoundManager::MIXER_SFX, volume);
     sound->SetMixerVolume(CMobSoundManager::MIXER_MUSIC, volume);
     m_fTimer = 0.0f;
-    m_nState = STATE_READ_DATA;
+    m_eState = STATE_READ_DATA;
 }
 
 void CSceneBasePreload::OnStateReadData(float dt) {
@@ -141,13 +139,13 @@ void CSceneBasePreload::OnStateReadData(float dt) {
     }
     g_dwShowInterstitialAdTimer = 0;
     g_dwStoreSalePopupTime = 0;
-    m_nState = STATE_INIT_ADS_ENTER;
+    m_eState = STATE_INIT_ADS_ENTER;
 }
 
 void CSceneBasePreload::OnStateInitAdsEnter(float) {
     m_pStatus->setString("Initializing...");
     m_fTimer = 0.0f;
-    m_nState = STATE_INIT_ADS;
+    m_eState = STATE_INIT_ADS;
 }
 
 void CSceneBasePreload::OnStateInitAds(float dt) {
@@ -156,7 +154,7 @@ void CSceneBasePreload::OnStateInitAds(float dt) {
     CMobAds::Init(6);
     CMobAds::AppLovinInterstitialCache();
     CMobAds::AppLovinIncentivizedVideoCache();
-    m_nState = STATE_LOAD_ASSETS_ENTER;
+    m_eState = STATE_LOAD_ASSETS_ENTER;
 }
 
 void CSceneBasePreload::OnStateLoadAssetsEnter(float) {
@@ -166,10 +164,10 @@ void CSceneBasePreload::OnStateLoadAssetsEnter(float) {
     m_nNextAsset = 0;
     if (m_nNumAssets > 0) {
         m_pBarBackground->setVisible(true);
-        m_nState = STATE_LOAD_ASSETS;
+        m_eState = STATE_LOAD_ASSETS;
     } else {
         m_fTimer = 0.0f;
-        m_nState = STATE_EXIT_ENTER;
+        m_eState = STATE_EXIT_ENTER;
     }
 }
 
@@ -202,7 +200,7 @@ void CSceneBasePreload::OnStateLoadAssets(float) {
     }
     if (m_nNextAsset >= m_nNumAssets) {
         m_fTimer = 0.0f;
-        m_nState = STATE_EXIT_ENTER;
+        m_eState = STATE_EXIT_ENTER;
     }
 }
 
@@ -211,7 +209,7 @@ void CSceneBasePreload::OnStateExitEnter(float dt) {
     if (m_nNumAssets == 0 && m_fTimer <= kEmptyListWait) return;
     PlayMenuMusic();
     MobPurgeData(MOB_PURGE_TEXTURES_AND_FONTS);
-    m_nState = STATE_EXIT_WAIT;
+    m_eState = STATE_EXIT_WAIT;
     unscheduleUpdate();
     eng::Director::instance().replaceScene(CSceneLogo::scene());
 }

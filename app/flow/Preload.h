@@ -24,28 +24,33 @@ extern sPreloadAssetInfo g_pPreloadAssetFiles[kMaxPreloadAssets];  // this machi
 // Drops the preload's hold on the textures it loaded (program shut-down).
 void MobReleasePreloadedTextures();
 
-class CSceneBasePreload : public CSceneLayer {
-public:
-    enum eState {
-        STATE_NONE = 0,
-        STATE_READ_DATA_ENTER,
-        STATE_READ_DATA,
-        STATE_INIT_ADS_ENTER,
-        STATE_INIT_ADS,
-        STATE_LOAD_ASSETS_ENTER,
-        STATE_LOAD_ASSETS,
-        STATE_EXIT_ENTER,
-        STATE_EXIT_WAIT,
-    };
+namespace preload_states {
+enum eState : int {
+    STATE_NONE = 0,
+    STATE_READ_DATA_ENTER,
+    STATE_READ_DATA,
+    STATE_INIT_ADS_ENTER,
+    STATE_INIT_ADS,
+    STATE_LOAD_ASSETS_ENTER,
+    STATE_LOAD_ASSETS,
+    STATE_EXIT_ENTER,
+    STATE_EXIT_WAIT,
+    NUM_PRELOAD_STATES,
+};
+}  // namespace preload_states
 
+class CSceneBasePreload : public CStateScreen<CSceneBasePreload, preload_states::eState> {
+public:
+    using eState = preload_states::eState;
+    using enum preload_states::eState;
+
+    CSceneBasePreload() : CStateScreen(STATE_NONE, kIntroFrameCap) {}
     static eng::Scene* scene();
     bool init() override;
     void onEnter() override;
-    void update(float dt) override;
+    void OnFrame(float dt) override;
 
     const char* GetSceneClassName() const override { return "CSceneBasePreload"; }
-    int GetSceneState() const override { return m_nState; }
-    const char* GetSceneStateName() const override { return StateName(s_States, m_nState); }
 
     void OnStateReadDataEnter(float dt);
     void OnStateReadData(float dt);
@@ -66,12 +71,13 @@ public:
     int GetNextAsset() const { return m_nNextAsset; }
 
 private:
-    using StateTable = SceneStateTable<CSceneBasePreload, 8>;
+    friend CStateScreen;
+    // STATE_NONE, before the screen starts, has no row.
+    using StateTable = SceneStateTable<CSceneBasePreload, eState, STATE_READ_DATA_ENTER, NUM_PRELOAD_STATES>;
     static const StateTable s_States;
 
     void LoadAsset(const sPreloadAssetInfo& asset);
 
-    int m_nState = STATE_NONE;
     float m_fTimer = 0.0f;
     int m_nNumAssets = 0;
     int m_nNextAsset = 0;

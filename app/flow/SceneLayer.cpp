@@ -7,6 +7,11 @@
 
 namespace {
 int s_nViolations = 0;
+
+// The engine frame the game clock last advanced in; none after a screen entered, since a restarted
+// engine counts its frames from 0 again.
+bool s_bClockFrameKnown = false;
+unsigned s_nClockFrame = 0;
 }  // namespace
 
 void MobReportStateViolation(const char* pszScreen, const char* pszFrom, int nFrom, int nTo) {
@@ -21,6 +26,22 @@ int MobStateTableViolations() {
 
 void MobClearStateTableViolations() {
     s_nViolations = 0;
+}
+
+void CSceneLayer::update(float dt) {
+    const unsigned frame = eng::Director::instance().getTotalFrames();
+    float capped = dt < m_fFrameCap ? dt : m_fFrameCap;
+    if (!s_bClockFrameKnown || s_nClockFrame != frame) {
+        s_bClockFrameKnown = true;
+        s_nClockFrame = frame;
+        capped = MobAdvanceClockAndCap(dt, m_fFrameCap);
+    }
+    OnFrame(capped);
+}
+
+void CSceneLayer::onEnter() {
+    eng::Layer::onEnter();
+    s_bClockFrameKnown = false;
 }
 
 CSceneLayer* CSceneLayer::Running() {
