@@ -3,10 +3,10 @@
 //
 // CSceneGame is generic over the machine; a machine subclass (CSceneTorvaneTokensGame) supplies the
 // art, the sounds, the reels and the scene numbers in its creation step, then runs the base
-// creation step, CSceneGame::init. Every state's handler is a virtual member, so a machine or a
-// feature may replace any state. The members are public and grouped by concern: the features of the
-// machine (free spins, boosters, the level-up wheel, double-up, the random features) each add their
-// own group.
+// creation step, CSceneGame::init. The rules of a spin are the machine session's (machine/); the
+// scene presents what each of its steps decided. The members are public and grouped by concern: the
+// features of the machine (free spins, boosters, the level-up wheel, double-up, the random features)
+// each add their own group.
 //
 // Files: GameScene.cpp (construction, creation, entering and leaving, the frame, the state table),
 // GameAssets.cpp (symbols and sounds), GameDashboard.cpp (the dashboard and its labels),
@@ -164,115 +164,115 @@ public:
     static const char* GetGameStateName(int nState);
 
     // ---- Button callbacks ---------------------------------------------------------------------
-    virtual void BetButtonCallback(eng::Ref* pSender);
-    virtual void BuyButtonCallback(eng::Ref* pSender);
-    virtual void WandButtonCallback(eng::Ref* pSender);
-    virtual void LinesButtonCallback(eng::Ref* pSender);
-    virtual void MaxBetButtonCallback(eng::Ref* pSender);
-    virtual void MenuButtonCallback(eng::Ref* pSender);
-    virtual void SpinButtonCallback(eng::Ref* pSender);
-    virtual void StopButtonCallback(eng::Ref* pSender);
-    virtual void CheatButtonCallback(eng::Ref* pSender);
-    virtual void LobbyButtonCallback(eng::Ref* pSender);
-    virtual void PayTableButtonCallback(eng::Ref* pSender);
-    virtual void SoundOnButtonCallback(eng::Ref* pSender);
-    virtual void SoundOffButtonCallback(eng::Ref* pSender);
-    virtual void AutoSpinButtonCallback(eng::Ref* pSender);
-    virtual void WandSelectionButtonCallback(eng::Ref* pSender);
-    virtual void WandExitButtonCallback(eng::Ref* pSender);
-    virtual void WandUseButtonCallback(eng::Ref* pSender);
-    virtual void BuyWandsButtonCallback(eng::Ref* pSender);
-    virtual void MenuHoldButtonCallback(eng::Ref* pSender);
-    virtual void InterstitialAbortCallback(eng::Ref* pSender);
-    virtual void BonusRoundButtonCallback(eng::Ref* pSender);
-    virtual void DoubleUpButtonCallback(eng::Ref* pSender);
-    virtual void DoubleUpGameButtonCallback(eng::Ref* pSender);
-    virtual void FreeSpinSummaryExitButtonCallback(eng::Ref* pSender);
-    virtual void WandSummaryExitButtonCallback(eng::Ref* pSender);
-    virtual void WandSummaryBuyWandsButtonCallback(eng::Ref* pSender);
+    void BetButtonCallback(eng::Ref* pSender);
+    void BuyButtonCallback(eng::Ref* pSender);
+    void WandButtonCallback(eng::Ref* pSender);
+    void LinesButtonCallback(eng::Ref* pSender);
+    void MaxBetButtonCallback(eng::Ref* pSender);
+    void MenuButtonCallback(eng::Ref* pSender);
+    void SpinButtonCallback(eng::Ref* pSender);
+    void StopButtonCallback(eng::Ref* pSender);
+    void CheatButtonCallback(eng::Ref* pSender);
+    void LobbyButtonCallback(eng::Ref* pSender);
+    void PayTableButtonCallback(eng::Ref* pSender);
+    void SoundOnButtonCallback(eng::Ref* pSender);
+    void SoundOffButtonCallback(eng::Ref* pSender);
+    void AutoSpinButtonCallback(eng::Ref* pSender);
+    void WandSelectionButtonCallback(eng::Ref* pSender);
+    void WandExitButtonCallback(eng::Ref* pSender);
+    void WandUseButtonCallback(eng::Ref* pSender);
+    void BuyWandsButtonCallback(eng::Ref* pSender);
+    void MenuHoldButtonCallback(eng::Ref* pSender);
+    void InterstitialAbortCallback(eng::Ref* pSender);
+    void BonusRoundButtonCallback(eng::Ref* pSender);
+    void DoubleUpButtonCallback(eng::Ref* pSender);
+    void DoubleUpGameButtonCallback(eng::Ref* pSender);
+    void FreeSpinSummaryExitButtonCallback(eng::Ref* pSender);
+    void WandSummaryExitButtonCallback(eng::Ref* pSender);
+    void WandSummaryBuyWandsButtonCallback(eng::Ref* pSender);
 
     // ---- State handlers, one per state, in state order -------------------------------------------
-    virtual void OnStateGameEnter(float dt);
-    virtual void OnStateGameExit(float dt);
-    virtual void OnStateGameExitWait(float dt);
-    virtual void OnStateCheckStatusEnter(float dt);
-    virtual void OnStateCheckStatus(float dt);
-    virtual void OnStateCheckStatusExit(float dt);
-    virtual void OnStateIdleEnter(float dt);
-    virtual void OnStateIdle(float dt);
-    virtual void OnStateFreePlayIdleEnter(float dt);
-    virtual void OnStateFreePlayIdle(float dt);
-    virtual void OnStatePlaceBetEnter(float dt);
-    virtual void OnStatePlayEnter(float dt);
-    virtual void OnStatePlay(float dt);
-    virtual void OnStatePayEnter(float dt);
-    virtual void OnStatePay(float dt);
-    virtual void OnStateCountWinEnter(float dt);
-    virtual void OnStateCountWin(float dt);
-    virtual void OnStateCycleWinsEnter(float dt);
-    virtual void OnStateCycleWins(float dt);
-    virtual void OnStateBonusEnter(float dt);
-    virtual void OnStateBonus(float dt);
-    virtual void OnStateScatterEnter(float dt);
-    virtual void OnStateScatter(float dt);
-    virtual void OnStateNoWinEnter(float dt);
-    virtual void OnStateSymbolSwapInEnter(float dt);
-    virtual void OnStateSymbolSwapIn(float dt);
-    virtual void OnStateSymbolSwapOutEnter(float dt);
-    virtual void OnStateSymbolSwapOut(float dt);
-    virtual void OnStateFeatureExperienceEnter(float dt);
-    virtual void OnStateFeatureExperience(float dt);
-    virtual void OnStateFeatureBonusPieceEnter(float dt);
-    virtual void OnStateFeatureBonusPiece(float dt);
-    virtual void OnStateFeatureFrenzySpinsEnter(float dt);
-    virtual void OnStateFeatureFrenzySpins(float dt);
-    virtual void OnStateFeatureBigWinEnter(float dt);
-    virtual void OnStateFeatureBigWin(float dt);
-    virtual void OnStateAddExperienceEnter(float dt);
-    virtual void OnStateAddExperience(float dt);
-    virtual void OnStateChooseWandEnter(float dt);
-    virtual void OnStateChooseWand(float dt);
-    virtual void OnStateShowWandChoiceEnter(float dt);
-    virtual void OnStateShowWandChoice(float dt);
-    virtual void OnStateLevelUpPopupEnter(float dt);
-    virtual void OnStateLevelUpPopup(float dt);
-    virtual void OnStateBonusRoundEnter(float dt);
-    virtual void OnStateBonusRound(float dt);
-    virtual void OnStateBonusRoundAnimWaitEnter(float dt);
-    virtual void OnStateBonusRoundAnimWait(float dt);
-    virtual void OnStateBonusRoundCollectEnter(float dt);
-    virtual void OnStateBonusRoundCollect(float dt);
-    virtual void OnStateBonusRoundOutroEnter(float dt);
-    virtual void OnStateBonusRoundOutro(float dt);
-    virtual void OnStateBonusRoundExit(float dt);
-    virtual void OnStateDoubleUpEnter(float dt);
-    virtual void OnStateDoubleUpWait(float dt);
-    virtual void OnStateDoubleUpShowCardEnter(float dt);
-    virtual void OnStateDoubleUpShowCard(float dt);
-    virtual void OnStateDoubleUpWin(float dt);
-    virtual void OnStateDoubleUpLose(float dt);
-    virtual void OnStateDoubleUpExit(float dt);
-    virtual void OnStateFreeSpinSummaryEnter(float dt);
-    virtual void OnStateFreeSpinSummary(float dt);
-    virtual void OnStateWandSummaryEnter(float dt);
-    virtual void OnStateWandSummary(float dt);
-    virtual void OnStateShowRewardEnter(float dt);
-    virtual void OnStateShowReward(float dt);
-    virtual void OnStateShowInterstitialEnter(float dt);
-    virtual void OnStateShowInterstitial(float dt);
-    virtual void OnStatePaytableEnter(float dt);
-    virtual void OnStatePaytableDelay(float dt);
-    virtual void OnStatePaytableWait(float dt);
-    virtual void OnStateErrorMessageEnter(float dt);
-    virtual void OnStateErrorMessage(float dt);
-    virtual void OnStateExitGameWait(float dt);
+    void OnStateGameEnter(float dt);
+    void OnStateGameExit(float dt);
+    void OnStateGameExitWait(float dt);
+    void OnStateCheckStatusEnter(float dt);
+    void OnStateCheckStatus(float dt);
+    void OnStateCheckStatusExit(float dt);
+    void OnStateIdleEnter(float dt);
+    void OnStateIdle(float dt);
+    void OnStateFreePlayIdleEnter(float dt);
+    void OnStateFreePlayIdle(float dt);
+    void OnStatePlaceBetEnter(float dt);
+    void OnStatePlayEnter(float dt);
+    void OnStatePlay(float dt);
+    void OnStatePayEnter(float dt);
+    void OnStatePay(float dt);
+    void OnStateCountWinEnter(float dt);
+    void OnStateCountWin(float dt);
+    void OnStateCycleWinsEnter(float dt);
+    void OnStateCycleWins(float dt);
+    void OnStateBonusEnter(float dt);
+    void OnStateBonus(float dt);
+    void OnStateScatterEnter(float dt);
+    void OnStateScatter(float dt);
+    void OnStateNoWinEnter(float dt);
+    void OnStateSymbolSwapInEnter(float dt);
+    void OnStateSymbolSwapIn(float dt);
+    void OnStateSymbolSwapOutEnter(float dt);
+    void OnStateSymbolSwapOut(float dt);
+    void OnStateFeatureExperienceEnter(float dt);
+    void OnStateFeatureExperience(float dt);
+    void OnStateFeatureBonusPieceEnter(float dt);
+    void OnStateFeatureBonusPiece(float dt);
+    void OnStateFeatureFrenzySpinsEnter(float dt);
+    void OnStateFeatureFrenzySpins(float dt);
+    void OnStateFeatureBigWinEnter(float dt);
+    void OnStateFeatureBigWin(float dt);
+    void OnStateAddExperienceEnter(float dt);
+    void OnStateAddExperience(float dt);
+    void OnStateChooseWandEnter(float dt);
+    void OnStateChooseWand(float dt);
+    void OnStateShowWandChoiceEnter(float dt);
+    void OnStateShowWandChoice(float dt);
+    void OnStateLevelUpPopupEnter(float dt);
+    void OnStateLevelUpPopup(float dt);
+    void OnStateBonusRoundEnter(float dt);
+    void OnStateBonusRound(float dt);
+    void OnStateBonusRoundAnimWaitEnter(float dt);
+    void OnStateBonusRoundAnimWait(float dt);
+    void OnStateBonusRoundCollectEnter(float dt);
+    void OnStateBonusRoundCollect(float dt);
+    void OnStateBonusRoundOutroEnter(float dt);
+    void OnStateBonusRoundOutro(float dt);
+    void OnStateBonusRoundExit(float dt);
+    void OnStateDoubleUpEnter(float dt);
+    void OnStateDoubleUpWait(float dt);
+    void OnStateDoubleUpShowCardEnter(float dt);
+    void OnStateDoubleUpShowCard(float dt);
+    void OnStateDoubleUpWin(float dt);
+    void OnStateDoubleUpLose(float dt);
+    void OnStateDoubleUpExit(float dt);
+    void OnStateFreeSpinSummaryEnter(float dt);
+    void OnStateFreeSpinSummary(float dt);
+    void OnStateWandSummaryEnter(float dt);
+    void OnStateWandSummary(float dt);
+    void OnStateShowRewardEnter(float dt);
+    void OnStateShowReward(float dt);
+    void OnStateShowInterstitialEnter(float dt);
+    void OnStateShowInterstitial(float dt);
+    void OnStatePaytableEnter(float dt);
+    void OnStatePaytableDelay(float dt);
+    void OnStatePaytableWait(float dt);
+    void OnStateErrorMessageEnter(float dt);
+    void OnStateErrorMessage(float dt);
+    void OnStateExitGameWait(float dt);
 
     // ---- Win presentation ------------------------------------------------------------------------
-    virtual void ClearAnimations();
-    virtual void ClearPaylines();
-    virtual void ClearWinCoins();
+    void ClearAnimations();
+    void ClearPaylines();
+    void ClearWinCoins();
     // Prepares the count-up of g_nGameWin: the step, the award tier and its sound, the windfall.
-    virtual void CountWinInit(bool bJackpot);
+    void CountWinInit(bool bJackpot);
     // Highlights one line-win record (nothing outside 0 .. paylines - 1).
     void SetLineAnimationFrames(int nRecord, bool bAllBoxesStyle1);
     // Highlights the positions of the scatter record's symbol.
