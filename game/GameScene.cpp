@@ -148,9 +148,8 @@ bool CSceneGame::init() {
         m_nScatterSymbol = pt->nScatterSymbol;
     }
     // 3. The level's limits; the lines are not clamped here.
-    g_nLevelMaxLines = std::min(GetMaxPayLinesForLevel(GetLevel()), m_nNumPaylines);
-    g_nLevelMaxDenomIndex = GetMaxBetIndexForLevel(GetLevel());
-    if (g_nDenomIndex > g_nLevelMaxDenomIndex) g_nDenomIndex = g_nLevelMaxDenomIndex;
+    CMachineSession& session = GameMachineSession();
+    session.EnterLevel(m_nNumPaylines);
 
     // 4, 5. The dashboard (the layer itself was initialised by the machine's creation step).
     if (!CreateDashboard()) return false;
@@ -167,15 +166,11 @@ bool CSceneGame::init() {
     UpdateCreditsWon();
 
     // 7. A booster still running from an earlier visit.
-    if (g_eActiveBoosterType == 0) {
-        g_nWinMultiplier = 2;
+    const sMachineBoosterResume booster = session.ResumeBooster();
+    if (booster.bWinsDoubled || g_nRespinMultiplier > 1)
         StartMultiplierTab(true);
-    } else if (g_nRespinMultiplier > 1) {
-        StartMultiplierTab(true);
-    } else if (g_eActiveBoosterType == 1) {
-        g_nExperienceMultiplier = 2;
+    else if (booster.bExperienceDoubled)
         m_pExpBar->setColor(eng::Color3B(0, 255, 0));
-    }
     // 8. The level-up help bubble, once, above level 1.
     if (GetLevel() > 1 && g_bDisplayHelpPopups[HELP_POPUP_LEVEL_UP] && !m_bHelpBubbleShown) {
         g_bDisplayHelpPopups[HELP_POPUP_LEVEL_UP] = false;

@@ -44,6 +44,14 @@ void CMachineSession::ApplyLevelLimits(int nLevel) {
     g_nLevelMaxDenomIndex = GetMaxBetIndexForLevel(nLevel);
 }
 
+int CMachineSession::EnterLevel(int nNumPaylines) {
+    const int level = GetLevel();
+    g_nLevelMaxLines = std::min(GetMaxPayLinesForLevel(level), nNumPaylines);
+    g_nLevelMaxDenomIndex = GetMaxBetIndexForLevel(level);
+    if (g_nDenomIndex > g_nLevelMaxDenomIndex) g_nDenomIndex = g_nLevelMaxDenomIndex;
+    return level;
+}
+
 sMachineExperience CMachineSession::AddSpinExperience(bool bFreeSpin) {
     sMachineExperience xp;
     xp.nLevelBefore = Level();
@@ -150,6 +158,19 @@ sMachineBooster CMachineSession::StartBooster(int nAbility, int nLevel) {
     booster.nType = nAbility;
     booster.nSpins = g_nActiveWandSpinsLeft;
     return booster;
+}
+
+sMachineBoosterResume CMachineSession::ResumeBooster() {
+    sMachineBoosterResume resume;
+    resume.nType = g_eActiveBoosterType;
+    if (g_eActiveBoosterType == MACHINE_BOOSTER_WINS) {
+        g_nWinMultiplier = 2;
+        resume.bWinsDoubled = true;
+    } else if (g_eActiveBoosterType == MACHINE_BOOSTER_EXPERIENCE && g_nRespinMultiplier <= 1) {
+        g_nExperienceMultiplier = 2;
+        resume.bExperienceDoubled = true;
+    }
+    return resume;
 }
 
 sMachineBoosterSpin CMachineSession::CountBoosterSpin(bool bFreeSpin) {

@@ -143,6 +143,13 @@ struct sMachineWheelPrize {
     unsigned long long nCredits = 0;  // times the level multiplier: what the player is paid
 };
 
+// A booster still running from an earlier visit, restored as the machine is entered (ResumeBooster).
+struct sMachineBoosterResume {
+    int nType = -1;                   // g_eActiveBoosterType (-1 none)
+    bool bWinsDoubled = false;        // double winnings: g_nWinMultiplier is 2 again
+    bool bExperienceDoubled = false;  // double experience: g_nExperienceMultiplier is 2 again
+};
+
 // What a level-up decided (LevelUp): the booster, the raised limits, the wheel's prize.
 struct sMachineLevelUp {
     int nLevel = 1;
@@ -256,12 +263,20 @@ public:
     // total bet that the level takes.
     static bool ShouldAwardBooster(int nLevel);
 
+    // The machine is entered (built anew, with nNumPaylines lines): the player's level's limits, and
+    // the bet index brought within them (the lines stay as they are until a spin). Returns the level.
+    int EnterLevel(int nNumPaylines);
+
     // ---- Boosters --------------------------------------------------------------------------------
     // Whether an ability can be chosen at a level (the free spins from level 10).
     static bool BoosterOffered(int nAbility, int nLevel);
     // Spends an owned booster on an offered ability: its multipliers and spins; the free-spins
     // booster also sets its fixed bet (bet index 2 on the most lines the level allows).
     sMachineBooster StartBooster(int nAbility, int nLevel);
+    // The machine is entered: a double-winnings booster still running gets its multiplier back; a
+    // double-experience one too, unless a free-spin run's multiplier is showing (its spins add no
+    // experience).
+    sMachineBoosterResume ResumeBooster();
     // A spin starts: a running booster counts it, unless it is a free spin.
     sMachineBoosterSpin CountBoosterSpin(bool bFreeSpin);
 

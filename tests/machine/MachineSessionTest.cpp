@@ -494,6 +494,40 @@ TEST_F(MachineSessionTest, ABoosterCountsItsPaidSpinsAndEndsAfterTheLast) {
     }
 }
 
+TEST_F(MachineSessionTest, EnteringTheMachineRestoresTheLevelsLimitsAndARunningBooster) {
+    // A level-1 player whose saved bet index is above the level's limit.
+    g_nExperience = 0;
+    g_nDenomIndex = 5;
+    EXPECT_EQ(m_session.EnterLevel(12), 1);
+    EXPECT_EQ(g_nLevelMaxLines, 12) << "never more lines than the machine has";
+    EXPECT_EQ(g_nDenomIndex, g_nLevelMaxDenomIndex);
+
+    struct Case {
+        int type;
+        int respinMultiplier;
+        bool wins, experience;
+    } cases[] = {
+        {MACHINE_BOOSTER_NONE, 1, false, false},       {MACHINE_BOOSTER_WINS, 1, true, false},
+        {MACHINE_BOOSTER_WINS, 3, true, false},        {MACHINE_BOOSTER_EXPERIENCE, 1, false, true},
+        {MACHINE_BOOSTER_EXPERIENCE, 3, false, false},  // a free-spin run shows its multiplier instead
+        {MACHINE_BOOSTER_FREE_SPINS, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "booster " << c.type << " free-spin multiplier " << c.respinMultiplier);
+        g_eActiveBoosterType = c.type;
+        g_nRespinMultiplier = c.respinMultiplier;
+        g_nWinMultiplier = 1;
+        g_nExperienceMultiplier = 1;
+        const sMachineBoosterResume resume = m_session.ResumeBooster();
+        EXPECT_EQ(resume.nType, c.type);
+        EXPECT_EQ(resume.bWinsDoubled, c.wins);
+        EXPECT_EQ(resume.bExperienceDoubled, c.experience);
+        EXPECT_EQ(g_nWinMultiplier, c.wins ? 2 : 1);
+        EXPECT_EQ(g_nExperienceMultiplier, c.experience ? 2 : 1);
+    }
+}
+
 TEST_F(MachineSessionTest, TheFreeSpinsBoosterIsOfferedFromLevelTenAtItsFixedBet) {
     EXPECT_FALSE(m_session.StartBooster(MACHINE_BOOSTER_WINS, 1).bStarted) << "none owned";
     g_nNumWandsOwned = 1;
