@@ -93,7 +93,10 @@ constexpr int kLayerBackground = 0;
 constexpr int kLayerPots = 400;
 constexpr int kLayerSigns = 500;
 constexpr int kLayerOutroText = 1000;
-constexpr float kPotScale = 2.56f;  // the pots' and the emcee's art is drawn at 1 / 2.56
+// The pots are shown at 2.56 times their design (times their place's scale), the emcee at 2.56 times
+// its own; their frames are made at 3.2 and 2.6 times the designs, so they are drawn at these scales.
+constexpr float kPotScale = 2.56f / 3.2f;
+constexpr float kEmceeScale = 2.56f / 2.6f;
 constexpr float kAnimFramesPerSecond = 15.0f;
 constexpr int kEmceeX[B::kNumRounds] = {713, -24};
 constexpr int kEmceeY = 344;
@@ -315,7 +318,7 @@ void CSceneTorvaneTokensBonus::StartEmceeAnim(int nIndex) {
     m_nEmcee = nIndex;
     if (nIndex < 0 || nIndex >= kNumEmcees) return;
     const int round = std::clamp(m_nRound, 0, kNumRounds - 1);
-    m_pEmcee = AddSheet(this, s_szEmceeFiles[nIndex], kEmceeX[round], kEmceeY, kPotScale, kLayerSigns);
+    m_pEmcee = AddSheet(this, s_szEmceeFiles[nIndex], kEmceeX[round], kEmceeY, kEmceeScale, kLayerSigns);
     if (m_pEmcee) m_pEmcee->play(eMobAnimPlayOnce, kAnimFramesPerSecond, 0);
 }
 

@@ -43,7 +43,7 @@ constexpr float kChooseSeconds = 0.6f;
 constexpr float kPromptAgainSeconds = 0.8f;
 constexpr float kOutroSeconds = 4.0f;
 constexpr float kExitFadeSeconds = 0.1f;
-constexpr float kPotScale = 2.0f * 1.28f;
+constexpr float kPotScale = 2.56f / 3.2f;  // a pot's frames are made at 3.2 times its design
 constexpr float kAnimFramesPerSecond = 15.0f;
 
 const eng::Color3B kWhite(255, 255, 255);

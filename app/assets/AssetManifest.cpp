@@ -102,16 +102,19 @@ const AssetEntry kAssets[] = {
     Img(LS_IMG "ls_bonus_background_2.png", 1024, 768),
     Img(LS_IMG "ls_bonus_intro.png", 600, 300),
     Img(LS_IMG "ls_bonus_choose_prizes.png", 640, 70),
-    // Pots are drawn at 2.56 x their place's scale; their touch boxes centre on (62, 62) of a frame.
-    Sheet(LS_SHEET "ls_bonus_potofgold.plist", 125, 125, 16, "ls_bonus_potofgold_%02d.png"),
-    Sheet(LS_SHEET "ls_bonus_potofgold_rainbow.plist", 125, 125, 16, "ls_bonus_potofgold_rainbow_%02d.png"),
-    // The emcee is drawn at 2.56 from (713, 344), so a frame fills the screen's corner.
-    Sheet(LS_SHEET "ls_bonus_lep_welcome.plist", 120, 165, 18, "ls_bonus_lep_welcome_%02d.png"),
-    Sheet(LS_SHEET "ls_bonus_lep_shamrocks_lucky.plist", 120, 165, 18,
+    // A pot's 125-unit design is shown 2.56 x its place's scale (up to 1.19, 381 across): its frames
+    // are made at 3.2 times the design (400) and drawn at 0.8 x the place's scale, so no pot is
+    // shown larger than its frame; the touch boxes centre on (62, 62) of the design.
+    Sheet(LS_SHEET "ls_bonus_potofgold.plist", 400, 400, 16, "ls_bonus_potofgold_%02d.png"),
+    Sheet(LS_SHEET "ls_bonus_potofgold_rainbow.plist", 400, 400, 16, "ls_bonus_potofgold_rainbow_%02d.png"),
+    // The emcee's 120 x 165 design is shown 2.56 times from (713, 344), filling the screen's corner:
+    // its frames are made at 2.6 times the design (312 x 429) and drawn at 2.56 / 2.6.
+    Sheet(LS_SHEET "ls_bonus_lep_welcome.plist", 312, 429, 18, "ls_bonus_lep_welcome_%02d.png"),
+    Sheet(LS_SHEET "ls_bonus_lep_shamrocks_lucky.plist", 312, 429, 18,
           "ls_bonus_lep_shamrocks_lucky_%02d.png"),
-    Sheet(LS_SHEET "ls_bonus_lep_lucky_day.plist", 120, 165, 18, "ls_bonus_lep_lucky_day_%02d.png"),
-    Sheet(LS_SHEET "ls_bonus_lep_find_treasure.plist", 120, 165, 18, "ls_bonus_lep_find_treasure_%02d.png"),
-    Sheet(LS_SHEET "ls_bonus_lep_welcome_rainbow.plist", 120, 165, 18,
+    Sheet(LS_SHEET "ls_bonus_lep_lucky_day.plist", 312, 429, 18, "ls_bonus_lep_lucky_day_%02d.png"),
+    Sheet(LS_SHEET "ls_bonus_lep_find_treasure.plist", 312, 429, 18, "ls_bonus_lep_find_treasure_%02d.png"),
+    Sheet(LS_SHEET "ls_bonus_lep_welcome_rainbow.plist", 312, 429, 18,
           "ls_bonus_lep_welcome_rainbow_%02d.png"),
 
     // Application sheets.
@@ -431,8 +434,10 @@ const char* const kFolders[] = {
 };
 
 // Art shown larger than its 1x size in the 1024 x 768 frame: the machine's reel symbols (1.6 to
-// 2.048 times), the symbol explosion (2 times) and the popup windows (1.25 times), and the lobby's
-// popup windows and sale pictures (1.25 times, the rate popup's 1.5 up).
+// 2.048 times), the symbol explosion (2 times) and the popup windows (1.25 times), the lobby's
+// popup windows and sale pictures (1.25 times, the rate popup's 1.5 up), its self-promotion buttons
+// (1.125 times) and status-check window (1.25 times), and the message windows (the store's 1.3
+// times, the options' information popup 1.2 times).
 const char* const kShownEnlarged[] = {
     LS_SHEET "ls_sym_logo.plist",
     LS_SHEET "ls_sym_leprechaun.plist",
@@ -470,6 +475,13 @@ const char* const kShownEnlarged[] = {
     UI_IMG "preset_sales/ui_sale_christmas.png",
     UI_IMG "preset_sales/ui_sale_new_year.png",
     UI_IMG "preset_sales/ui_sale_valentines_day.png",
+    UI_IMG "buttons/ui_btn_ads_1.plist",
+    UI_IMG "buttons/ui_btn_ads_2.plist",
+    UI_IMG "buttons/ui_btn_ads_3.plist",
+    UI_IMG "buttons/ui_btn_ads_4.plist",
+    UI_IMG "ui_window_update_bar.png",
+    UI_IMG "ui_generic_window.png",
+    UI_IMG "ui_generic_window_big.png",
 };
 
 bool EndsWith(std::string_view s, std::string_view tail) {

@@ -6,6 +6,7 @@
 #include "app/assets/AssetManifest.h"
 #include "moblib/ads/MobGameAdInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -252,6 +253,25 @@ void Leprechaun(Canvas& c, const std::string& sheet, float t, int frame) {
     DrawLeprechaunHead(c, cx, top + 40, 38, (frame % 4) < 2 ? 0.9f : 0.2f);
 }
 
+// The pick bonus's pots and emcee are drawn in a small design (a pot 125 units square, the emcee
+// 120 x 165) and shown several times larger, so their frames are made at the size they are shown:
+// the design is painted at a finer art scale and sampled down into the w x h frame.
+constexpr int kPotDesign = 125;
+constexpr int kEmceeDesignW = 120, kEmceeDesignH = 165;
+
+template <class Paint>
+Canvas PaintedLarger(int designW, int designH, int w, int h, const Paint& paint) {
+    const int scale = ArtScale();
+    const float factor = std::max(w / float(designW), h / float(designH));
+    SetArtScale(static_cast<int>(std::ceil(factor * scale)));
+    Canvas design(designW, designH);
+    paint(design);
+    SetArtScale(scale);
+    Canvas frame(w, h);
+    frame.Over(design.FittedInto(frame.pixelWidth(), frame.pixelHeight()), 0, 0);
+    return frame;
+}
+
 }  // namespace
 
 bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names, int w, int h,
@@ -275,9 +295,11 @@ bool PaintFrames(const std::string& sheet, const std::vector<std::string>& names
             else if (sheet == "ui_info_stars_gold_fiveofkind")
                 Stars(c, i / float(n));
             else if (StartsWith(sheet, "ls_bonus_potofgold"))
-                Pot(c, t, Contains(sheet, "rainbow"));
+                c = PaintedLarger(kPotDesign, kPotDesign, w, h,
+                                  [&](Canvas& d) { Pot(d, t, Contains(sheet, "rainbow")); });
             else
-                Leprechaun(c, sheet, t, i);
+                c = PaintedLarger(kEmceeDesignW, kEmceeDesignH, w, h,
+                                  [&](Canvas& d) { Leprechaun(d, sheet, t, i); });
             frames.push_back(std::move(c));
         }
         return true;
