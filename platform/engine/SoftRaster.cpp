@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#define TORVANE_SPREAD 1
+#endif
 
 namespace eng::soft {
 
@@ -214,6 +218,133 @@ void blitRows(Target& t, const Surface& src, const int* col, int count, bool con
     }
 }
 
+#if defined(TORVANE_SPREAD)
+// Four pixels of a scaled blit whose texels lie within four texels side by side of the source
+// row: where those four start, and the byte order that spreads them over the four pixels. `base`
+// is -1 for four pixels that do not (their texels are gathered one by one).
+struct Spread {
+    __m128i order;
+    int base;
+};
+
+// put4 onto the same four pixels of k rows: what the texels are (clear, opaque or neither) is
+// worked out once, and each row gets the pixels put4 would give it.
+template <bool Plain>
+[[gnu::always_inline]] inline void put4Rows(uint32_t* const* rows, int k, int at, __m128i texels,
+                                            const Shade& s) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_and_si128(texels, alphaMask());
+    if constexpr (Plain) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask())) == 0xFFFF) {
+            for (int r = 0; r < k; ++r) _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[r] + at), texels);
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+        const __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
+        for (int r = 0; r < k; ++r) {
+            __m128i* p = reinterpret_cast<__m128i*>(rows[r] + at);
+            _mm_storeu_si128(p, mix4(texels, lo, hi, _mm_loadu_si128(p)));
+        }
+    } else {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+        const __m128i lo = mulHalf(_mm_unpacklo_epi8(texels, zero), s.mul);
+        const __m128i hi = mulHalf(_mm_unpackhi_epi8(texels, zero), s.mul);
+        const __m128i tinted = _mm_packus_epi16(lo, hi);
+        if (s.color.a == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask())) == 0xFFFF) {
+            for (int r = 0; r < k; ++r) _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[r] + at), tinted);
+            return;
+        }
+        for (int r = 0; r < k; ++r) {
+            __m128i* p = reinterpret_cast<__m128i*>(rows[r] + at);
+            _mm_storeu_si128(p, mix4(tinted, lo, hi, _mm_loadu_si128(p)));
+        }
+    }
+}
+
+// The rows blitRows draws for a scaled picture, the same pixels: the rows that read the same
+// source row (a picture drawn taller than it is) are drawn together, and each four pixels'
+// texels are read with one load and one shuffle where `spread` allows.
+template <bool Plain>
+[[gnu::target("ssse3")]] void blitRowsSpread(Target& t, const Surface& src, const int* col,
+                                             const Spread* spread, int count, int ix0, int iy0, int iy1,
+                                             float v0, float y0, float dv, const Shade& shade) {
+    const int64_t maxV = static_cast<int64_t>(src.height - 1);
+    auto sourceRow = [&](int y) {
+        float v = v0 + (static_cast<float>(y) + 0.5f - y0) * dv;
+        return std::clamp<int64_t>(floorInt(v), 0, maxV);
+    };
+    constexpr int kMaxRows = 8;
+    uint32_t* rows[kMaxRows];
+    int64_t iv = iy0 < iy1 ? sourceRow(iy0) : 0;
+    for (int y = iy0; y < iy1;) {
+        int k = 0;
+        int64_t next = iv;
+        while (k < kMaxRows && y + k < iy1) {
+            if (k > 0) {
+                next = sourceRow(y + k);
+                if (next != iv) break;
+            }
+            rows[k] = t.surface.pixels + static_cast<std::ptrdiff_t>(y + k) * t.surface.pitch + ix0;
+            ++k;
+        }
+        const uint32_t* srow = src.pixels + iv * src.pitch;
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const Spread& g = spread[i >> 2];
+            const __m128i texels =
+                g.base >= 0
+                    ? _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + g.base)),
+                                       g.order)
+                    : _mm_setr_epi32(static_cast<int>(srow[col[i]]), static_cast<int>(srow[col[i + 1]]),
+                                     static_cast<int>(srow[col[i + 2]]), static_cast<int>(srow[col[i + 3]]));
+            put4Rows<Plain>(rows, k, i, texels, shade);
+        }
+        for (; i < count; ++i)
+            for (int r = 0; r < k; ++r) rows[r][i] = shadePixel<Plain>(rows[r][i], srow[col[i]], shade);
+        y += k;
+        if (next == iv && y < iy1) next = sourceRow(y);
+        iv = next;
+    }
+}
+
+// The spread of each four pixels of `col` in a source `width` texels wide (the four texels read
+// stay inside the row); false when fewer than half of them can be spread.
+bool spreadColumns(const int* col, int count, int width, std::vector<Spread>& out) {
+    out.resize(static_cast<size_t>(count / 4));
+    int spreadable = 0;
+    for (int g = 0; g < count / 4; ++g) {
+        const int* c = col + g * 4;
+        const int lo = std::min(std::min(c[0], c[1]), std::min(c[2], c[3]));
+        const int hi = std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
+        Spread& s = out[static_cast<size_t>(g)];
+        if (hi - lo > 3 || lo + 4 > width) {
+            s.base = -1;
+            s.order = _mm_setzero_si128();
+            continue;
+        }
+        alignas(16) uint8_t order[16];
+        for (int k = 0; k < 4; ++k)
+            for (int b = 0; b < 4; ++b) order[k * 4 + b] = static_cast<uint8_t>((c[k] - lo) * 4 + b);
+        s.base = lo;
+        s.order = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+        ++spreadable;
+    }
+    return spreadable * 2 >= count / 4;
+}
+
+#endif
+
+bool g_scaledFastPath = true;
+
+bool processorSpreads() {
+#if defined(TORVANE_SPREAD)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return ssse3;
+#else
+    return false;
+#endif
+}
+
 // One row of a textured polygon: n pixels from `row`, texel coordinates (16.16) starting at
 // (u, v) and stepping by (su, sv); `inside`: every sample lies in the picture.
 template <bool Plain>
@@ -308,10 +439,32 @@ void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float
     bool contiguous = true;
     for (int i = 1; i < count && contiguous; ++i) contiguous = col[i] == col[0] + i;
     const Shade shade(color);
+#if defined(TORVANE_SPREAD)
+    // Scaled: the faster way when it has something to gain, four pixels in two spread from side by
+    // side texels or rows drawn together (the picture drawn taller than it is).
+    if (!contiguous && g_scaledFastPath && processorSpreads()) {
+        static thread_local std::vector<Spread> spread;
+        if (spreadColumns(col, count, src.width, spread) || dv < 1.0f) {
+            if (shade.plain)
+                blitRowsSpread<true>(t, src, col, spread.data(), count, ix0, iy0, iy1, v0, y0, dv, shade);
+            else
+                blitRowsSpread<false>(t, src, col, spread.data(), count, ix0, iy0, iy1, v0, y0, dv, shade);
+            return;
+        }
+    }
+#endif
     if (shade.plain)
         blitRows<true>(t, src, col, count, contiguous, ix0, iy0, iy1, v0, y0, dv, shade);
     else
         blitRows<false>(t, src, col, count, contiguous, ix0, iy0, iy1, v0, y0, dv, shade);
+}
+
+void setScaledBlitFastPath(bool on) {
+    g_scaledFastPath = on;
+}
+
+bool scaledBlitFastPath() {
+    return g_scaledFastPath && processorSpreads();
 }
 
 void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6], const Color4B& color) {

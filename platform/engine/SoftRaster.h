@@ -29,6 +29,14 @@ void fillRect(Target& t, float x0, float y0, float x1, float y1, const Color4B& 
 void blitRect(Target& t, const Surface& src, float u0, float v0, float u1, float v1, float x0, float y0,
               float x1, float y1, const Color4B& color);
 
+// Scaled blits (a picture drawn larger, smaller or mirrored) take a faster way where the processor
+// has the instructions for it: rows that read the same row of the picture are drawn together, and
+// four pixels' texels come from one load and one shuffle. The pixels are the same as the plain
+// way's. Off, every blit is drawn the plain way (for tests that compare the two); on by default.
+void setScaledBlitFastPath(bool on);
+// Whether scaled blits take the faster way now (switched on and the processor has it).
+bool scaledBlitFastPath();
+
 // One triangle: xy in pixels, uv in texels (ignored without a source), modulated by `color`.
 void triangle(Target& t, const Surface* src, const float xy[6], const float uv[6], const Color4B& color);
 

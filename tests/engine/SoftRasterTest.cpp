@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -110,6 +111,106 @@ TEST(SoftRasterTest, RunsDrawWhatOnePixelDrawsDo) {
                     << "polygon, scale " << scale << ", colour alpha " << int(color.a);
             }
         }
+}
+
+// A picture of every kind of texel: runs of clear, opaque and partly clear texels of every length
+// from 1 to 9, so that any four pixels of a scaled row can be all clear, all opaque or mixed.
+std::vector<uint32_t> mixedPicture(int w, int h) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < w) {
+            const int run = 1 + static_cast<int>(next() % 9);
+            const uint32_t kind = next() % 3;
+            for (int k = 0; k < run && x < w; ++k, ++x) {
+                const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + next() % 254;
+                px[static_cast<size_t>(y * w + x)] = rgba(next() % 256, next() % 256, next() % 256, a);
+            }
+        }
+    }
+    return px;
+}
+
+// The faster way of drawing scaled pictures gives the plain way's pixels, exactly: pictures drawn
+// larger (the 2x frame's reel symbols are drawn 1.6 to 2 times their size), smaller and mirrored,
+// at whole and fractional places, tinted and faded, clipped, over a picture with its own alpha.
+TEST(SoftRasterTest, ScaledBlitsDrawThePlainWaysPixels) {
+    if (!soft::scaledBlitFastPath()) GTEST_SKIP() << "this processor draws scaled blits the plain way only";
+    // A sheet of 41 x 29 texels whose frame (3, 2)-(38, 27) is drawn, as a sprite frame is.
+    const int sw = 41, sh = 29;
+    std::vector<uint32_t> sheet = mixedPicture(sw, sh);
+    const soft::Surface src{sheet.data(), sw, sw, sh};
+    struct Scale {
+        float x, y;  // pixels a texel (negative: mirrored)
+    };
+    const Scale scales[] = {
+        {1.6f, 1.6f}, {2.0f, 2.0f},  {2.044f, 2.044f}, {1.917f, 1.917f}, {1.25f, 1.25f}, {3.0f, 3.0f},
+        {4.0f, 1.0f}, {1.0f, 4.0f},  {9.5f, 9.5f},     {0.8f, 0.8f},     {0.5f, 2.0f},   {2.0f, 0.5f},
+        {1.3f, 0.7f}, {-1.6f, 1.6f}, {1.6f, -1.6f},    {-2.0f, -2.0f},   {1.02f, 1.02f}, {0.99f, 1.5f}};
+    const float offsets[] = {0.0f, 0.25f, 0.5f, 0.731f};
+    const Color4B colors[] = {Color4B(255, 255, 255, 255), Color4B(255, 255, 255, 130),
+                              Color4B(250, 128, 9, 255), Color4B(40, 200, 255, 190)};
+    const int W = 180, H = 150;
+    Canvas below(W, H, 0);
+    below.pattern(0xC0);
+    int cases = 0;
+    for (const Scale& sc : scales)
+        for (float off : offsets)
+            for (const Color4B& color : colors)
+                for (bool clipped : {false, true}) {
+                    const float u0 = 3, v0 = 2, u1 = 38, v1 = 27;
+                    const float x0 = 2.0f + off * 3.0f, y0 = 1.0f + off;
+                    float x1 = x0 + (u1 - u0) * std::abs(sc.x), y1 = y0 + (v1 - v0) * std::abs(sc.y);
+                    // A negative scale mirrors: the picture's far edge is drawn first.
+                    const float bu0 = sc.x < 0 ? u1 : u0, bu1 = sc.x < 0 ? u0 : u1;
+                    const float bv0 = sc.y < 0 ? v1 : v0, bv1 = sc.y < 0 ? v0 : v1;
+                    Canvas fast(W, H, 0), plain(W, H, 0);
+                    fast.px = below.px;
+                    plain.px = below.px;
+                    for (Canvas* c : {&fast, &plain}) {
+                        if (clipped) {
+                            c->target.clipX0 = 7;
+                            c->target.clipY0 = 5;
+                            c->target.clipX1 = 97;
+                            c->target.clipY1 = 71;
+                        }
+                        soft::setScaledBlitFastPath(c == &fast);
+                        soft::blitRect(c->target, src, bu0, bv0, bu1, bv1, x0, y0, x1, y1, color);
+                    }
+                    soft::setScaledBlitFastPath(true);
+                    size_t wrong = 0, first = 0;
+                    for (size_t i = 0; i < fast.px.size(); ++i)
+                        if (fast.px[i] != plain.px[i] && wrong++ == 0) first = i;
+                    EXPECT_EQ(wrong, 0u)
+                        << "scale " << sc.x << " x " << sc.y << ", offset " << off << ", colour "
+                        << int(color.r) << "," << int(color.g) << "," << int(color.b) << "," << int(color.a)
+                        << (clipped ? ", clipped" : "") << ": first at " << first % W << "," << first / W;
+                    ++cases;
+                }
+    EXPECT_EQ(cases, 18 * 4 * 4 * 2);
+}
+
+// A picture drawn larger next to the right edge of its sheet: the four texels read side by side
+// never go past the end of a row.
+TEST(SoftRasterTest, ScaledBlitsAtTheSheetsEdgeDrawThePlainWaysPixels) {
+    if (!soft::scaledBlitFastPath()) GTEST_SKIP() << "this processor draws scaled blits the plain way only";
+    for (int sw : {1, 2, 3, 4, 5, 7, 8, 13}) {
+        std::vector<uint32_t> sheet = mixedPicture(sw, 3);
+        const soft::Surface src{sheet.data(), sw, sw, 3};
+        Canvas fast(64, 12, rgba(9, 9, 9, 255)), plain(64, 12, rgba(9, 9, 9, 255));
+        for (Canvas* c : {&fast, &plain}) {
+            soft::setScaledBlitFastPath(c == &fast);
+            soft::blitRect(c->target, src, 0, 0, static_cast<float>(sw), 3, 0.3f, 0, 0.3f + 61.0f, 12,
+                           Color4B(255, 255, 255, 255));
+        }
+        soft::setScaledBlitFastPath(true);
+        EXPECT_EQ(fast.px, plain.px) << "a sheet " << sw << " texels wide";
+    }
 }
 
 TEST(SoftRasterTest, TranslucentFillsAndPolygonsBlendEveryPixelAlike) {
