@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "StoreTestSupport.h"
@@ -50,6 +51,22 @@ TEST_F(StoreTest, OpensOnItsMainMenuWithTheCatalogueHandedToTheHost) {
     // The status file was asked for, and the generic exit button is gone once the list is in.
     EXPECT_NE(m_server->log().find("and_status.txt"), std::string::npos);
     EXPECT_FALSE(store->IsGenericExitShown());
+}
+
+// A slow network: every reply of the server takes a second. The store waits for its status file as
+// long as that takes, and only then asks the billing, whose time limits it is not charged to.
+class StoreSlowServerTest : public StoreTest {
+protected:
+    StoreSlowServerTest() { m_serverArgs = {"--delay-ms", "1000"}; }
+};
+
+TEST_F(StoreSlowServerTest, OpensOnItsMainMenuOnceTheStatusFileArrives) {
+    ASSERT_TRUE(EnterStore());
+    EXPECT_TRUE(Store()->IsLoadingShown());
+    ASSERT_TRUE(WaitForState(CSceneStore::STATE_MAIN_MENU));
+    EXPECT_NE(m_server->log().find("and_status.txt"), std::string::npos);
+    EXPECT_EQ(Billing().ProductList().size(), std::size(g_pProducts));
+    EXPECT_FALSE(Store()->IsMessageBoxShown());
 }
 
 TEST_F(StoreTest, SectionsDescribeTheirOffersWithTheHostsPrices) {
@@ -407,6 +424,7 @@ struct FailureCase {
     const char* title;
     const char* text;
     float seconds;  // how long the store waits before it gives up
+    int waiting;    // the state it waits in, its time counted from there
 };
 // Test names show the case, not its bytes.
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -430,6 +448,9 @@ TEST_P(StoreFailureTest, ShowsItsMessageAndLeaves) {
     ASSERT_TRUE(EnterStore());
     CSceneStore* store = Store();
     if (c.seconds > 0.0f) {
+        // The time limit runs from the request the billing leaves unanswered; what comes before (the
+        // status file) is waited for in real time.
+        ASSERT_TRUE(WaitForState(c.waiting));
         Wait(c.seconds - 1.5f);
         EXPECT_FALSE(store->IsMessageBoxShown()) << "gave up too early";
     }
@@ -453,28 +474,29 @@ INSTANTIATE_TEST_SUITE_P(
                                           host::kHelperClass, "CheckReachability", host::kSigInt,
                                           host::Value{int32_t{0}});
                                   },
-                                  "COMMUNICATIONS ERROR", kCommError, 0.0f},
+                                  "COMMUNICATIONS ERROR", kCommError, 0.0f, 0},
                       FailureCase{"BillingNeverConnects",
                                   [](StoreTest& test) {
                                       static_cast<StoreFailureTest&>(test).Table().Define(
                                           host::kStoreClass, "IsStoreAvailable", host::kSigBool,
                                           [](const host::Args&) { return host::Value{false}; });
                                   },
-                                  "ERROR", "App requires latest Google Play store.", 11.0f},
+                                  "ERROR", "App requires latest Google Play store.", 11.0f,
+                                  CSceneStore::STATE_START_IAP_SERVER_WAIT},
                       FailureCase{"PurchasesRestricted",
                                   [](StoreTest& test) {
                                       static_cast<StoreFailureTest&>(test).Table().Define(
                                           host::kStoreClass, "CanMakePurchases", host::kSigBool,
                                           [](const host::Args&) { return host::Value{false}; });
                                   },
-                                  "PURCHASES", "In-app purchases are restricted.", 0.0f},
+                                  "PURCHASES", "In-app purchases are restricted.", 0.0f, 0},
                       FailureCase{"ProductListNeverArrives",
                                   [](StoreTest& test) {
                                       static_cast<StoreFailureTest&>(test).Table().Define(
                                           host::kStoreClass, "RequestProductList", host::kSigVoid,
                                           [](const host::Args&) { return host::Value{}; });
                                   },
-                                  "COMMUNICATIONS ERROR", kCommError, 21.0f}),
+                                  "COMMUNICATIONS ERROR", kCommError, 21.0f, CSceneStore::STATE_INIT_WAIT}),
     [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StoreTest, PurchasesLeftUnconsumedAreDeliveredAgainAndCredited) {

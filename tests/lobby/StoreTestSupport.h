@@ -10,10 +10,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/flow/ChangeBlack.h"
 #include "app/flow/SceneFactory.h"
+#include "data/net/CMobHttpClient.h"
 #include "data/net/CMobServerTime.h"
+#include "data/server/CAppceleratorWrapper.h"
 #include "data/server/ServerSettings.h"
 #include "data/state/Globals.h"
 #include "data/store/StoreCatalog.h"
@@ -114,7 +117,7 @@ protected:
 
     void BeforeLaunch() override {
         nettest::WriteFile(m_serverRoot.path() / "and_status.txt", m_statusFile);
-        m_server = std::make_unique<nettest::ServerProcess>(m_serverRoot.path());
+        m_server = std::make_unique<nettest::ServerProcess>(m_serverRoot.path(), m_serverArgs);
         ASSERT_TRUE(m_server->ok());
         MobSettings::Set(ServerSettingKeys::kFileService, m_server->base().c_str());
         MobSettings::Set(ServerSettingKeys::kAppKey, nettest::kKey);
@@ -154,19 +157,35 @@ protected:
     }
     // The store opened and waiting in `state` (its main menu by default).
     bool OpenStore(int state = CSceneStore::STATE_MAIN_MENU) { return EnterStore() && WaitForState(state); }
-    // Runs frames (a little real time apart, for the network and the billing thread) until the store
-    // is in `state`.
+    // Runs frames until the store is in `state` (as WaitFor).
     bool WaitForState(int state, float seconds = 30.0f) {
         return WaitFor([&] { return Store() && Store()->GetSceneState() == state; }, seconds);
     }
+    // Runs frames until `done` holds, at most `seconds` of game time. The frames wait on the real
+    // events the store waits for: before each one the billing thread delivers what it has been asked,
+    // and while a server file is on its way the frames are very short and not counted, so the store's
+    // own time limits do not run out however long the transfer takes in real time. A minute of real
+    // time ends a hung run.
     bool WaitFor(const std::function<bool()>& done, float seconds = 30.0f) {
         const float dt = m_driver->settings().frameTime;
-        for (float t = 0.0f; t <= seconds; t += dt) {
-            if (done()) return true;
-            m_driver->step(dt);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        float played = 0.0f;
+        while (!done()) {
+            if (played > seconds || std::chrono::steady_clock::now() > deadline) return false;
+            m_billingHost->Billing().Drain();
+            if (Transferring()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                m_driver->step(0.0005f);
+            } else {
+                m_driver->step(dt);
+                played += dt;
+            }
         }
-        return done();
+        return true;
+    }
+    static bool Transferring() {
+        return (g_pAppcelerator && g_pAppcelerator->m_bBusy) ||
+               CMobHttpClient::getInstance()->getPendingCount() > 0;
     }
     // After a buy press: the purchase is sent, the billing thread answers it and the consumption,
     // and the frames that follow take the result in.
@@ -184,6 +203,7 @@ protected:
 
     // Set in a constructor to change what the status file says.
     std::string m_statusFile = "online\n";
+    std::vector<std::string> m_serverArgs;  // more arguments of torvane-server
     unsigned long long m_clock = kNow;
 
     nettest::TempDir m_serverRoot;
