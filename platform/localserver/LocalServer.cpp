@@ -39,30 +39,93 @@ namespace {
 // server: it is refused instead of served.
 thread_local bool t_refuseConnection = false;
 
+// The connections admitted and not yet ended, known to the accept thread so that at the limit it can
+// close the one that has waited longest for a request. A connection is known from the moment it is
+// admitted, before any thread has begun to serve it (on a busy machine that may take a while).
+class ConnectionTable {
+public:
+    struct Connection {
+        socket_t sock = INVALID_SOCKET;               // set once a thread serves it
+        std::chrono::steady_clock::time_point since;  // waiting for (or receiving) a request since
+        bool serving = false;                         // a request has arrived and is being answered
+        bool evicted = false;                         // closed for a newcomer
+    };
+
+    // On the accept thread: a connection admitted, waiting for a request from now.
+    Connection* Admit() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_connections.push_back({INVALID_SOCKET, std::chrono::steady_clock::now()});
+        return &m_connections.back();
+    }
+    // The thread that serves `c` begins, on `sock`; false when `c` was closed for a newcomer meanwhile.
+    bool Start(Connection* c, socket_t sock) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (c->evicted) return false;
+        c->sock = sock;
+        return true;
+    }
+    void SetServing(Connection* c, bool serving) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        c->serving = serving;
+        if (!serving) c->since = std::chrono::steady_clock::now();
+    }
+    // Before its socket is closed, so that an eviction never reaches a socket number used again.
+    void End(Connection* c) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_connections.remove_if([c](const Connection& known) { return &known == c; });
+    }
+    // Closes the connection that has waited longest without a whole request (an idle or trickling
+    // client, or one no thread serves yet); false when every connection is being answered. A served
+    // one's thread sees its socket end, one not yet served is closed when its thread begins; either
+    // frees its place.
+    bool EvictOldestWaiting() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        Connection* oldest = nullptr;
+        for (Connection& c : m_connections)
+            if (!c.serving && !c.evicted && (!oldest || c.since < oldest->since)) oldest = &c;
+        if (!oldest) return false;
+        oldest->evicted = true;
+        if (oldest->sock != INVALID_SOCKET) shutdown(oldest->sock, SHUT_RDWR);
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::list<Connection> m_connections;  // stable addresses
+};
+
+// The record of the connection the current thread serves, handed to it with its task.
+thread_local ConnectionTable::Connection* t_admitted = nullptr;
+
 // Runs each accepted connection on a thread of its own, up to a limit of
 // connections at once; threads are made when needed and kept. A connection
 // over the limit is refused at once on the accept thread, so it neither waits
 // in a queue nor makes others wait.
 class ConnectionPool : public httplib::TaskQueue {
 public:
-    // `evict` is asked, at the limit, to close a connection that is only waiting for a request; when
-    // it does, the new connection is served (the closed one frees its place at once).
-    ConnectionPool(size_t limit, std::function<bool()> evict)
-        : m_limit(limit > 0 ? limit : 1), m_evict(std::move(evict)) {}
+    // At the limit, the table is asked to close a connection that is only waiting for a request;
+    // when it does, the new connection is served (the closed one frees its place at once).
+    ConnectionPool(size_t limit, ConnectionTable& table, std::function<void()> evicted)
+        : m_limit(limit > 0 ? limit : 1), m_table(table), m_evicted(std::move(evicted)) {}
 
     void enqueue(std::function<void()> fn) override {
         {
             std::unique_lock<std::mutex> lock(m_lock);
             bool admit = !m_shutdown && m_inFlight < m_limit;
-            if (!admit && !m_shutdown && m_evict) {
+            if (!admit && !m_shutdown) {
                 lock.unlock();
-                const bool evicted = m_evict();
+                const bool evicted = m_table.EvictOldestWaiting();
+                if (evicted && m_evicted) m_evicted();
                 lock.lock();
                 admit = evicted && !m_shutdown;
             }
             if (admit) {
                 ++m_inFlight;
-                m_jobs.push_back(std::move(fn));
+                m_jobs.push_back([connection = m_table.Admit(), fn = std::move(fn)] {
+                    t_admitted = connection;
+                    fn();
+                    t_admitted = nullptr;
+                });
                 if (m_idle < m_jobs.size()) m_threads.emplace_back([this] { Work(); });
                 m_wake.notify_one();
                 return;
@@ -101,7 +164,8 @@ private:
     }
 
     const size_t m_limit;
-    const std::function<bool()> m_evict;
+    ConnectionTable& m_table;
+    const std::function<void()> m_evicted;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
@@ -227,12 +291,15 @@ class LimitedServer : public httplib::Server {
 public:
     LimitedServer(const ServeOptions& options) : m_options(options) {
         new_task_queue = [this, limit = options.maxConnections] {
-            return new ConnectionPool(limit, [this] { return EvictOldestWaiting(); });
+            return new ConnectionPool(limit, m_connections, [this] {
+                if (m_options.log)
+                    m_options.log("busy: the connection waiting longest for a request is closed");
+            });
         };
         // A request whose head has arrived is being served: its connection is no longer one to close
         // for a newcomer.
-        set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-            SetServing(true);
+        set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+            if (t_admitted) m_connections.SetServing(t_admitted, true);
             return HandlerResponse::Unhandled;
         });
         set_read_timeout(options.readTimeoutMs / 1000, (options.readTimeoutMs % 1000) * 1000);
@@ -260,66 +327,26 @@ private:
             if (m_options.log) m_options.log("busy: connection refused");
             return false;
         }
+        ConnectionTable::Connection* connection = t_admitted;
+        if (!m_connections.Start(connection, sock)) {  // closed for a newcomer before it was served
+            m_connections.End(connection);
+            Close(sock);
+            return false;
+        }
         SocketStream stream(sock, m_options.readTimeoutMs, m_options.writeTimeoutMs);
         static const std::function<void(httplib::Request&)> kNoSetup;
         bool ok = false;
-        Connection* connection = Register(sock);
-        t_connection = connection;
-        t_server = this;
         for (size_t left = keep_alive_max_count_; left > 0; --left) {
             if (!stream.WaitForRequest(m_options.keepAliveMs, svr_sock_)) break;
             stream.StartRequestDeadline(m_options.requestTimeoutMs);
             bool closed = false;
             ok = process_request(stream, left == 1, closed, kNoSetup);
-            SetServing(false);
+            m_connections.SetServing(connection, false);
             if (!ok || closed) break;
         }
-        t_connection = nullptr;
-        t_server = nullptr;
-        Unregister(connection);
+        m_connections.End(connection);
         Close(sock);
         return ok;
-    }
-
-    // A served connection, known to the accept thread so that at the limit it
-    // can close the one that has waited longest for a request.
-    struct Connection {
-        socket_t sock;
-        std::chrono::steady_clock::time_point since;  // waiting for (or receiving) a request since
-        bool serving = false;                         // a request has arrived and is being answered
-        bool evicted = false;
-    };
-
-    Connection* Register(socket_t sock) {
-        std::lock_guard<std::mutex> lock(m_connectionLock);
-        m_connections.push_back({sock, std::chrono::steady_clock::now()});
-        return &m_connections.back();
-    }
-    void Unregister(Connection* connection) {
-        std::lock_guard<std::mutex> lock(m_connectionLock);
-        m_connections.remove_if([connection](const Connection& c) { return &c == connection; });
-    }
-    static void SetServing(bool serving) {
-        LimitedServer* server = t_server;
-        if (!server || !t_connection) return;
-        std::lock_guard<std::mutex> lock(server->m_connectionLock);
-        t_connection->serving = serving;
-        if (!serving) t_connection->since = std::chrono::steady_clock::now();
-    }
-
-    // Shuts the socket of the connection that has waited longest without a
-    // whole request (an idle or trickling client); false when every connection
-    // is being answered. Its thread sees the socket end and frees its place.
-    bool EvictOldestWaiting() {
-        std::lock_guard<std::mutex> lock(m_connectionLock);
-        Connection* oldest = nullptr;
-        for (Connection& c : m_connections)
-            if (!c.serving && !c.evicted && (!oldest || c.since < oldest->since)) oldest = &c;
-        if (!oldest) return false;
-        oldest->evicted = true;
-        shutdown(oldest->sock, SHUT_RDWR);
-        if (m_options.log) m_options.log("busy: the connection waiting longest for a request is closed");
-        return true;
     }
 
     static void Close(socket_t sock) {
@@ -328,14 +355,8 @@ private:
     }
 
     const ServeOptions& m_options;
-    std::mutex m_connectionLock;
-    std::list<Connection> m_connections;  // stable addresses
-    static thread_local Connection* t_connection;
-    static thread_local LimitedServer* t_server;
+    ConnectionTable m_connections;
 };
-
-thread_local LimitedServer::Connection* LimitedServer::t_connection = nullptr;
-thread_local LimitedServer* LimitedServer::t_server = nullptr;
 
 // The name asked for in a where value such as {"name":"and_status.txt"}, or
 // nothing when the value is not such an object.

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -181,6 +184,57 @@ TEST(TorvaneServerLoad, IdleConnectionsDoNotStarveOtherClients) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(guard - std::chrono::steady_clock::now());
         if (ClosedByServer(fd, std::max<int>(0, static_cast<int>(left.count())))) ++closed;
+        close(fd);
+    }
+    EXPECT_EQ(closed, idle.size());
+}
+
+// What arrives on a connection until the server closes it or `waitMs` pass.
+std::string ReadUntilClosed(int fd, int waitMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    std::string text;
+    char buf[512];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1) return text;
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return text;
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// A burst of clients the server takes all at once (it was stopped while they connected), at a limit
+// of one connection: each newcomer closes the one before it, whether or not a thread has begun to
+// serve that one, so the last, a request, is answered and every idle one is closed.
+TEST(TorvaneServerLoad, ABurstAtTheLimitClosesConnectionsNoThreadServesYet) {
+    TempDir root;
+    ServerProcess server(root.path(), {"--max-connections", "1"});
+    ASSERT_TRUE(server.ok());
+    struct Stopped {
+        pid_t pid;
+        ~Stopped() { kill(pid, SIGCONT); }
+    } stopped{server.pid()};
+    ASSERT_EQ(kill(server.pid(), SIGSTOP), 0);
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(ConnectTo(server.port()));
+        ASSERT_GE(idle.back(), 0);
+    }
+    const int newcomer = ConnectTo(server.port());
+    ASSERT_GE(newcomer, 0);
+    const std::string request =
+        "GET /time/now.asp?GK=" + std::string(kGuid) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(send(newcomer, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    ASSERT_EQ(kill(server.pid(), SIGCONT), 0);
+    const std::string reply = ReadUntilClosed(newcomer, 30000);
+    close(newcomer);
+    EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 200") << reply;
+    size_t closed = 0;
+    for (int fd : idle) {
+        if (ClosedByServer(fd, 30000)) ++closed;
         close(fd);
     }
     EXPECT_EQ(closed, idle.size());
