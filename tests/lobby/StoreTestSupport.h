@@ -5,18 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/flow/ChangeBlack.h"
 #include "app/flow/SceneFactory.h"
-#include "data/net/CMobHttpClient.h"
 #include "data/net/CMobServerTime.h"
-#include "data/server/CAppceleratorWrapper.h"
 #include "data/server/ServerSettings.h"
 #include "data/state/Globals.h"
 #include "data/store/StoreCatalog.h"
@@ -161,31 +157,11 @@ protected:
     bool WaitForState(int state, float seconds = 30.0f) {
         return WaitFor([&] { return Store() && Store()->GetSceneState() == state; }, seconds);
     }
-    // Runs frames until `done` holds, at most `seconds` of game time. The frames wait on the real
-    // events the store waits for: before each one the billing thread delivers what it has been asked,
-    // and while a server file is on its way the frames are very short and not counted, so the store's
-    // own time limits do not run out however long the transfer takes in real time. A minute of real
-    // time ends a hung run.
+    // Runs frames until `done` holds, at most `seconds` of game time; the billing thread delivers what
+    // it has been asked before each frame, and transfers are waited for in real time
+    // (RunWithTransfersUntil).
     bool WaitFor(const std::function<bool()>& done, float seconds = 30.0f) {
-        const float dt = m_driver->settings().frameTime;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        float played = 0.0f;
-        while (!done()) {
-            if (played > seconds || std::chrono::steady_clock::now() > deadline) return false;
-            m_billingHost->Billing().Drain();
-            if (Transferring()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-                m_driver->step(0.0005f);
-            } else {
-                m_driver->step(dt);
-                played += dt;
-            }
-        }
-        return true;
-    }
-    static bool Transferring() {
-        return (g_pAppcelerator && g_pAppcelerator->m_bBusy) ||
-               CMobHttpClient::getInstance()->getPendingCount() > 0;
+        return RunWithTransfersUntil(done, seconds, [&] { m_billingHost->Billing().Drain(); });
     }
     // After a buy press: the purchase is sent, the billing thread answers it and the consumption,
     // and the frames that follow take the result in.

@@ -352,13 +352,9 @@ protected:
         m_server.reset();
         g_eSaleType = 0;
     }
-    // Frames with a little real time for the transfer thread.
-    bool PlayUntilWithNetwork(int state, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames && State() != state; ++i) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return State() == state;
+    // Frames until the machine is in `state`, transfers waited for in real time.
+    bool PlayUntilWithNetwork(int state) {
+        return RunWithTransfersUntil([&] { return State() == state; }, 100.0f);
     }
 
     nettest::TempDir m_root;
@@ -368,7 +364,7 @@ protected:
 TEST_F(MachineStatusCheckTest, ResumeFetchesTheStatusFileAndShowsItsSale) {
     ASSERT_TRUE(OpenMachine());
     ASSERT_TRUE(PlayUntilWithNetwork(G::STATE_IDLE));
-    ASSERT_TRUE(RunUntilTrue([] { return !g_pAppcelerator || !g_pAppcelerator->m_bBusy; }, 5.0f));
+    ASSERT_TRUE(RunWithTransfersUntil([] { return !g_pAppcelerator || !g_pAppcelerator->m_bBusy; }, 5.0f));
     EXPECT_EQ(g_eSaleType, 0);
     EXPECT_EQ(Machine()->m_pSaleBurst, nullptr);
 

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/flow/SceneFactory.h"
 #include "app/flow/SceneLayer.h"
@@ -106,16 +104,11 @@ protected:
         return RunUntilTrue([&] { return director.getRunningScene() == scene && IsShowing(cls); }, 1.0f);
     }
 
-    // Runs frames, giving the HTTP worker a moment between them, until `done` holds; at most
-    // `seconds` of game time.
+    // Runs frames until `done` holds, at most `seconds` of game time, transfers waited for in real
+    // time (RunWithTransfersUntil).
     template <class Done>
     bool RunWithNetworkUntil(Done done, float seconds) {
-        return RunUntilTrue(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                return done();
-            },
-            seconds);
+        return RunWithTransfersUntil(done, seconds);
     }
 
     size_t EventsNamed(const std::string& event) const {

@@ -12,13 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/GameApplication.h"
 #include "app/flow/SceneLayer.h"
+#include "data/net/CMobHttpClient.h"
 #include "data/net/CMobServerTime.h"
+#include "data/server/CAppceleratorWrapper.h"
 #include "data/state/GlobalsAccess.h"
 #include "data/state/Money.h"
 #include "game/GameGlobals.h"
@@ -94,6 +99,35 @@ protected:
             m_driver->step(dt);
         }
         return done();
+    }
+    // Runs frames until `done` holds, at most `seconds` of game time, for a screen that waits on the
+    // network: while a transfer is on its way the frames are very short and not counted (a little
+    // real time passes between them), so the game's own time limits run out only when the transfer
+    // has taken that long in game time, however long it takes in real time. `beforeFrame`, when given,
+    // runs before each frame. A minute of real time ends a hung run.
+    template <class Done>
+    bool RunWithTransfersUntil(Done done, float seconds = 30.0f,
+                               const std::function<void()>& beforeFrame = {}) {
+        const float dt = m_driver->settings().frameTime;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        float played = 0.0f;
+        while (!done()) {
+            if (played > seconds || std::chrono::steady_clock::now() > deadline) return false;
+            if (beforeFrame) beforeFrame();
+            if (TransferOnItsWay()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                m_driver->step(0.0005f);
+            } else {
+                m_driver->step(dt);
+                played += dt;
+            }
+        }
+        return true;
+    }
+    // A server file or another HTTP transfer of the game is on its way.
+    static bool TransferOnItsWay() {
+        return (g_pAppcelerator && g_pAppcelerator->m_bBusy) ||
+               CMobHttpClient::getInstance()->getPendingCount() > 0;
     }
     bool IsShowing(const char* cls, int state = -1) const {
         CSceneLayer* screen = CSceneLayer::Running();
