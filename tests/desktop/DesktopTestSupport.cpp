@@ -7,6 +7,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -119,6 +122,56 @@ Image ReadXwd(const std::string& path, std::string* why) {
         }
     }
     return image;
+}
+
+WindowFrames::WindowFrames(const std::string& display, unsigned long window) : m_window(window) {
+    m_display = XOpenDisplay(display.c_str());
+    if (!m_display) return;
+    m_protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    m_ping = XInternAtom(m_display, "_NET_WM_PING", False);
+    // The answer goes to the root window, for the clients that listen to its substructure.
+    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+    XSync(m_display, False);
+}
+
+WindowFrames::~WindowFrames() {
+    if (m_display) XCloseDisplay(m_display);
+}
+
+bool WindowFrames::Wait(int frames, std::chrono::milliseconds limit) {
+    if (!m_display) return false;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (int i = 0; i < frames; ++i) {
+        const long serial = ++m_serial;
+        XEvent ping;
+        std::memset(&ping, 0, sizeof ping);
+        ping.xclient.type = ClientMessage;
+        ping.xclient.window = m_window;
+        ping.xclient.message_type = m_protocols;
+        ping.xclient.format = 32;
+        ping.xclient.data.l[0] = static_cast<long>(m_ping);
+        ping.xclient.data.l[1] = serial;  // the time stamp field, echoed back
+        ping.xclient.data.l[2] = static_cast<long>(m_window);
+        if (!XSendEvent(m_display, m_window, False, NoEventMask, &ping)) return false;
+        XFlush(m_display);
+        bool answered = false;
+        while (!answered) {
+            while (!answered && XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                answered = event.type == ClientMessage && event.xclient.message_type == m_protocols &&
+                           static_cast<unsigned long>(event.xclient.data.l[0]) == m_ping &&
+                           event.xclient.data.l[1] == serial;
+            }
+            if (answered) break;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd wake{ConnectionNumber(m_display), POLLIN, 0};
+            poll(&wake, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+        }
+    }
+    return true;
 }
 
 bool CloseWindow(const std::string& display, unsigned long window) {

@@ -31,6 +31,7 @@
 #include "tests/support/ProcessTestSupport.h"
 
 extern char** environ;
+struct _XDisplay;  // Xlib's Display
 
 namespace desktoptest {
 
@@ -230,6 +231,30 @@ inline std::string MissingXTools() {
            " not installed (the packages xvfb, xdotool and x11-apps; tools/ensure-packages installs "
            "them)";
 }
+
+// The frames of a game's window, counted from outside: SDL answers the window manager's ping
+// (_NET_WM_PING) from its event loop, which the game runs once a frame, so pings sent one after
+// another, each once the one before is answered, are answered in frames of their own. A screen that
+// takes its input some frames after it shows (a fade's end, the lobby's way to idle after a popup)
+// is waited for in frames, not in time.
+class WindowFrames {
+public:
+    WindowFrames(const std::string& display, unsigned long window);
+    ~WindowFrames();
+    WindowFrames(const WindowFrames&) = delete;
+    WindowFrames& operator=(const WindowFrames&) = delete;
+    bool ok() const { return m_display != nullptr; }
+    // Waits for `frames` pings to be answered one after another; false when one is not answered
+    // within what is left of `limit` (the game hangs or has gone).
+    bool Wait(int frames, std::chrono::milliseconds limit);
+
+private:
+    ::_XDisplay* m_display = nullptr;
+    unsigned long m_window = 0;
+    unsigned long m_protocols = 0;
+    unsigned long m_ping = 0;
+    long m_serial = 0;
+};
 
 // Sends the window the window manager's close request (WM_DELETE_WINDOW), as its close button does.
 bool CloseWindow(const std::string& display, unsigned long window);

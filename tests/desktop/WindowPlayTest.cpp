@@ -81,6 +81,7 @@ protected:
         // The last look at the window stays in the build folder, to see what the test saw.
         if (!m_shown.empty()) SavePng(m_shown, kLastGrab);
         m_game.kill();
+        m_frames.reset();  // before the display goes
         VirtualDisplayTest::TearDown();
     }
 
@@ -152,7 +153,7 @@ protected:
     }
     // Grabs until `done` holds for what is shown, at most `limit`; the screens seen go to m_seen.
     template <class Done>
-    bool WaitFor(Done done, std::chrono::seconds limit) {
+    bool WaitFor(Done done, std::chrono::milliseconds limit) {
         const auto end = Clock::now() + limit;
         while (Clock::now() < end && m_game.running()) {
             m_shown = Grab();
@@ -161,6 +162,28 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         return false;
+    }
+    // What the window shows once the game has run `frames` more frames (counted by its answers to
+    // pings, however slowly the machine runs it).
+    Screen Settled(int frames = kSettleFrames) {
+        if (!m_frames) m_frames = std::make_unique<WindowFrames>(m_display->name(), m_window);
+        EXPECT_TRUE(m_frames->Wait(frames, std::chrono::seconds(30))) << "the game answers no pings";
+        m_shown = Grab();
+        Note(Classify(m_shown));
+        return m_seen.back();
+    }
+    // Grabs until `done` holds for a screen that is still shown some frames later, at most `limit`: a
+    // screen takes its keys and clicks only a few frames after it first shows (the end of the fade
+    // into the machine, the lobby's way to idle once a popup closes).
+    template <class Done>
+    bool WaitForSettled(Done done, std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            if (left.count() <= 0 || !WaitFor(done, left)) return false;
+            const Screen first = m_seen.back();
+            if (Settled() == first) return true;
+        }
     }
     void Note(Screen s) {
         if (m_seen.empty() || m_seen.back() != s) m_seen.push_back(s);
@@ -182,8 +205,12 @@ protected:
         return "";
     }
 
+    // Enough frames for the lobby's states from a closed popup to idle, and for a fade's end.
+    static constexpr int kSettleFrames = 20;
+
     Child m_game;
     unsigned long m_window = 0;
+    std::unique_ptr<WindowFrames> m_frames;
     // Where the 1024 x 768 frame sits in the window: scaled by `scale`, its top-left corner at
     // (left, top) of a window of windowWidth x windowHeight.
     struct Box {
@@ -199,32 +226,26 @@ TEST_F(WindowPlayTest, ThroughTheLobbyIntoTheMachineASpinAndTheSaveOnClose) {
     m_window = FindWindow(std::chrono::seconds(30));
     ASSERT_NE(m_window, 0u) << GameErr();
 
-    // A fresh game shows the news and the sale of its own server files, then the idle lobby. Each
-    // popup is closed as it shows, the machine entered from the lobby.
-    const auto end = Clock::now() + std::chrono::seconds(90);
-    bool inMachine = false;
-    while (!inMachine && Clock::now() < end && m_game.running()) {
-        ASSERT_TRUE(WaitFor([](Screen s) { return s != Screen::Other; }, std::chrono::seconds(30))) << Seen();
-        switch (m_seen.back()) {
-        case Screen::NewsPopup:
-            Click(kNewsClose);
-            break;
-        case Screen::OfferPopup:
-            Click(kPopupClose);
-            break;
-        case Screen::Lobby:
-            Click(kMachineEntry);
-            break;
-        default:
-            inMachine = true;
-            break;
-        }
-        // The popup or the lobby goes away through its own animation before the next look.
-        if (!inMachine) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // A fresh game shows the news and the sale of its own server files, then the idle lobby (and a
+    // reminder once the lobby has been up for half a minute). Each popup is closed as it shows, the
+    // machine entered from the lobby; each click must be taken.
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    Screen shown = Screen::Other;
+    for (;;) {
+        ASSERT_TRUE(WaitForSettled([](Screen s) { return s != Screen::Other; }, std::chrono::seconds(60)))
+            << Seen();
+        shown = m_seen.back();
+        if (shown != Screen::NewsPopup && shown != Screen::OfferPopup && shown != Screen::Lobby) break;
+        ASSERT_LT(Clock::now(), end) << "seen: " << Seen() << " (the last look: " << kLastGrab << ")\n"
+                                     << GameErr();
+        Click(shown == Screen::NewsPopup    ? kNewsClose
+              : shown == Screen::OfferPopup ? kPopupClose
+                                            : kMachineEntry);
+        ASSERT_TRUE(WaitFor([shown](Screen s) { return s != shown; }, std::chrono::seconds(30)))
+            << "a click on the " << Name(shown) << " was not taken: " << Seen();
     }
-    ASSERT_TRUE(inMachine) << "seen: " << Seen() << " (the last look: " << kLastGrab << ")\n" << GameErr();
-    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::MachineIdle; }, std::chrono::seconds(20)))
-        << Seen();
+    ASSERT_EQ(shown, Screen::MachineIdle) << "seen: " << Seen() << " (the last look: " << kLastGrab << ")\n"
+                                          << GameErr();
     EXPECT_NE(std::find(m_seen.begin(), m_seen.end(), Screen::Lobby), m_seen.end()) << Seen();
     EXPECT_NE(std::find(m_seen.begin(), m_seen.end(), Screen::NewsPopup), m_seen.end()) << Seen();
 
@@ -247,26 +268,36 @@ TEST_F(WindowPlayTest, ThroughTheLobbyIntoTheMachineASpinAndTheSaveOnClose) {
 
 // The keyboard alone, from the lobby's popups into the machine and a spin: Enter presses each popup's
 // default button and the lobby's machine, Space spins; a key the screen's buttons do not take
-// under a popup does nothing there.
+// under a popup does nothing there. Each key is pressed on a screen that has settled, and must be
+// taken.
 TEST_F(WindowPlayTest, KeysCloseThePopupsEnterTheMachineAndSpin) {
     ASSERT_TRUE(StartGame());
     m_window = FindWindow(std::chrono::seconds(30));
     ASSERT_NE(m_window, 0u) << GameErr();
-    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::NewsPopup; }, std::chrono::seconds(60))) << Seen();
+    ASSERT_TRUE(WaitForSettled([](Screen s) { return s == Screen::NewsPopup; }, std::chrono::seconds(60)))
+        << Seen();
     Key("space");  // the lobby's machine takes Space, but not under the news
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    m_shown = Grab();
-    EXPECT_EQ(Classify(m_shown), Screen::NewsPopup) << "Space under the news entered nothing";
-    Key("Return");
-    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::OfferPopup; }, std::chrono::seconds(30)))
-        << Seen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Key("KP_Enter");
-    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::Lobby; }, std::chrono::seconds(30))) << Seen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Key("Return");
-    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::MachineIdle; }, std::chrono::seconds(30)))
-        << Seen();
+    EXPECT_EQ(Settled(2 * kSettleFrames), Screen::NewsPopup) << "Space under the news entered nothing";
+    // The popups as they come (the news, the sale, a reminder once the lobby has been up for half a
+    // minute): Return on the news and on the lobby, the keypad's Enter on the others.
+    std::vector<Screen> pressed;
+    Screen shown = Screen::NewsPopup;
+    while (shown != Screen::MachineIdle) {
+        ASSERT_TRUE(shown == Screen::NewsPopup || shown == Screen::OfferPopup || shown == Screen::Lobby)
+            << Seen();
+        ASSERT_LT(pressed.size(), 8u) << Seen();
+        Key(shown == Screen::OfferPopup ? "KP_Enter" : "Return");
+        pressed.push_back(shown);
+        ASSERT_TRUE(WaitFor([shown](Screen s) { return s != shown; }, std::chrono::seconds(30)))
+            << "the key on the " << Name(shown) << " was not taken: " << Seen();
+        ASSERT_TRUE(WaitForSettled([](Screen s) { return s != Screen::Other; }, std::chrono::seconds(60)))
+            << Seen();
+        shown = m_seen.back();
+    }
+    EXPECT_EQ(pressed.front(), Screen::NewsPopup);
+    EXPECT_NE(std::find(pressed.begin(), pressed.end(), Screen::OfferPopup), pressed.end())
+        << "the sale closed with the keypad's Enter: " << Seen();
+    EXPECT_EQ(pressed.back(), Screen::Lobby) << "Return on the lobby entered the machine: " << Seen();
     Key("space");
     ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::MachineSpinning; }, std::chrono::seconds(10)))
         << Seen();
@@ -304,7 +335,8 @@ TEST_F(WindowPlayTest, FullScreenLetterboxesTheFrameAndF11SwitchesBack) {
     ASSERT_TRUE(StartGame({"--fullscreen"}));
     m_window = FindWindow(std::chrono::seconds(30));
     ASSERT_NE(m_window, 0u) << GameErr();
-    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::NewsPopup; }, std::chrono::seconds(60))) << Seen();
+    ASSERT_TRUE(WaitForSettled([](Screen s) { return s == Screen::NewsPopup; }, std::chrono::seconds(60)))
+        << Seen();
     EXPECT_TRUE(IsBlack(m_shown, 0, 0, 1280, 32));
     EXPECT_TRUE(IsBlack(m_shown, 0, 1024 - 32, 1280, 32));
     EXPECT_FALSE(IsBlack(m_shown, 0, 32, 1280, 960));
@@ -317,7 +349,7 @@ TEST_F(WindowPlayTest, FullScreenLetterboxesTheFrameAndF11SwitchesBack) {
               0);
     EXPECT_EQ(testsupport::RunProgram(xdotool, {"key", "F11"}).exitCode, 0);
     m_box = {};
-    ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::OfferPopup; }, std::chrono::seconds(30)))
+    ASSERT_TRUE(WaitForSettled([](Screen s) { return s == Screen::OfferPopup; }, std::chrono::seconds(30)))
         << "the 1024 x 768 window again: " << Seen();
     Click(kPopupClose);
     ASSERT_TRUE(WaitFor([](Screen s) { return s == Screen::Lobby; }, std::chrono::seconds(30))) << Seen();
