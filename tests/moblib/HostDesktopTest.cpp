@@ -168,10 +168,11 @@ TEST(DesktopHost, PurchaseEventsCarryTheLocalesCountryAndTheLogIsRotated) {
     EXPECT_EQ(std::stoi(old.substr(lastOld + 5)) + 1, std::stoi(current.substr(firstNew + 5)));
 }
 
-// Asks the host until it answers `want`, for at most five seconds of probes.
+// Asks the host until it answers `want`, for at most half a minute of probes (a probe on its own
+// thread answers within a few, but a busy machine may keep that thread waiting).
 int AnswerWithin(int want) {
     int got = -1;
-    for (int i = 0; i < 500 && got != want; ++i) {
+    for (int i = 0; i < 3000 && got != want; ++i) {
         got = Bridge::CallInt(kHelperClass, "CheckReachability", host::kSigInt, {}, -1);
         if (got != want) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -357,7 +358,7 @@ TEST(DesktopHost, InstalledFromTheSettingsIntoTheDocumentDirectory) {
     EXPECT_EQ(Bridge::GetHost(), desktop);
     EXPECT_EQ(desktop->Config().docDir, tmp.path());
     // Once the start-up has its first answer, the answer is the probe's: reachable.
-    for (int i = 0; i < 500 && !MobReachabilitySettled(); ++i)
+    for (int i = 0; i < 3000 && !MobReachabilitySettled(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(MobReachabilitySettled());
     EXPECT_EQ(MobCheckReachability(), 1);

@@ -143,9 +143,9 @@ public:
         return m_log;
     }
     // The log once it holds at least `lines` lines (the server writes a line
-    // before it answers, but the pipe is read by a thread of ours).
+    // before it answers, but the pipe is read by a thread of ours), waited for up to half a minute.
     std::string waitLog(size_t lines) {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             std::string text = log();
             if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return text;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
