@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "slot/LSMachineData.h"
@@ -95,32 +97,29 @@ int Main(const Options& options, int threads, bool json, const std::string& csvF
         w.Int(options.rtp);
         w.Key("lines");
         w.Int(options.lines);
-        w.Key("spins");
-        w.Uint64(result.sums.spins);
-        w.Key("free_spins");
-        w.Uint64(result.sums.freeSpins);
-        w.Key("free_spin_runs");
-        w.Uint64(result.sums.freeSpinRuns);
-        w.Key("pick_bonuses");
-        w.Uint64(result.sums.pickBonuses);
-        w.Key("random_features");
-        w.Uint64(result.sums.features);
-        w.Key("jackpots");
-        w.Uint64(result.sums.jackpots);
-        w.Key("double_ups");
-        w.Uint64(result.sums.doubleUps);
-        w.Key("level_ups");
-        w.Uint64(result.sums.levelUps);
+        // The run's counts, each a whole number.
+        auto counts = [&w](std::initializer_list<std::pair<const char*, uint64_t>> fields) {
+            for (const auto& [key, value] : fields) {
+                w.Key(key);
+                w.Uint64(value);
+            }
+        };
+        const auto& sums = result.sums;
+        counts({{"spins", sums.spins},
+                {"free_spins", sums.freeSpins},
+                {"free_spin_runs", sums.freeSpinRuns},
+                {"pick_bonuses", sums.pickBonuses},
+                {"random_features", sums.features},
+                {"jackpots", sums.jackpots},
+                {"double_ups", sums.doubleUps},
+                {"level_ups", sums.levelUps}});
         w.Key("top_level");
-        w.Int(result.sums.topLevel);
+        w.Int(sums.topLevel);
         w.Key("boosters");
         w.Bool(options.boosters);
-        w.Key("boosters_awarded");
-        w.Uint64(result.sums.boostersAwarded);
-        w.Key("boosters_used");
-        w.Uint64(result.sums.boostersUsed);
-        w.Key("boosted_spins");
-        w.Uint64(result.sums.boostedSpins);
+        counts({{"boosters_awarded", sums.boostersAwarded},
+                {"boosters_used", sums.boostersUsed},
+                {"boosted_spins", sums.boostedSpins}});
         w.Key("policy");
         w.String(Policy(options).c_str());
         w.Key("seed");
